@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QXmlStreamWriter;
+
+// The common face of every settings store: each loads itself from, and saves itself to,
+// its own file in the per-user configuration folder.
+class Settings_Base
+{
+public:
+    // Load the store from its file; false when the file is missing, unreadable or malformed
+    // (the store then keeps its defaults or what it read before the error).
+    virtual bool read() = 0;
+    // Save the store to its file; false when anything could not be written.
+    virtual bool write() = 0;
+
+    // Name of the store's file inside the configuration folder; static text, not owned.
+    // Empty for a store without a file. Set by the store's init.
+    const char *fileName() const { return m_fileName; }
+
+    // Writes an XML settings file the one safe way: a UTF-8 XML 1.0 declaration, one tab per
+    // level, the body from writeBody, all through a temporary file renamed over the target
+    // only when every byte was written. A failed write leaves the previous file untouched.
+    // writeBody may return false to abandon the write. Creates the parent folder if missing.
+    static bool saveXmlFile(const QString &path, const std::function<bool(QXmlStreamWriter &)> &writeBody);
+
+protected:
+    Settings_Base() = default;
+    Settings_Base(const Settings_Base &) = default;
+    Settings_Base &operator=(const Settings_Base &) = default;
+    // Stores are never destroyed through a base pointer; a protected destructor makes that a
+    // compile error rather than undefined behaviour.
+    ~Settings_Base() = default;
+
+    const char *m_fileName = "";
+};
