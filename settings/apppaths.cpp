@@ -1,0 +1,32 @@
+#include "settings/apppaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString g_appPaths[APPPATH_COUNT];
+
+void initAppPaths()
+{
+    g_appPaths[APPPATH_CONFIG] = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    g_appPaths[APPPATH_PROGRAM] = QCoreApplication::applicationDirPath();
+    g_appPaths[APPPATH_DATA] = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    g_appPaths[APPPATH_CACHE] = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    g_appPaths[APPPATH_STYLES] = g_appPaths[APPPATH_CONFIG];
+}
+
+QString appPath(int index)
+{
+    if (index < 0 || index >= APPPATH_COUNT)
+        return QString();
+    return g_appPaths[index];
+}
+
+QString settingsFilePath(bool mkpath, const QString &name, int index)
+{
+    const QString path = QDir(appPath(index)).filePath(name);
+    if (mkpath)
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}

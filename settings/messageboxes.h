@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Modal message boxes without a parent window; each returns after the box has closed.
+
+struct fileQuestion_t {
+    const char *title;
+    const char *informative;
+};
+
+// The fixed questions of askFileQuestion: 0 before a search replaces or reloads a document with
+// unsaved edits, 3 before saving over a file that changed on disk. Rows 1 and 2 are unused.
+enum FileQuestion : int { FILEQUESTION_RELOAD = 0, FILEQUESTION_OVERWRITE = 3, FILEQUESTION_COUNT = 4 };
+extern const fileQuestion_t g_fileQuestions[FILEQUESTION_COUNT];
+
+// One OK button (the default); at least 250 pixels wide.
+void showInformation(const QString &title, const QString &text, const QString &informative);
+// Yes and No, Yes the default; true only for Yes.
+bool askYesNo(const QString &title, const QString &text, const QString &informative);
+// Yes and No, Yes the default; false only for No (closing the box answers No).
+bool askFileQuestion(int index, const QString &text);
