@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/textspan.h"
+
+#include <cstdint>
+
+// The parsed form of one query line: up to 32 terms with their negate and case flags, plus what
+// the search needs to know about where to look. The head (source, text, textLength) alone also
+// serves as the prefix holder of a word completion.
+class SearchQuery
+{
+public:
+    static constexpr int MaxTerms = 32;
+
+    // Case modes of parse.
+    enum CaseMode
+    {
+        CaseSensitive = 0,
+        CaseAutomatic = 1,
+        CaseInsensitive = 2,
+    };
+
+    // Bits of flags.
+    enum Flag
+    {
+        MatchPaths = 1,
+        MatchContents = 2,
+    };
+
+    struct Term
+    {
+        char* text;  // into the query's own copy; not NUL-terminated
+        int32_t length;
+        uint8_t negate;
+        uint8_t caseSensitive;
+    };
+
+    const char* source = nullptr;  // the caller's text; never written
+    char* text = nullptr;          // own copy, released with free
+    int32_t textLength = 0;        // set only by setText
+    Term terms[MaxTerms] = {};
+    int32_t count = 0;
+    int32_t fileIndex = -1;  // -1: every file; otherwise only this one
+    int32_t flags = MatchPaths | MatchContents;
+    uint64_t groups = 0x00000000FFFFFFFFull;
+    uint64_t requestId = 0;
+
+    SearchQuery() = default;
+    ~SearchQuery();
+    // Terms point into the own copy, so a copy would share or dangle.
+    SearchQuery(const SearchQuery&) = delete;
+    SearchQuery& operator=(const SearchQuery&) = delete;
+
+    void parse(const char* text, int caseMode);
+
+    void setFlags(int value) { flags = value; }
+    void setGroupMask(uint64_t mask) { groups = mask; }
+    uint64_t groupMask() const { return groups; }
+    bool hasPositiveTerm() const;
+
+    // The completion-prefix role: the bytes as typed, no mapping or folding.
+    void clearText();
+    void setText(const char* value);
+    void freeText();
+};
+
+// The highlighter's search inside one line: the first position at or after start where some
+// term matches, with the length of the longest term matching there.
+bool findFirstTerm(TextSpan line, const TextSpan* terms, const uint8_t* caseFlags, int count, int start,
+                   int* outPos, int* outLength);
