@@ -1,0 +1,101 @@
+#include "engine/chartables.h"
+#include "engine/termscanner.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The plain rule: the first start position where every byte compares equal.
+long naiveFind(const std::vector<char>& text, const std::string& term, bool caseSensitive)
+{
+    const long n = static_cast<long>(text.size());
+    const long m = static_cast<long>(term.size());
+    for (long p = 0; p + m <= n; ++p) {
+        const bool equal = caseSensitive ? equalSlashMapped(text.data() + p, term.data(), m)
+                                         : equalFoldedOneSide(text.data() + p, term.data(), m);
+        if (equal)
+            return p;
+    }
+    return -1;
+}
+
+long scannerFind(const std::vector<char>& text, const std::string& term, bool caseSensitive)
+{
+    TermScanner scanner;
+    scanner.init(term.data(), static_cast<int32_t>(term.size()), caseSensitive);
+    const char* at = scanner.find(text.data(), text.data() + text.size());
+    return at ? at - text.data() : -1;
+}
+
+class TermScannerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { initCharTables(); }
+};
+
+struct Case
+{
+    std::string text;
+    std::string term;
+    bool caseSensitive;
+    long expected;
+};
+
+TEST_F(TermScannerTest, Cases)
+{
+    const std::string longPrefix(100, 'x');
+    const Case cases[] = {
+        {"abc", "abc", true, 0},
+        {"xxabc", "abc", true, 2},
+        {"ABC", "abc", true, -1},
+        {"ABC", "abc", false, 0},
+        {"a\\b", "a/b", true, 0},
+        {"A\\B", "a/b", false, 0},
+        {"a/b", "a\\b", true, -1},  // a backslash term never occurs: no byte maps to it
+        {"\xC4" "x", "\xE4x", false, 0},
+        {"\xD7", "\xF7", false, 0},
+        {"\xDE", "\xFE", false, -1},
+        {longPrefix + "Needle", "needle", false, 100},
+        {longPrefix + "needl", "needle", false, -1},
+        {longPrefix + "/", "/", true, 100},
+        {longPrefix + "\\", "/", true, 100},
+        {"ab", "abc", true, -1},
+        {"", "a", true, -1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<char> text(c.text.begin(), c.text.end());
+        EXPECT_EQ(scannerFind(text, c.term, c.caseSensitive), c.expected) << c.text << " / " << c.term;
+    }
+}
+
+TEST_F(TermScannerTest, AgreesWithThePlainRuleOnRandomText)
+{
+    // A small alphabet with both cases, both separators and Latin-1 pairs makes matches frequent.
+    const std::string alphabet = "aAbB/\\-\xC4\xE4\xD7\xF7\xDF \n";
+    std::mt19937 rng(1234);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    for (int round = 0; round < 4000; ++round) {
+        std::vector<char> text(pick(200));
+        for (char& c : text)
+            c = alphabet[pick(alphabet.size())];
+        std::string term(1 + pick(6), ' ');
+        for (char& c : term)
+            c = alphabet[pick(alphabet.size())];
+        const bool caseSensitive = pick(2) == 0;
+        // Terms arrive mapped like the query maps them.
+        for (char& c : term)
+            c = static_cast<char>(caseSensitive ? SlashTable[static_cast<uint8_t>(c)]
+                                                : PathFoldTable[static_cast<uint8_t>(c)]);
+        // Every start offset and end exercises the wide, narrow and scalar tails.
+        const size_t from = text.empty() ? 0 : pick(std::min<size_t>(text.size(), 40));
+        const std::vector<char> slice(text.begin() + static_cast<long>(from), text.end());
+        ASSERT_EQ(scannerFind(slice, term, caseSensitive), naiveFind(slice, term, caseSensitive))
+            << "round " << round;
+    }
+}
+
+} // namespace
