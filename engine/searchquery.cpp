@@ -1,7 +1,7 @@
 #include "engine/searchquery.h"
 
 #include "engine/chartables.h"
-#include "engine/platform.h"
+#include "engine/platform_debug.h"
 
 #include <cstdlib>
 #include <cstring>

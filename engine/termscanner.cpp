@@ -30,8 +30,7 @@ void TermScanner::init(const char* text, int32_t length, bool caseSensitive)
 {
     m_text = reinterpret_cast<const uint8_t*>(text);
     m_length = length;
-    m_table = caseSensitive ? reinterpret_cast<const uint8_t*>(SlashTable)
-                            : reinterpret_cast<const uint8_t*>(FoldTable);
+    m_table = caseSensitive ? SlashTable.data() : FoldTable.data();
     m_possible = length > 0 && text;
     m_vector = false;
 #if defined(__x86_64__)
