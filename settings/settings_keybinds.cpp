@@ -1,6 +1,7 @@
 #include "settings/settings_keybinds.h"
 
 #include "settings/apppaths.h"
+#include "settings/savefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -244,7 +245,7 @@ bool Settings_KeyBinds::write()
     if (!name || !*name)
         return false;
     const QString path = settingsFilePath(true, QString::fromUtf8(name), APPPATH_CONFIG);
-    return saveXmlFile(path, [&](QXmlStreamWriter &xml) {
+    return saveXmlDocument(path, [&](QXmlStreamWriter &xml) {
         xml.writeStartElement(QStringLiteral("keybinds"));
         xml.writeStartElement(QStringLiteral("shortcuts"));
         for (const bind_t &bind : binds) {

@@ -3,6 +3,7 @@
 #include "settings/apppaths.h"
 #include "settings/colors.h"
 #include "settings/messageboxes.h"
+#include "settings/savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -337,7 +338,7 @@ bool Settings_Style::saveStyleFile()
         return true; // nothing to write; the file is left alone
     if (!QFileInfo(path).dir().exists())
         return false;
-    return saveXmlFile(path, [&](QXmlStreamWriter &xml) {
+    return saveXmlDocument(path, [&](QXmlStreamWriter &xml) {
         writeThemeBody(xml, *set);
         return true;
     });

@@ -2,10 +2,10 @@
 #include "settings/settings_style.h"
 
 #include "settings/apppaths.h"
+#include "settings/savefile.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -110,14 +110,7 @@ void Settings_Style::applyQss()
     }
     sheet.append(text.constData() + copied, text.size() - copied);
 
-    QSaveFile output(outputPath(currentName));
-    if (!output.open(QIODevice::WriteOnly))
-        return;
-    if (output.write(sheet) != sheet.size()) {
-        output.cancelWriting();
-        return;
-    }
-    if (!output.commit())
+    if (!saveFileBytes(outputPath(currentName), sheet))
         return;
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         app->setStyleSheet(QString::fromUtf8(sheet));
