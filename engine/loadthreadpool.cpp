@@ -1,0 +1,248 @@
+#include "engine/loadthreadpool.h"
+
+#include "engine/bytebuffer.h"
+#include "engine/chartables.h"
+#include "engine/platform_debug.h"
+#include "engine/platform_file.h"
+#include "engine/platform_time.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint64_t kMaxLineBytes = 10000;
+// Line offsets are 32-bit: text past this is not cut into lines.
+constexpr uint64_t kMaxLinedBytes = uint64_t(1) << 31;
+
+const uint32_t* classBits()
+{
+    static const std::array<uint32_t, 256> bits = [] {
+        std::array<uint32_t, 256> table{};
+        for (unsigned b = 0; b < 256; ++b)
+            table[b] = charClassBit(uint8_t(b));
+        return table;
+    }();
+    return bits.data();
+}
+
+uint32_t pieceMask(const uint8_t* p, uint64_t n, const uint32_t* bits)
+{
+    uint32_t m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+    uint64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        m0 |= bits[p[i]];
+        m1 |= bits[p[i + 1]];
+        m2 |= bits[p[i + 2]];
+        m3 |= bits[p[i + 3]];
+    }
+    for (; i < n; ++i)
+        m0 |= bits[p[i]];
+    return m0 | m1 | m2 | m3;
+}
+
+// No line is cut from more pieces than its LFs, its 10000-byte cuts and the last piece.
+uint64_t linesAtMost(const uint8_t* p, uint64_t length)
+{
+    uint64_t lfs = 0;
+    for (const uint8_t* q = p; (q = static_cast<const uint8_t*>(std::memchr(q, '\n', size_t(p + length - q)))); ++q)
+        ++lfs;
+    return lfs + length / kMaxLineBytes + 1;
+}
+
+} // namespace
+
+class LoadFileThread : public SearchThreadBase {
+public:
+    explicit LoadFileThread(LoadThreadPool* pool)
+        : m_pool(pool)
+    {
+    }
+    ~LoadFileThread() override { shutdown(); }
+
+protected:
+    void doWork() override { m_pool->work(*this); }
+
+private:
+    LoadThreadPool* m_pool;
+};
+
+bool cutLines(const char* content, uint64_t length, std::vector<TextIndexLine>& lines, uint32_t& contentMask)
+{
+    lines.clear();
+    length = std::min(length, kMaxLinedBytes);
+    if (length == 0)
+        return true;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(content);
+    const uint32_t* bits = classBits();
+    try {
+        lines.reserve(linesAtMost(p, length));
+        uint64_t offset = 0;
+        while (offset < length) {
+            // Only the first 10001 bytes matter: a piece ends at an LF within them or is cut.
+            const uint8_t* start = p + offset;
+            const uint64_t window = std::min(length - offset, kMaxLineBytes + 1);
+            const void* lf = std::memchr(start, '\n', window);
+            const uint64_t beforeLf = lf ? uint64_t(static_cast<const uint8_t*>(lf) - start) : window;
+            const bool nul = std::memchr(start, 0, beforeLf) != nullptr;
+            const uint64_t l = (lf && !nul) ? beforeLf : length - offset;
+            const uint64_t n = std::min(l, kMaxLineBytes);
+            const uint32_t mask = pieceMask(start, n, bits);
+            lines.push_back(TextIndexLine{int32_t(offset), uint32_t(n), mask});
+            contentMask |= mask;
+            offset += (l > kMaxLineBytes) ? kMaxLineBytes : l + 1;
+        }
+    } catch (const std::bad_alloc&) {
+        std::vector<TextIndexLine>().swap(lines);
+        return false;
+    }
+    return true;
+}
+
+LoadThreadPool::LoadThreadPool()
+    : m_pool("Load", &m_job, [this](int) -> SearchThreadBase* { return new (std::nothrow) LoadFileThread(this); })
+    , m_loaders(standardLoaders())
+{
+}
+
+LoadThreadPool::~LoadThreadPool()
+{
+    deleteWorkers();
+}
+
+bool LoadThreadPool::setThreadCount(int n)
+{
+    return m_pool.setThreadCount(n);
+}
+
+void LoadThreadPool::deleteWorkers()
+{
+    m_pool.stopAll();
+    m_pool.deleteAll();
+}
+
+void LoadThreadPool::stop()
+{
+    m_pool.stopAll();
+}
+
+void LoadThreadPool::resetStatus()
+{
+    m_job.status = kJobOk;
+    m_job.abort = false;
+}
+
+void LoadThreadPool::prepare(TextIndexFile* const* files, uint64_t fileCount)
+{
+    m_job.abort = false;
+    m_job.files = fileCount ? files : nullptr;
+    m_job.fileCount = m_job.files ? fileCount : 0;
+    m_job.next = 0;
+    m_job.bytes = 0;
+    m_job.processed = 0;
+    m_job.read = 0;
+    m_job.status = kJobOk;
+}
+
+void LoadThreadPool::loadfiles(TextIndexFile* const* files, uint64_t fileCount)
+{
+    debugPrint("[TextIndex] load files...\n");
+    const double start = timeNow();
+    m_pool.stopAll();
+    prepare(files, fileCount);
+    m_pool.startWork();
+    debugPrint("LoadThreadPool::loadfiles, wait\n");
+    m_pool.wait();
+    debugPrint("LoadThreadPool::loadfiles, done\n");
+    printElapsed(start, "[TextIndex] loadfiles");
+    debugPrint("[TextIndex] Load complete. %d files, %d read, %lld bytes\n", int(m_job.processed.load()),
+               int(m_job.read.load()), static_cast<long long>(m_job.bytes.load()));
+}
+
+void LoadThreadPool::work(const SearchThreadBase& worker)
+{
+    while (!worker.isStopRequested()) {
+        if (m_job.abort) {
+            m_job.status = kJobAborted;
+            debugPrint("[LoadFileThread] aborted\n");
+            break;
+        }
+        if (m_job.status == kJobOutOfMemory) {
+            debugPrint("[LoadFileThread] aborted not enough memory\n");
+            break;
+        }
+        const int32_t i = m_job.next.fetch_add(1);
+        if (i < 0 || uint64_t(i) >= m_job.fileCount)
+            break;
+        loadFile(m_job.files[i]);
+        m_job.processed.fetch_add(1);
+    }
+}
+
+void LoadThreadPool::loadFile(TextIndexFile* r)
+{
+    if (!r)
+        return;
+    if (r->scanState & TextIndexFile::unchanged) {
+        r->scanState = (r->scanState & ~TextIndexFile::unchanged) | TextIndexFile::onDisk;
+        r->setFlag(TextIndexFile::current, true);
+        return;
+    }
+
+    FileHandle attributes;
+    if (!attributes.readAttributes(r->pathText())) {
+        r->scanState = 0;
+        return;
+    }
+    r->setFlag(TextIndexFile::current, true);
+    r->setFlag(TextIndexFile::readOnly, attributes.isReadOnly());
+    r->scanState |= TextIndexFile::onDisk;
+
+    if (r->hasFlag(TextIndexFile::loaded) && r->lastWrite == attributes.lastWriteTime()
+        && r->fileSize == attributes.size() && !r->hasFlag(TextIndexFile::locked))
+        return;
+
+    r->setFlag(TextIndexFile::loaded | TextIndexFile::current, false);
+    m_job.read.fetch_add(1);
+    r->lastWrite = attributes.lastWriteTime();
+    r->fileSize = attributes.size();
+
+    char extension[16];
+    fileExtension(r->pathText(), extension);
+    const auto loader = std::find_if(m_loaders.begin(), m_loaders.end(),
+                                     [&](const TextIndexLoader& l) { return l.accepts(extension); });
+    if (loader == m_loaders.end())
+        return;
+
+    ByteBuffer out;
+    const int32_t result = loader->load(r, &out);
+    if (result == kLoaderNoContent)
+        return;
+    if (result != kLoaderDone) {
+        m_job.status = result;
+        return;
+    }
+
+    r->contentMask = 0;
+    std::vector<TextIndexLine>().swap(r->lines);
+    r->content.release();
+    // Loaded content is always followed by a NUL, also when a loader produced none.
+    if (!out.data) {
+        if (!out.allocate(1)) {
+            m_job.status = kJobOutOfMemory;
+            return;
+        }
+        out.data[0] = 0;
+        out.setLength(0);
+    }
+    if (!cutLines(out.data, out.length, r->lines, r->contentMask)) {
+        r->contentMask = 0;
+        m_job.status = kJobOutOfMemory;
+        return;
+    }
+    r->content.swap(out);
+    r->setFlag(TextIndexFile::loaded, true);
+    m_job.bytes.fetch_add(int64_t(r->content.length));
+}

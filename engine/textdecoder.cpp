@@ -1,0 +1,229 @@
+#include "engine/textdecoder.h"
+
+#include "engine/chartables.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kMarkUtf8[] = {0xEF, 0xBB, 0xBF};
+constexpr uint8_t kMarkUtf16BE[] = {0xFE, 0xFF};
+constexpr uint8_t kMarkUtf16LE[] = {0xFF, 0xFE};
+
+constexpr uint8_t CR = 0x0D;
+constexpr uint8_t LF = 0x0A;
+
+// The shortest run of characters that survives between two control bytes.
+constexpr uint64_t kMinRun = 5;
+
+// One 8-byte word holds only printable ASCII (0x20-0x7E), which every decoder passes
+// through unchanged; tested without looking at the bytes one by one.
+inline bool allPrintableAscii(uint64_t word)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highs = 0x8080808080808080ull;
+    const uint64_t below20 = (word - ones * 0x20) & ~word & highs;
+    const uint64_t above7E = ((word + ones) | word) & highs;
+    return (below20 | above7E) == 0;
+}
+
+// The decode loop for one kind of input. Utf8Input lets plain ASCII skip the decoder call;
+// FilterControls is set for text without a mark.
+template <CharDecoder decode, bool Utf8Input, bool FilterControls>
+uint64_t decodeLoop(uint8_t* p, uint64_t r, uint64_t n)
+{
+    uint64_t w = 0;
+    uint64_t mark = 0;  // output up to here is kept whatever follows
+    uint64_t run = 0;   // characters written since the last control byte
+
+    // Reads the character at r the way the loop does; advances r by what it used.
+    auto next = [p, n](uint64_t& at) -> uint8_t {
+        if (Utf8Input && p[at] < 0x80)
+            return p[at++];
+        int32_t codePoint = 0;
+        const int32_t used = decode(p + at, n - at, &codePoint);
+        if (used > 0) {
+            at += uint64_t(used);
+            return toWindows1252(codePoint);
+        }
+        return p[at++];
+    };
+
+    while (r < n) {
+        if (Utf8Input) {
+            // Long stretches of printable ASCII are copied a word at a time.
+            while (n - r >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p + r, 8);
+                if (!allPrintableAscii(word))
+                    break;
+                if (w != r)
+                    std::memcpy(p + w, &word, 8);
+                r += 8;
+                w += 8;
+                run += 8;
+            }
+            if (r >= n)
+                break;
+        }
+        const uint8_t c = next(r);
+        if (c == CR) {
+            p[w++] = LF;
+            if (r < n) {
+                uint64_t after = r;
+                if (next(after) == LF)
+                    r = after;
+            }
+        } else if (FilterControls && BinaryCharTable[c]) {
+            if (run >= kMinRun) {
+                p[w++] = LF;
+                mark = w;
+            } else {
+                w = mark;
+            }
+            run = 0;
+        } else {
+            p[w++] = c;
+            ++run;
+        }
+    }
+    return w;
+}
+
+} // namespace
+
+int32_t detectBom(const uint8_t* bytes, uint64_t length, int32_t* bomLength)
+{
+    struct Row {
+        int32_t kind;
+        const uint8_t* bytes;
+        int32_t length;
+    };
+    static constexpr Row rows[] = {
+        {BomUtf8, kMarkUtf8, 3},
+        {BomUtf16BE, kMarkUtf16BE, 2},
+        {BomUtf16LE, kMarkUtf16LE, 2},
+    };
+    for (const Row& row : rows) {
+        if (length >= uint64_t(row.length) && std::memcmp(bytes, row.bytes, size_t(row.length)) == 0) {
+            if (bomLength)
+                *bomLength = row.length;
+            return row.kind;
+        }
+    }
+    if (bomLength)
+        *bomLength = 0;
+    return BomNone;
+}
+
+CharDecoder decoderForBom(int32_t kind)
+{
+    switch (kind) {
+    case BomUtf16BE:
+        return decodeUtf16BE;
+    case BomUtf16LE:
+        return decodeUtf16LE;
+    default:
+        return decodeUtf8;
+    }
+}
+
+int32_t decodeUtf8(const uint8_t* p, uint64_t available, int32_t* codePoint)
+{
+    if (available == 0)
+        return 0;
+    const uint8_t first = p[0];
+    if (first < 0x80) {
+        *codePoint = first;
+        return 1;
+    }
+    int32_t count = 0;
+    for (uint8_t bit = 0x40; bit >= 0x08 && (first & bit); bit >>= 1)
+        ++count;
+    if (count == 0 || uint64_t(count) + 1 > available)
+        return 0;
+    int32_t value = first & (0x3F >> count);
+    for (int32_t i = 1; i <= count; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    *codePoint = value;
+    return count + 1;
+}
+
+int32_t decodeUtf16BE(const uint8_t* p, uint64_t available, int32_t* codePoint)
+{
+    if (available < 2)
+        return 0;
+    *codePoint = p[0] * 256 + p[1];
+    return 2;
+}
+
+int32_t decodeUtf16LE(const uint8_t* p, uint64_t available, int32_t* codePoint)
+{
+    if (available < 2)
+        return 0;
+    *codePoint = p[0] + p[1] * 256;
+    return 2;
+}
+
+uint8_t toWindows1252(int32_t codePoint)
+{
+    if (codePoint >= 0 && codePoint <= 0xFF)
+        return uint8_t(codePoint);
+    switch (codePoint) {
+    case 0x20AC: return 0x80;
+    case 0x201A: return 0x82;
+    case 0x0192: return 0x83;
+    case 0x201E: return 0x84;
+    case 0x2026: return 0x85;
+    case 0x2020: return 0x86;
+    case 0x2021: return 0x87;
+    case 0x02C6: return 0x88;
+    case 0x2030: return 0x89;
+    case 0x0160: return 0x8A;
+    case 0x2039: return 0x8B;
+    case 0x0152: return 0x8C;
+    case 0x017D: return 0x8E;
+    case 0x2018: return 0x91;
+    case 0x2019: return 0x92;
+    case 0x201C: return 0x93;
+    case 0x201D: return 0x94;
+    case 0x2022: return 0x95;
+    case 0x2013: return 0x96;
+    case 0x2014: return 0x97;
+    case 0x02DC: return 0x98;
+    case 0x2122: return 0x99;
+    case 0x0161: return 0x9A;
+    case 0x203A: return 0x9B;
+    case 0x0153: return 0x9C;
+    case 0x017E: return 0x9E;
+    case 0x0178: return 0x9F;
+    default: return '?';
+    }
+}
+
+uint64_t decodeTextInPlace(uint8_t* data, uint64_t n)
+{
+    int32_t markLength = 0;
+    const int32_t kind = detectBom(data, n, &markLength);
+    const uint64_t start = uint64_t(markLength);
+    uint64_t w = 0;
+    switch (kind) {
+    case BomUtf8:
+        w = decodeLoop<decodeUtf8, true, false>(data, start, n);
+        break;
+    case BomUtf16BE:
+        w = decodeLoop<decodeUtf16BE, false, false>(data, start, n);
+        break;
+    case BomUtf16LE:
+        w = decodeLoop<decodeUtf16LE, false, false>(data, start, n);
+        break;
+    default:
+        w = decodeLoop<decodeUtf8, true, true>(data, start, n);
+        break;
+    }
+    data[w] = 0;
+    return w;
+}

@@ -1,0 +1,95 @@
+#include "engine/textindexinternal.h"
+
+#include "engine/comparepaths.h"
+#include "engine/platform.h"
+
+#include <algorithm>
+#include <new>
+
+TextIndexInternal::~TextIndexInternal()
+{
+    deleteAllFiles();
+}
+
+int32_t TextIndexInternal::addFile(std::unique_ptr<TextIndexFile> file)
+{
+    if (!file || !file->path.data)
+        return -1;
+    try {
+        m_files.reserve(m_files.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    const int32_t index = int32_t(m_files.size());
+    if (!m_pathMap.insert(file->path.data, index))
+        return -1;
+    m_files.push_back(file.release()); // cannot throw after the reserve
+    publishCount();
+    return index;
+}
+
+bool TextIndexInternal::reserveFiles(uint64_t count)
+{
+    try {
+        m_files.reserve(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void TextIndexInternal::deleteAllFiles()
+{
+    m_pathMap.clear(); // its keys are the records' paths
+    for (TextIndexFile*& slot : m_files) {
+        delete slot;
+        slot = nullptr;
+    }
+    m_files.clear();
+    publishCount();
+}
+
+bool TextIndexInternal::compact(bool sort)
+{
+    m_pathMap.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        TextIndexFile* f = m_files[i];
+        m_files[i] = nullptr;
+        if (!f)
+            continue;
+        if (f->expectedState != 0 && f->expectedState != f->scanState) {
+            delete f;
+            continue;
+        }
+        m_files[kept++] = f;
+    }
+    m_files.resize(kept);
+    publishCount();
+
+    if (sort) {
+        const double start = timeNow();
+        auto before = [](const TextIndexFile* a, const TextIndexFile* b) { return comparePaths(a, b) < 0; };
+        if (std::is_sorted_until(m_files.begin(), m_files.end(), before) != m_files.end())
+            std::sort(m_files.begin(), m_files.end(), before);
+        printElapsed(start, "sort");
+    }
+
+    if (!m_pathMap.reset(m_files.size()))
+        return false;
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        if (!m_pathMap.insert(m_files[i]->path.data, int32_t(i)))
+            return false;
+    }
+    return true;
+}
+
+void TextIndexInternal::resetScanState(int32_t expected)
+{
+    for (TextIndexFile* f : m_files) {
+        f->scanState = 0;
+        if (expected & 1)
+            f->groupMask = 0;
+        f->expectedState = expected;
+    }
+}

@@ -1,0 +1,83 @@
+#include "engine/textloader.h"
+
+#include "engine/bytebuffer.h"
+#include "engine/chartables.h"
+#include "engine/jobstatus.h"
+#include "engine/loadertable.h"
+#include "engine/platform_file.h"
+#include "engine/textdecoder.h"
+#include "engine/textindexfile.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint64_t kMaxReadBytes = uint64_t(1) << 31;
+constexpr uint64_t kSniffBytes = 256;
+
+
+// A file is binary when its first bytes hold a control byte and no byte-order mark.
+bool sniffBinary(FileHandle& file)
+{
+    uint8_t head[kSniffBytes];
+    const uint64_t n = std::min<uint64_t>(file.size(), kSniffBytes);
+    if (n == 0 || !file.read(head, n))
+        return false;
+    if (detectBom(head, n, nullptr) != BomNone)
+        return false;
+    return std::any_of(head, head + n, [](uint8_t b) { return BinaryCharTable[b] != 0; });
+}
+
+} // namespace
+
+bool acceptsAnyFile(const char*)
+{
+    return true;
+}
+
+uint64_t textReadSize(uint64_t fileSize, uint32_t maxFileSize)
+{
+    uint64_t n = std::min(fileSize, kMaxReadBytes);
+    if (maxFileSize != 0)
+        n = std::min<uint64_t>(n, maxFileSize);
+    return n;
+}
+
+int32_t loadTextFile(TextIndexFile* file, ByteBuffer* out)
+{
+    if (file->hasFlag(TextIndexFile::namesOnly))
+        return kLoaderDone;
+
+    FileHandle handle;
+    if (!handle.openRead(file->pathText()))
+        return kLoaderNoContent;
+
+    const bool binary = sniffBinary(handle);
+    if (binary && file->hasFlag(TextIndexFile::skipBinary)) {
+        file->setFlag(TextIndexFile::binary, true);
+        file->setFlag(TextIndexFile::text, false);
+        return kLoaderDone;
+    }
+
+    if (!handle.seekToStart())
+        return kLoaderNoContent;
+    const uint64_t n = textReadSize(handle.size(), file->maxFileSize);
+    if (!out->allocate(n + 1))
+        return kJobOutOfMemory;
+    if (n > 0 && !handle.read(out->data, n)) {
+        out->release();
+        return kLoaderNoContent;
+    }
+    out->data[n] = 0;
+
+    file->setFlag(TextIndexFile::binary, binary);
+    file->setFlag(TextIndexFile::text, !binary);
+
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(out->data);
+    const uint64_t w = decodeTextInPlace(bytes, n);
+    // Give back the block's tail only when at least a tenth of it would be wasted.
+    if (w < uint64_t((n + 1) * 0.9))
+        out->resize(w + 1); // on failure the larger block simply stays
+    out->setLength(w);
+    return kLoaderDone;
+}
