@@ -8,6 +8,8 @@
 
 TextIndexInternal::~TextIndexInternal()
 {
+    // No worker may still be working on a record when it is freed.
+    load.deleteWorkers();
     deleteAllFiles();
 }
 

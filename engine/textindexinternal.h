@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/loadthreadpool.h"
 #include "engine/pathindexmap.h"
 #include "engine/textindexfile.h"
 
@@ -46,6 +47,9 @@ public:
     // Every record: scanState 0, expectedState = expected, and groupMask 0 when bit 0 of
     // expected is set.
     void resetScanState(int32_t expected);
+
+    // The worker pools. Each is stopped by the destructor before the records are freed.
+    LoadThreadPool load;
 
     // Called after a watched file changed; set by the facade.
     QObject* callbackTarget = nullptr;

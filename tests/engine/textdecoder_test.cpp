@@ -185,8 +185,9 @@ TEST_F(TextDecoderTest, DecodesUtf8Sequences)
         int32_t codePoint = -1;
         const auto* p = reinterpret_cast<const uint8_t*>(c.input.data());
         EXPECT_EQ(decodeUtf8(p, c.input.size(), &codePoint), c.used) << printable(c.input);
-        if (c.used > 0)
+        if (c.used > 0) {
             EXPECT_EQ(codePoint, c.codePoint) << printable(c.input);
+        }
     }
     const uint8_t pair[] = {0x12, 0x34};
     int32_t codePoint = 0;
@@ -222,8 +223,9 @@ TEST_F(TextDecoderTest, MapsCodePointsToWindows1252)
         const QByteArray b = codec->fromUnicode(u);
         const bool inCodePage = b.size() == 1 && b[0] != '?' && uint8_t(b[0]) >= 0x80 && uint8_t(b[0]) <= 0x9F
                                 && codec->toUnicode(b) == u;
-        if (!inCodePage)
+        if (!inCodePage) {
             ASSERT_EQ(toWindows1252(codePoint), '?') << std::hex << codePoint;
+        }
     }
     EXPECT_EQ(toWindows1252(0x7FFFFFFF), '?');
     EXPECT_EQ(toWindows1252(-1), '?');
