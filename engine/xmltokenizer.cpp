@@ -96,12 +96,12 @@ int hexValue(uint8_t b)
 }
 
 // Parses the digits of a numeric reference; -1 when they are missing, trailing or too large.
-int64_t parseCodePoint(const char *digits, int base)
+int64_t parseCodePoint(const char* digits, int base)
 {
     if (*digits == 0)
         return -1;
     int64_t value = 0;
-    for (const char *p = digits; *p; ++p) {
+    for (const char* p = digits; *p; ++p) {
         const int d = base == 16 ? hexValue(uint8_t(*p)) : (isDigit(uint8_t(*p)) ? *p - '0' : -1);
         if (d < 0)
             return -1;
@@ -119,7 +119,7 @@ bool isAllowedCodePoint(int64_t c)
 
 } // namespace
 
-void XmlTokenizer::init(char *stackBuffer, uint64_t size)
+void XmlTokenizer::init(char* stackBuffer, uint64_t size)
 {
     *this = XmlTokenizer();
     stack = stackBuffer;
@@ -163,7 +163,7 @@ int XmlTokenizer::parse(uint8_t byte)
     return event;
 }
 
-int XmlTokenizer::pushName(uint8_t b, char **start)
+int XmlTokenizer::pushName(uint8_t b, char** start)
 {
     if (!(stackLength + 2 < stackSize))
         return StackFull;
@@ -185,7 +185,7 @@ int XmlTokenizer::appendName(uint8_t b)
     return None;
 }
 
-void XmlTokenizer::popTo(const char *nameStart)
+void XmlTokenizer::popTo(const char* nameStart)
 {
     stackLength = uint64_t(nameStart - stack) - 1;
 }
@@ -227,7 +227,7 @@ void XmlTokenizer::setData(uint8_t a, uint8_t b, uint8_t c)
     data[3] = 0;
 }
 
-void XmlTokenizer::startKeyword(const char *word, int32_t after)
+void XmlTokenizer::startKeyword(const char* word, int32_t after)
 {
     keyword = word;
     nextState = after;
@@ -252,10 +252,10 @@ int XmlTokenizer::appendReference(uint8_t b)
 int XmlTokenizer::resolveReference(int event)
 {
     static const struct {
-        const char *name;
+        const char* name;
         char value;
     } kEntities[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
-    for (const auto &entity : kEntities) {
+    for (const auto& entity : kEntities) {
         if (std::strcmp(data, entity.name) == 0) {
             setData(uint8_t(entity.value));
             return event;

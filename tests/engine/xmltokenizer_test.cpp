@@ -7,10 +7,10 @@
 
 namespace {
 
-std::string printable(const char *bytes)
+std::string printable(const char* bytes)
 {
     std::string out;
-    for (const char *p = bytes; *p; ++p) {
+    for (const char* p = bytes; *p; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             out += char(c);
@@ -28,7 +28,7 @@ std::string printable(const char *bytes)
 // for that event: the element name for starts, the enclosing element for ends, the attribute
 // name for attribute starts, the target for instruction starts, the data bytes otherwise.
 // An error ends the trace as "code@offset"; otherwise "finish:<code>" closes it.
-std::string trace(const std::string &input, size_t stackSize = 2000)
+std::string trace(const std::string& input, size_t stackSize = 2000)
 {
     std::vector<char> stack(stackSize);
     XmlTokenizer t;
@@ -66,7 +66,7 @@ std::string trace(const std::string &input, size_t stackSize = 2000)
     return out + "finish:" + std::to_string(t.finish());
 }
 
-std::string repeat(const std::string &s, int n)
+std::string repeat(const std::string& s, int n)
 {
     std::string out;
     for (int i = 0; i < n; ++i)
@@ -75,11 +75,16 @@ std::string repeat(const std::string &s, int n)
 }
 
 struct Case {
-    const char *name;
+    const char* name;
     std::string input;
     std::string expected;
     size_t stackSize = 2000;
 };
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class XmlTokenizerTrace : public ::testing::TestWithParam<Case> {};
 
@@ -195,16 +200,21 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Events, XmlTokenizerTrace, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Line counting and position fields after a complete input.
 struct PositionCase {
-    const char *name;
+    const char* name;
     std::string input;
     uint32_t line;
     uint64_t column;
     uint64_t total;
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class XmlTokenizerPosition : public ::testing::TestWithParam<PositionCase> {};
 
@@ -230,7 +240,7 @@ const PositionCase kPositionCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Positions, XmlTokenizerPosition, ::testing::ValuesIn(kPositionCases),
-                         [](const ::testing::TestParamInfo<PositionCase> &info) {
+                         [](const ::testing::TestParamInfo<PositionCase>& info) {
                              return std::string(info.param.name);
                          });
 
