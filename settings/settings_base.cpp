@@ -1,33 +1,54 @@
 #include "settings/settings_base.h"
 
+#include "settings/apppaths.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
-bool Settings_Base::saveXmlFile(const QString &path, const std::function<bool(QXmlStreamWriter &)> &writeBody)
+bool Settings_Base::writeXmlDocument(QIODevice *device, const std::function<bool(QXmlStreamWriter &)> &writeBody)
 {
-    if (path.isEmpty())
+    if (!device || !device->isWritable())
         return false;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return false;
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-
-    QXmlStreamWriter xml(&file);
+    QXmlStreamWriter xml(device);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(-1); // one tab per level
     xml.writeStartDocument(QStringLiteral("1.0"));
     const bool bodyOk = writeBody(xml);
     xml.writeEndDocument();
-
     // The stream writer sets its error flag when the device refused bytes.
-    if (!bodyOk || xml.hasError()) {
+    return bodyOk && !xml.hasError();
+}
+
+bool Settings_Base::saveXmlFile(const QString &path, const std::function<bool(QXmlStreamWriter &)> &writeBody)
+{
+    if (path.isEmpty())
+        return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!writeXmlDocument(&file, writeBody)) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+void Settings_Base::keepMalformedCopy(const QString &path)
+{
+    const QString copy = path + QStringLiteral(".bad");
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+}
+
+QString Settings_Base::configFilePath(bool mkpath, const QString &name)
+{
+    if (appPath(APPPATH_CONFIG).isEmpty())
+        return QString();
+    return settingsFilePath(mkpath, name, APPPATH_CONFIG);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QXmlStreamWriter;
 
 // The common face of every settings store: each loads itself from, and saves itself to,
@@ -26,6 +27,16 @@ public:
     // only when every byte was written. A failed write leaves the previous file untouched.
     // writeBody may return false to abandon the write. Creates the parent folder if missing.
     static bool saveXmlFile(const QString &path, const std::function<bool(QXmlStreamWriter &)> &writeBody);
+    // The document part of saveXmlFile, onto any open device; false when writeBody gave up or
+    // the device refused bytes.
+    static bool writeXmlDocument(QIODevice *device, const std::function<bool(QXmlStreamWriter &)> &writeBody);
+    // A settings file that could not be parsed whole is copied to "<path>.bad" before the store
+    // overwrites it with what it understood, so the user's text is not lost.
+    static void keepMalformedCopy(const QString &path);
+    // The file `name` in the per-user configuration folder, which mkpath creates first; empty
+    // while that folder is unknown, so nothing is ever read or written relative to the
+    // working folder.
+    static QString configFilePath(bool mkpath, const QString &name);
 
 protected:
     Settings_Base() = default;
