@@ -1,5 +1,7 @@
 #include "settings/settings_application.h"
 
+#include "settings/savefile.h"
+
 #include <QFile>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -171,7 +173,7 @@ int Settings_Application::slotOfKey(const QString &key) const
 
 bool Settings_Application::writeTo(const QString &path) const
 {
-    return saveXmlFile(path, [this](QXmlStreamWriter &xml) {
+    return saveXmlDocument(path, [this](QXmlStreamWriter &xml) {
         xml.writeStartElement(QStringLiteral("settings"));
         xml.writeStartElement(QStringLiteral("generalsettings"));
         for (const setting_t &setting : settings) {

@@ -2,10 +2,7 @@
 
 #include "settings/apppaths.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 bool Settings_Base::writeXmlDocument(QIODevice *device, const std::function<bool(QXmlStreamWriter &)> &writeBody)
@@ -20,23 +17,6 @@ bool Settings_Base::writeXmlDocument(QIODevice *device, const std::function<bool
     xml.writeEndDocument();
     // The stream writer sets its error flag when the device refused bytes.
     return bodyOk && !xml.hasError();
-}
-
-bool Settings_Base::saveXmlFile(const QString &path, const std::function<bool(QXmlStreamWriter &)> &writeBody)
-{
-    if (path.isEmpty())
-        return false;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!writeXmlDocument(&file, writeBody)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 void Settings_Base::keepMalformedCopy(const QString &path)

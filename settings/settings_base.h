@@ -22,13 +22,9 @@ public:
     // Empty for a store without a file. Set by the store's init.
     const char *fileName() const { return m_fileName; }
 
-    // Writes an XML settings file the one safe way: a UTF-8 XML 1.0 declaration, one tab per
-    // level, the body from writeBody, all through a temporary file renamed over the target
-    // only when every byte was written. A failed write leaves the previous file untouched.
-    // writeBody may return false to abandon the write. Creates the parent folder if missing.
-    static bool saveXmlFile(const QString &path, const std::function<bool(QXmlStreamWriter &)> &writeBody);
-    // The document part of saveXmlFile, onto any open device; false when writeBody gave up or
-    // the device refused bytes.
+    // An XML settings document (UTF-8 XML 1.0 declaration, one tab per level, the body from
+    // writeBody) onto an open device; false when writeBody gave up or the device refused bytes.
+    // Files are saved whole or not at all with saveXmlDocument (savefile.h).
     static bool writeXmlDocument(QIODevice *device, const std::function<bool(QXmlStreamWriter &)> &writeBody);
     // A settings file that could not be parsed whole is copied to "<path>.bad" before the store
     // overwrites it with what it understood, so the user's text is not lost.

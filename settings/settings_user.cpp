@@ -1,5 +1,7 @@
 #include "settings/settings_user.h"
 
+#include "settings/savefile.h"
+
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -108,7 +110,7 @@ bool Settings_User::readFrom(const QString &path)
 
 bool Settings_User::writeTo(const QString &path) const
 {
-    return saveXmlFile(path, [this](QXmlStreamWriter &xml) {
+    return saveXmlDocument(path, [this](QXmlStreamWriter &xml) {
         writeBody(xml);
         return true;
     });

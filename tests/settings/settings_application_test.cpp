@@ -1,17 +1,24 @@
 #include "settings/settings_application.h"
-#include "settings/support/isolated_config.h"
+#include "settings/apppaths.h"
+#include "settings/support/temp_config.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
 QByteArray settingsDocument(const QByteArray &body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>" + body + "</settings>\n";
+}
+
+bool runningAsRoot()
+{
+    return geteuid() == 0;
 }
 
 QByteArray gensetting(const QByteArray &children)
@@ -25,7 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(config.isValid());
-        ASSERT_TRUE(config.configDir().startsWith(config.tempPath(QString())));
+        ASSERT_TRUE(config.configDir().startsWith(config.root()));
         store.init();
         defaults = store.settings;
     }
@@ -39,7 +46,16 @@ protected:
         return out;
     }
 
-    IsolatedConfig config;
+    void writeSettingsFile(const QByteArray &text) const
+    {
+        ASSERT_TRUE(writeFileBytes(config.path(QStringLiteral("application.settings")), text));
+    }
+    QByteArray settingsFile(const char *name = "application.settings") const
+    {
+        return readFileBytes(config.path(QString::fromLatin1(name)));
+    }
+
+    TempConfig config;
     Settings_Application store;
     std::array<Settings_Application::setting_t, APP_SETTING_COUNT> defaults;
 };
@@ -138,8 +154,7 @@ TEST_F(ApplicationSettingsTest, GensettingByKeyAndByIndex)
         SCOPED_TRACE(c.name);
         Settings_Application s;
         s.init();
-        config.writeConfigFile(QStringLiteral("application.settings"),
-                               settingsDocument("<generalsettings>" + gensetting(c.children) + "</generalsettings>"));
+        writeSettingsFile(settingsDocument("<generalsettings>" + gensetting(c.children) + "</generalsettings>"));
         EXPECT_TRUE(s.read());
         for (int i = 0; i < APP_SETTING_COUNT; ++i) {
             const QString expected = i == c.slot ? QString::fromLatin1(c.value) : defaults[static_cast<size_t>(i)].value;
@@ -157,8 +172,7 @@ TEST_F(ApplicationSettingsTest, PathSeparatorFlag)
     const Case cases[] = {{"windows", true}, {"Windows", true}, {"WINDOWS", true}, {"unix", false},
                           {"", false},       {"win", false},    {" windows", false}};
     for (const Case &c : cases) {
-        config.writeConfigFile(QStringLiteral("application.settings"),
-                               settingsDocument("<generalsettings>" + gensetting("<key>path_separators</key><value>" + QByteArray(c.value) + "</value>")
+        writeSettingsFile(settingsDocument("<generalsettings>" + gensetting("<key>path_separators</key><value>" + QByteArray(c.value) + "</value>")
                                                 + "</generalsettings>"));
         EXPECT_TRUE(store.read()) << c.value;
         EXPECT_EQ(store.useWindowsSeparators(), c.windows) << c.value;
@@ -172,7 +186,7 @@ TEST_F(ApplicationSettingsTest, RoundTripOfEveryKeyedSlot)
     store.settings[APP_WINDOW_GEOMETRY].value = QStringLiteral("AdnQywADAAAAAAB4AAAAMgAAB2cAAAQZ");
     ASSERT_TRUE(store.write());
 
-    const QByteArray text = config.readConfigFile(QStringLiteral("application.settings"));
+    const QByteArray text = settingsFile();
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n\t<generalsettings>\n\t\t<gensetting>"));
     EXPECT_EQ(text.count("<gensetting>"), APP_SETTING_COUNT);
 
@@ -191,7 +205,7 @@ TEST_F(ApplicationSettingsTest, RoundTripOfEveryKeyedSlot)
 
 TEST_F(ApplicationSettingsTest, LegacyFilterPresetsAreReadAndNeverWritten)
 {
-    config.writeConfigFile(QStringLiteral("application.settings"), settingsDocument(R"(
+    writeSettingsFile(settingsDocument(R"(
         <uisettings><locationdialog>
             <filterbox><title>C</title><data>*.c;</data></filterbox>
             <other><title>skipped</title></other>
@@ -203,12 +217,12 @@ TEST_F(ApplicationSettingsTest, LegacyFilterPresetsAreReadAndNeverWritten)
     EXPECT_EQ(store.legacyFilterBoxes[1], (Settings_User::filterBox_t{QStringLiteral("H"), QStringLiteral("*.h;")}));
 
     ASSERT_TRUE(store.write());
-    EXPECT_FALSE(config.readConfigFile(QStringLiteral("application.settings")).contains("uisettings"));
+    EXPECT_FALSE(settingsFile().contains("uisettings"));
 }
 
 TEST_F(ApplicationSettingsTest, ElementsOfUnknownNameAreReadThrough)
 {
-    config.writeConfigFile(QStringLiteral("application.settings"), settingsDocument(R"(
+    writeSettingsFile(settingsDocument(R"(
         <wrapper><deeper><generalsettings>
             <gensetting><key>sourcewidth</key><value>12</value></gensetting>
             <notgensetting><key>style_set</key><value>no.xml</value></notgensetting>
@@ -240,12 +254,12 @@ TEST_F(ApplicationSettingsTest, BadFilesKeepWhatWasReadAndAreKept)
         SCOPED_TRACE(c.name);
         Settings_Application s;
         s.init();
-        config.writeConfigFile(QStringLiteral("application.settings"), c.text);
+        writeSettingsFile(c.text);
         EXPECT_FALSE(s.read());
         EXPECT_EQ(s.settings[APP_SOURCEWIDTH].value, c.sourcewidthRead ? QStringLiteral("30") : QStringLiteral("62"));
         EXPECT_EQ(s.settings[APP_STYLE_SET].value, QStringLiteral("default.xml"));
         // The user's text survives the next save, which rewrites the file from what was understood.
-        EXPECT_EQ(config.readConfigFile(QStringLiteral("application.settings.bad")), c.text);
+        EXPECT_EQ(settingsFile("application.settings.bad"), c.text);
     }
 }
 
@@ -256,7 +270,7 @@ TEST_F(ApplicationSettingsTest, HugeValuesAndManySettingsAreTaken)
     for (int i = 0; i < 20000; ++i)
         body += gensetting("<key>sourcewidth</key><value>" + QByteArray::number(i) + "</value>");
     body += gensetting("<key>window_geometry</key><value>" + huge + "</value>") + "</generalsettings>";
-    config.writeConfigFile(QStringLiteral("application.settings"), settingsDocument(body));
+    writeSettingsFile(settingsDocument(body));
     ASSERT_TRUE(store.read());
     EXPECT_EQ(store.settings[APP_SOURCEWIDTH].value, QStringLiteral("19999"));
     EXPECT_EQ(store.settings[APP_WINDOW_GEOMETRY].value.size(), huge.size());
@@ -272,7 +286,7 @@ TEST_F(ApplicationSettingsTest, DeepNestingDoesNotExhaustTheStack)
     body += "<generalsettings>" + gensetting("<key>sourcewidth</key><value>5</value>") + "</generalsettings>";
     for (int i = 0; i < depth; ++i)
         body += "</a>";
-    config.writeConfigFile(QStringLiteral("application.settings"), settingsDocument(body));
+    writeSettingsFile(settingsDocument(body));
     EXPECT_TRUE(store.read());
     EXPECT_EQ(store.settings[APP_SOURCEWIDTH].value, QStringLiteral("5"));
 }
@@ -281,21 +295,28 @@ TEST_F(ApplicationSettingsTest, FailedWriteLeavesThePreviousFile)
 {
     store.settings[APP_SOURCEWIDTH].value = QStringLiteral("44");
     ASSERT_TRUE(store.write());
-    const QByteArray before = config.readConfigFile(QStringLiteral("application.settings"));
+    const QByteArray before = settingsFile();
 
     // A folder in place of the file: the save file cannot replace it.
     Settings_Application other;
     other.init();
-    const QString blocked = config.tempPath(QStringLiteral("blocked.settings"));
+    const QString blocked = config.root() + QStringLiteral("/blocked.settings");
     ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/x")));
     EXPECT_FALSE(other.writeTo(blocked));
     EXPECT_TRUE(QFileInfo(blocked + QStringLiteral("/x")).isDir());
 
     // A configuration folder below a regular file cannot be made, even by root.
-    const QString fileAsFolder = config.tempPath(QStringLiteral("plain"));
-    writeFileBytes(fileAsFolder, "keep");
+    const QString fileAsFolder = config.root() + QStringLiteral("/plain");
+    ASSERT_TRUE(writeFileBytes(fileAsFolder, "keep"));
     EXPECT_FALSE(other.writeTo(fileAsFolder + QStringLiteral("/application.settings")));
     EXPECT_EQ(readFileBytes(fileAsFolder), QByteArray("keep"));
+
+    // The disk fills up part-way through the file.
+    {
+        FileSizeLimit limit(before.size() / 2);
+        store.settings[APP_SOURCEWIDTH].value = QStringLiteral("46");
+        EXPECT_FALSE(store.write());
+    }
 
     if (!runningAsRoot()) {
         QFile::setPermissions(config.configDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -304,13 +325,13 @@ TEST_F(ApplicationSettingsTest, FailedWriteLeavesThePreviousFile)
         QFile::setPermissions(config.configDir(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    EXPECT_EQ(config.readConfigFile(QStringLiteral("application.settings")), before);
+    EXPECT_EQ(settingsFile(), before);
 }
 
 TEST(ApplicationSettingsNoFolder, NothingIsReadOrWrittenWithoutAConfigurationFolder)
 {
-    // Without the folder table (no initAppPaths) the stores must not fall back to the
-    // working folder.
+    // Without the folder table the stores must not fall back to the working folder.
+    g_appPaths[APPPATH_CONFIG].clear();
     const QString cwdFile = QDir::current().filePath(QStringLiteral("application.settings"));
     ASSERT_FALSE(QFile::exists(cwdFile));
     Settings_Application s;

@@ -1,55 +1,87 @@
 #include "settings/settings_base.h"
 
+#include "settings/apppaths.h"
+#include "settings/support/temp_config.h"
+
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray readAll(const QString &path)
+bool writeRoot(QIODevice *device, bool bodyResult = true)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeRoot(const QString &path, const QString &text, bool bodyResult = true)
-{
-    return Settings_Base::saveXmlFile(path, [&](QXmlStreamWriter &xml) {
+    return Settings_Base::writeXmlDocument(device, [&](QXmlStreamWriter &xml) {
         xml.writeStartElement(QStringLiteral("root"));
-        xml.writeTextElement(QStringLiteral("value"), text);
+        xml.writeTextElement(QStringLiteral("value"), QStringLiteral("x<y"));
         xml.writeEndElement();
         return bodyResult;
     });
 }
 
-TEST(SettingsBaseSaveXml, WritesDeclarationTabsAndBody)
+TEST(SettingsBaseXml, WritesDeclarationTabsAndBody)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sub/folder/a.settings"));
-    ASSERT_TRUE(writeRoot(path, QStringLiteral("x<y")));
-    const QByteArray text = readAll(path);
-    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n\t<value>x&lt;y</value>\n</root>"))
-        << text.constData();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(writeRoot(&buffer));
+    EXPECT_EQ(bytes, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n\t<value>x&lt;y</value>\n</root>\n"));
 }
 
-TEST(SettingsBaseSaveXml, FailuresKeepThePreviousFile)
+TEST(SettingsBaseXml, FailuresAreReported)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.settings"));
-    ASSERT_TRUE(writeRoot(path, QStringLiteral("first")));
-    const QByteArray before = readAll(path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(writeRoot(&buffer, false)); // the body gave up
 
-    // The body gives up half-way: nothing of it may reach the file.
-    EXPECT_FALSE(writeRoot(path, QStringLiteral("second"), false));
-    EXPECT_EQ(readAll(path), before);
+    QBuffer readOnly(&bytes);
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(writeRoot(&readOnly));
+    EXPECT_FALSE(writeRoot(nullptr));
 
-    // A folder that cannot exist (its parent is a regular file) fails, even for root.
-    const QString blocked = dir.filePath(QStringLiteral("a.settings/inner.settings"));
-    EXPECT_FALSE(writeRoot(blocked, QStringLiteral("x")));
-    EXPECT_EQ(readAll(path), before);
+    // A device that stops taking bytes part-way: a full disk, as far as the writer can tell.
+    TempConfig config;
+    ASSERT_TRUE(config.isValid());
+    QFile file(config.root() + QStringLiteral("/limited.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    {
+        FileSizeLimit limit(16);
+        EXPECT_FALSE(writeRoot(&file));
+    }
+}
 
-    EXPECT_FALSE(writeRoot(QString(), QStringLiteral("x")));
+TEST(SettingsBasePaths, ConfigFilePathNeedsTheFolderTable)
+{
+    TempConfig config;
+    ASSERT_TRUE(config.isValid());
+    const QString inConfig = Settings_Base::configFilePath(false, QStringLiteral("a.settings"));
+    EXPECT_EQ(inConfig, config.configDir() + QStringLiteral("/a.settings"));
+    EXPECT_FALSE(QDir(config.configDir()).exists()); // readers never create the folder
+    Settings_Base::configFilePath(true, QStringLiteral("a.settings"));
+    EXPECT_TRUE(QDir(config.configDir()).exists());
+
+    // Without a configuration folder there is no path, rather than one relative to the
+    // working folder.
+    const QString saved = g_appPaths[APPPATH_CONFIG];
+    g_appPaths[APPPATH_CONFIG].clear();
+    EXPECT_TRUE(Settings_Base::configFilePath(false, QStringLiteral("a.settings")).isEmpty());
+    EXPECT_TRUE(Settings_Base::configFilePath(true, QStringLiteral("a.settings")).isEmpty());
+    g_appPaths[APPPATH_CONFIG] = saved;
+}
+
+TEST(SettingsBasePaths, MalformedCopyReplacesAnOlderCopy)
+{
+    TempConfig config;
+    ASSERT_TRUE(config.isValid());
+    const QString path = config.root() + QStringLiteral("/user.settings");
+    ASSERT_TRUE(writeFileBytes(path + QStringLiteral(".bad"), "older"));
+    ASSERT_TRUE(writeFileBytes(path, "<settings><gro"));
+    Settings_Base::keepMalformedCopy(path);
+    EXPECT_EQ(readFileBytes(path + QStringLiteral(".bad")), QByteArray("<settings><gro"));
+    EXPECT_EQ(readFileBytes(path), QByteArray("<settings><gro"));
 }
 
 } // namespace
