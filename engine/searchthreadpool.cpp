@@ -1,0 +1,288 @@
+#include "engine/searchthreadpool.h"
+
+#include "engine/chartables.h"
+#include "engine/platform_debug.h"
+#include "engine/platform_time.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Bytes scanned for a term in one go, so that a stop is seen within a fraction of a millisecond.
+constexpr int64_t kScanWindow = int64_t(1) << 20;
+// Lines skipped between two looks at the stop conditions.
+constexpr uint32_t kStopCheckMask = 1023;
+constexpr int64_t kNoOccurrence = std::numeric_limits<int64_t>::max();
+
+class SearchThread : public SearchThreadBase
+{
+public:
+    ~SearchThread() override { shutdown(); }
+
+protected:
+    void doWork() override
+    {
+        if (!isStopRequested())
+            static_cast<SearchThreadPool*>(job)->work();
+    }
+};
+
+// A slash in a term may stand for a backslash in the text, which is of another class.
+uint32_t requiredClasses(const char* text, int32_t length)
+{
+    uint32_t mask = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        const uint8_t c = static_cast<uint8_t>(text[i]);
+        if (c != '/')
+            mask |= charClassBit(c);
+    }
+    return mask;
+}
+
+} // namespace
+
+SearchThreadPool::SearchThreadPool()
+    : pool("Search", this, [](int) -> SearchThreadBase* { return new SearchThread; })
+{
+}
+
+SearchThreadPool::~SearchThreadPool()
+{
+    pool.stopAll();
+    pool.deleteAll();
+}
+
+void SearchThreadPool::prepare(TextIndexFile* const* tableFiles, int32_t tableCount, const SearchQuery* q,
+                               TextIndexSearchResult* resultArray, int capacity)
+{
+    abort = false;
+    status = kJobOk;
+    query = q;
+    groupMask = q ? q->groupMask() : 0;
+    results = resultArray;
+    maxResults = resultArray ? std::max(capacity, 0) : 0;
+    files = tableFiles;
+    fileCount = tableFiles ? std::max(tableCount, 0) : 0;
+    nextFile = 0;
+    resultCount = 0;
+
+    requiredMask = 0;
+    m_negatedBits = 0;
+    m_positiveBits = 0;
+    m_positiveCount = 0;
+    m_paths = q && (q->flags & SearchQuery::MatchPaths);
+    m_contents = q && (q->flags & SearchQuery::MatchContents);
+    m_termCount = q ? std::clamp(q->count, 0, int(SearchQuery::MaxTerms)) : 0;
+    for (int k = 0; k < m_termCount; ++k) {
+        const SearchQuery::Term& term = q->terms[k];
+        m_scanners[k].init(term.text, term.length, term.caseSensitive != 0);
+        if (term.negate) {
+            m_negatedBits |= 1u << k;
+        } else {
+            m_positiveBits |= 1u << k;
+            m_anchorOrder[m_positiveCount++] = static_cast<int8_t>(k);
+            requiredMask |= requiredClasses(term.text, term.length);
+        }
+    }
+    // A longer term has fewer candidate positions to look at.
+    std::stable_sort(m_anchorOrder, m_anchorOrder + m_positiveCount,
+                     [this](int8_t a, int8_t b) { return m_scanners[a].length() > m_scanners[b].length(); });
+}
+
+int32_t SearchThreadPool::storedCount() const
+{
+    return std::min(maxResults, resultCount.load());
+}
+
+bool SearchThreadPool::mustStop() const
+{
+    return abort.load(std::memory_order_relaxed) || resultCount.load(std::memory_order_relaxed) >= maxResults;
+}
+
+bool SearchThreadPool::addResult(int32_t fileIndex, int32_t line)
+{
+    const int32_t slot = resultCount.fetch_add(1);
+    if (slot < maxResults)
+        results[slot] = TextIndexSearchResult{fileIndex, line};
+    return slot + 1 >= maxResults;
+}
+
+int SearchThreadPool::search(TextIndexFile* const* tableFiles, int32_t tableCount, const SearchQuery* q,
+                             TextIndexSearchResult* resultArray, int capacity)
+{
+    const double start = timeNow();
+    if (!q)
+        return 0;
+    if (q->fileIndex == -1) {
+        pool.stopAll();
+        prepare(tableFiles, tableCount, q, resultArray, capacity);
+        // Without a positive term nothing can be a hit (an empty query would otherwise list every path).
+        if (m_positiveCount > 0 && maxResults > 0 && fileCount > 0) {
+            if (pool.startWork()) {
+                debugPrint("SearchThreadPool::search, wait\n");
+                pool.wait();
+            } else {
+                work();  // no worker thread could run: search here rather than lose the request
+            }
+        }
+        debugPrint("SearchThreadPool::search, done! currfile = %d, numresults = %d\n", nextFile.load(),
+                   resultCount.load());
+    } else {
+        prepare(tableFiles, tableCount, q, resultArray, capacity);
+        if (q->fileIndex >= 0 && q->fileIndex < fileCount && files[q->fileIndex] && maxResults > 0)
+            searchFile(q->fileIndex, files[q->fileIndex]);
+    }
+    const int stored = storedCount();
+    printElapsed(start, "[TextIndex] search");
+    return stored;
+}
+
+void SearchThreadPool::work()
+{
+    for (;;) {
+        if (abort.load(std::memory_order_relaxed)) {
+            debugPrint("[SearchThread] aborted\n");
+            return;
+        }
+        const int32_t i = nextFile.fetch_add(1);
+        if (i >= fileCount)
+            return;
+        if (searchFile(i, files[i]))
+            return;
+    }
+}
+
+bool SearchThreadPool::searchFile(int32_t fileIndex, const TextIndexFile* file)
+{
+    if (!file || m_positiveCount == 0 || maxResults <= 0)
+        return maxResults <= 0;
+    if ((file->groupMask & groupMask) == 0)
+        return false;
+    if (file->hasFlag(TextIndexFile::skipBinary) && file->hasFlag(TextIndexFile::binary))
+        return false;
+
+    const char* path = file->pathText();
+    const char* pathEnd = path + file->pathLength();
+    const uint32_t pathMask = m_paths ? charClassMask(path, file->pathLength()) : 0;
+    if (((file->contentMask | pathMask) & requiredMask) != requiredMask)
+        return false;
+
+    bool pathHit = false;
+    uint32_t pathBits = 0;
+    if (m_paths) {
+        pathHit = true;
+        for (int k = 0; k < m_termCount; ++k) {
+            const bool found = m_scanners[k].occursIn(path, pathEnd);
+            if (m_negatedBits & (1u << k)) {
+                if (found)
+                    return false;
+            } else if (found) {
+                pathBits |= 1u << k;
+            } else {
+                pathHit = false;
+            }
+        }
+    }
+    if (!m_contents)
+        return pathHit && addResult(fileIndex, -1);
+
+    bool anyLineHit = false;
+    if (searchLines(fileIndex, file, pathMask, pathBits, &anyLineHit))
+        return true;
+    if (!anyLineHit && pathHit)
+        return addResult(fileIndex, -1);
+    return false;
+}
+
+bool SearchThreadPool::lineIsHit(const char* begin, const char* end, uint32_t pathBits) const
+{
+    int positives = 0;
+    for (int k = 0; k < m_termCount; ++k) {
+        const bool found = m_scanners[k].occursIn(begin, end);
+        if (m_negatedBits & (1u << k)) {
+            if (found)
+                return false;
+        } else if (found) {
+            ++positives;
+        } else if (!(pathBits & (1u << k))) {
+            return false;
+        }
+    }
+    return positives > 0;
+}
+
+// A hit line holds at least one positive term, and every positive term the path lacks. So the
+// content is scanned for one such term (or, when the path holds them all, for any of them), and
+// only lines that may hold an occurrence are tested by the full rule; the others are proven empty
+// by the scan. Lines are not assumed to be in order: one that starts before the proven region is
+// tested directly.
+bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file, uint32_t pathMask,
+                                   uint32_t pathBits, bool* anyHit)
+{
+    const char* content = file->content.data;
+    const int64_t contentLength = content ? static_cast<int64_t>(file->content.length) : 0;
+    const TextIndexLine* lines = file->lines.data();
+    const size_t lineCount = file->lines.size();
+
+    int8_t anchors[SearchQuery::MaxTerms];
+    int anchorCount = 0;
+    const uint32_t inLine = m_positiveBits & ~pathBits;
+    for (int i = 0; i < m_positiveCount; ++i) {
+        const int8_t k = m_anchorOrder[i];
+        if (inLine == 0 || (inLine & (1u << k)) != 0) {
+            anchors[anchorCount++] = k;
+            if (inLine != 0)
+                break;
+        }
+    }
+    int64_t minLength = std::numeric_limits<int64_t>::max();
+    int64_t next[SearchQuery::MaxTerms];
+    for (int a = 0; a < anchorCount; ++a) {
+        minLength = std::min<int64_t>(minLength, m_scanners[anchors[a]].length());
+        next[a] = -1;
+    }
+
+    // No anchor starts in [scanFrom, freeEnd).
+    int64_t scanFrom = 0;
+    int64_t freeEnd = 0;
+    for (size_t j = 0; j < lineCount; ++j) {
+        if ((j & kStopCheckMask) == 0 && mustStop())
+            return true;
+        const TextIndexLine& line = lines[j];
+        const int64_t offset = line.offset;
+        const int64_t length = line.length;
+        if (offset < 0 || offset + length > contentLength || length < minLength)
+            continue;
+        const int64_t lastStart = offset + length - minLength;
+        if (offset >= scanFrom && lastStart < freeEnd)
+            continue;
+        if (offset >= freeEnd) {
+            scanFrom = offset;
+            freeEnd = kNoOccurrence;
+            for (int a = 0; a < anchorCount; ++a) {
+                if (next[a] < scanFrom) {
+                    const TermScanner& scanner = m_scanners[anchors[a]];
+                    const int64_t windowEnd =
+                        std::min(contentLength, scanFrom + std::max<int64_t>(kScanWindow, 2 * scanner.length()));
+                    const char* at = scanner.find(content + scanFrom, content + windowEnd);
+                    next[a] = at ? at - content
+                                 : windowEnd == contentLength ? kNoOccurrence : windowEnd - scanner.length() + 1;
+                }
+                freeEnd = std::min(freeEnd, next[a]);
+            }
+            if (lastStart < freeEnd)
+                continue;
+        }
+        if (mustStop())
+            return true;
+        if (((line.mask | pathMask) & requiredMask) != requiredMask)
+            continue;
+        if (!lineIsHit(content + offset, content + offset + length, pathBits))
+            continue;
+        *anyHit = true;
+        if (addResult(fileIndex, static_cast<int32_t>(j)))
+            return true;
+    }
+    return false;
+}
