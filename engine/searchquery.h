@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/textindexfile.h"
 #include "engine/textspan.h"
 
 #include <cstdint>
@@ -42,7 +43,7 @@ public:
     int32_t count = 0;
     int32_t fileIndex = -1;  // -1: every file; otherwise only this one
     int32_t flags = MatchPaths | MatchContents;
-    uint64_t groups = 0x00000000FFFFFFFFull;
+    groupMask_t groups = 0x00000000FFFFFFFFull;
     uint64_t requestId = 0;
 
     SearchQuery() = default;
@@ -54,8 +55,8 @@ public:
     void parse(const char* text, int caseMode);
 
     void setFlags(int value) { flags = value; }
-    void setGroupMask(uint64_t mask) { groups = mask; }
-    uint64_t groupMask() const { return groups; }
+    void setGroupMask(groupMask_t mask) { groups = mask; }
+    groupMask_t groupMask() const { return groups; }
     bool hasPositiveTerm() const;
 
     // The completion-prefix role: the bytes as typed, no mapping or folding.

@@ -9,6 +9,10 @@
 TextIndexInternal::~TextIndexInternal()
 {
     // No worker may still be working on a record when it is freed.
+    find.stop();
+    find.pool.deleteAll();
+    search.stop();
+    search.pool.deleteAll();
     load.deleteWorkers();
     deleteAllFiles();
 }

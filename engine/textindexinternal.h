@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/findthreadpool.h"
 #include "engine/loadthreadpool.h"
 #include "engine/pathindexmap.h"
+#include "engine/searchthreadpool.h"
 #include "engine/textindexfile.h"
 
 #include <atomic>
@@ -50,6 +52,8 @@ public:
 
     // The worker pools. Each is stopped by the destructor before the records are freed.
     LoadThreadPool load;
+    SearchThreadPool search;
+    FindThreadPool find;
 
     // Called after a watched file changed; set by the facade.
     QObject* callbackTarget = nullptr;
