@@ -55,6 +55,11 @@ uint64_t decodeLoop(uint8_t* p, uint64_t r, uint64_t n)
             while (n - r >= 8) {
                 uint64_t word;
                 std::memcpy(&word, p + r, 8);
+                if (FilterControls && word == 0 && run == 0 && w == mark) {
+                    // NULs right after a control byte change nothing (zero-filled binaries).
+                    r += 8;
+                    continue;
+                }
                 if (!allPrintableAscii(word))
                     break;
                 if (w != r)
