@@ -19,10 +19,11 @@ void defaultSink(const char* text, void*)
         std::fputs(text, stderr);
 }
 
+// Never destroyed: engine objects that live until program exit still log from their destructors.
 std::mutex& sinkMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
 }
 
 DebugSink g_sink = defaultSink;

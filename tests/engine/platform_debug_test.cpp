@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,6 +32,43 @@ TEST(DebugPrint, CutsALongTextAt999Characters)
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0], text.substr(0, 999));
 }
+
+// Run in a child process of this program: logs one marker line through the default sink.
+TEST(DebugPrintChild, LogsAMarker)
+{
+    if (std::getenv("TARNELO_TEST_DEBUG_CHILD") == nullptr)
+        GTEST_SKIP() << "only run as a child of DefaultSinkFollowsTheEnvironment";
+    debugPrint("debug-marker-%d\n", 7);
+}
+
+struct EnvCase {
+    const char* assignment; // the variable as the child's environment holds it, or "unset"
+    bool written;
+};
+
+class DefaultSinkTest : public ::testing::TestWithParam<EnvCase> {};
+
+// The default sink writes to stderr exactly when TARNELO_DEBUG_LOG is "1".
+TEST_P(DefaultSinkTest, DefaultSinkFollowsTheEnvironment)
+{
+    std::string variable = std::string(GetParam().assignment) == "unset"
+                               ? "env -u TARNELO_DEBUG_LOG"
+                               : std::string("env TARNELO_DEBUG_LOG='") + GetParam().assignment + "'";
+    std::string command = variable + " TARNELO_TEST_DEBUG_CHILD=1 /proc/" + std::to_string(getpid()) +
+                          "/exe --gtest_filter=DebugPrintChild.LogsAMarker 2>&1 >/dev/null";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string errors;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, child))
+        errors.append(buffer, n);
+    ASSERT_EQ(pclose(child), 0) << errors;
+    EXPECT_EQ(errors.find("debug-marker-7\n") != std::string::npos, GetParam().written) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultSinkTest,
+                         ::testing::Values(EnvCase{"1", true}, EnvCase{"0", false}, EnvCase{"", false},
+                                           EnvCase{"11", false}, EnvCase{"true", false}, EnvCase{"unset", false}));
 
 TEST(DebugPrint, RemovingTheCaptureRestoresThePreviousSink)
 {
