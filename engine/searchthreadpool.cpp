@@ -11,8 +11,6 @@ namespace {
 
 // Bytes scanned for a term in one go, so that a stop is seen within a fraction of a millisecond.
 constexpr int64_t kScanWindow = int64_t(1) << 20;
-// Lines skipped between two looks at the stop conditions.
-constexpr uint32_t kStopCheckMask = 1023;
 constexpr int64_t kNoOccurrence = std::numeric_limits<int64_t>::max();
 
 class SearchThread : public SearchThreadBase
@@ -195,17 +193,18 @@ bool SearchThreadPool::searchFile(int32_t fileIndex, const TextIndexFile* file)
     return false;
 }
 
-bool SearchThreadPool::lineIsHit(const char* begin, const char* end, uint32_t pathBits) const
+bool SearchThreadPool::lineIsHit(const char* begin, const char* end, uint32_t pathBits, uint32_t knownBits) const
 {
     int positives = 0;
     for (int k = 0; k < m_termCount; ++k) {
-        const bool found = m_scanners[k].occursIn(begin, end);
-        if (m_negatedBits & (1u << k)) {
+        const uint32_t bit = 1u << k;
+        const bool found = (knownBits & bit) != 0 || m_scanners[k].occursIn(begin, end);
+        if (m_negatedBits & bit) {
             if (found)
                 return false;
         } else if (found) {
             ++positives;
-        } else if (!(pathBits & (1u << k))) {
+        } else if (!(pathBits & bit)) {
             return false;
         }
     }
@@ -237,26 +236,30 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
         }
     }
     int64_t minLength = std::numeric_limits<int64_t>::max();
+    // Per anchor: the start of its next occurrence at or after scanFrom, or the first start its
+    // scan has not covered (occurring bit clear).
     int64_t next[SearchQuery::MaxTerms];
+    uint32_t occurring = 0;
     for (int a = 0; a < anchorCount; ++a) {
         minLength = std::min<int64_t>(minLength, m_scanners[anchors[a]].length());
         next[a] = -1;
     }
 
-    // No anchor starts in [scanFrom, freeEnd).
+    // No anchor starts in [scanFrom, freeEnd), so a line inside [scanFrom, freeEnd + minLength)
+    // holds none.
     int64_t scanFrom = 0;
     int64_t freeEnd = 0;
+    int64_t freeLimit = 0;
     for (size_t j = 0; j < lineCount; ++j) {
-        if ((j & kStopCheckMask) == 0 && mustStop())
-            return true;
         const TextIndexLine& line = lines[j];
         const int64_t offset = line.offset;
         const int64_t length = line.length;
+        if (offset >= scanFrom && offset + length < freeLimit)
+            continue;
         if (offset < 0 || offset + length > contentLength || length < minLength)
             continue;
-        const int64_t lastStart = offset + length - minLength;
-        if (offset >= scanFrom && lastStart < freeEnd)
-            continue;
+        if (mustStop())
+            return true;
         if (offset >= freeEnd) {
             scanFrom = offset;
             freeEnd = kNoOccurrence;
@@ -266,19 +269,30 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
                     const int64_t windowEnd =
                         std::min(contentLength, scanFrom + std::max<int64_t>(kScanWindow, 2 * scanner.length()));
                     const char* at = scanner.find(content + scanFrom, content + windowEnd);
-                    next[a] = at ? at - content
-                                 : windowEnd == contentLength ? kNoOccurrence : windowEnd - scanner.length() + 1;
+                    if (at) {
+                        next[a] = at - content;
+                        occurring |= 1u << a;
+                    } else {
+                        next[a] = windowEnd == contentLength ? kNoOccurrence : windowEnd - scanner.length() + 1;
+                        occurring &= ~(1u << a);
+                    }
                 }
                 freeEnd = std::min(freeEnd, next[a]);
             }
-            if (lastStart < freeEnd)
+            freeLimit = freeEnd == kNoOccurrence ? kNoOccurrence : freeEnd + minLength;
+            if (offset + length < freeLimit)
                 continue;
         }
-        if (mustStop())
-            return true;
         if (((line.mask | pathMask) & requiredMask) != requiredMask)
             continue;
-        if (!lineIsHit(content + offset, content + offset + length, pathBits))
+        // Anchors whose found occurrence lies inside this line need no second look.
+        uint32_t knownBits = 0;
+        for (int a = 0; a < anchorCount; ++a) {
+            if ((occurring & (1u << a)) && next[a] >= offset &&
+                next[a] + m_scanners[anchors[a]].length() <= offset + length)
+                knownBits |= 1u << anchors[a];
+        }
+        if (!lineIsHit(content + offset, content + offset + length, pathBits, knownBits))
             continue;
         *anyHit = true;
         if (addResult(fileIndex, static_cast<int32_t>(j)))

@@ -56,8 +56,9 @@ private:
     // Lines of one file; true when the search must stop. anyHit tells whether a line was a hit.
     bool searchLines(int32_t fileIndex, const TextIndexFile* file, uint32_t pathMask, uint32_t pathBits,
                      bool* anyHit);
-    // Whether one line is a hit by the term rule (prefilter already passed).
-    bool lineIsHit(const char* begin, const char* end, uint32_t pathBits) const;
+    // Whether one line is a hit by the term rule (prefilter already passed); knownBits are terms
+    // already known to occur in it.
+    bool lineIsHit(const char* begin, const char* end, uint32_t pathBits, uint32_t knownBits) const;
 
     TermScanner m_scanners[SearchQuery::MaxTerms];
     uint32_t m_negatedBits = 0;

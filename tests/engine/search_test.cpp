@@ -98,6 +98,18 @@ const std::string line10000 = std::string(9997, 'x') + "end";
 const std::string line25000 = std::string(9998, 'y') + "ab" + std::string(15000, 'z');
 const std::string latin = "\xDC" "ber";  // upper-case U with diaeresis
 
+// Megabytes of lines that hold every letter of the term but not the term, then one with it.
+std::string largeContent()
+{
+    std::string line;
+    while (line.size() < 996)
+        line += "needl ";
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += line + "\n";
+    return text + "a needle";
+}
+
 std::string fortyTerms()
 {
     std::string text;
@@ -138,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"CutLineDoesNotJoinPieces", {{"p", line25000}}, "bz", 0, 2, {}},
         RuleCase{"CutLineFirstPieceEnd", {{"p", line25000}}, "yab", 0, 2, {{0, 0}}},
         RuleCase{"CutLinePieceHit", {{"p", line25000}}, "zz", 0, 2, {{0, 1}, {0, 2}}},
+        RuleCase{"LargeFileHitAtTheEnd", {{"p", largeContent()}}, "needle", 0, 2, {{0, 3000}}},
         RuleCase{"TermLongerThanAnyLine", {{"p", "short\nlines"}}, std::string(20000, 's'), 0, 3, {}},
         RuleCase{"EmptyQuery", {{"p", "a b c"}}, "", 0, 3, {}},
         RuleCase{"OnlyNegated", {{"p", "a b c\nd"}, {"q", "x"}}, "-a -zz", 0, 3, {}},
