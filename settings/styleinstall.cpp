@@ -1,0 +1,85 @@
+#include "settings/styleinstall.h"
+
+#include "settings/apppaths.h"
+#include "settings/savefile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+static void initStyleResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(settings_style);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+
+const QString kResourceRoot = QStringLiteral(":/stylefiles");
+const QString kStylesFolder = QStringLiteral("styles");
+
+bool copyResource(const QString &resource, const QString &target)
+{
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    return QDir().mkpath(QFileInfo(target).absolutePath()) && saveFileBytes(target, source.readAll());
+}
+
+} // namespace
+
+bool installStyleFiles()
+{
+    initStyleResources();
+    const QString root = appPath(APPPATH_STYLES);
+    if (root.isEmpty())
+        return false;
+    const QString stylesFolder = root + QLatin1Char('/') + kStylesFolder;
+    if (QFileInfo::exists(stylesFolder))
+        return true;
+    if (!QDir().mkpath(root)) {
+        qWarning("Styles: cannot create %s", qPrintable(root));
+        return false;
+    }
+
+    // Built beside its final place and renamed, so a failure leaves no half-filled folder.
+    QTemporaryDir staging(root + QStringLiteral("/styles-install-XXXXXX"));
+    if (!staging.isValid()) {
+        qWarning("Styles: cannot create a folder in %s", qPrintable(root));
+        return false;
+    }
+    QStringList outsideFiles;
+    QDirIterator it(kResourceRoot, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString resource = it.next();
+        const QString relative = resource.mid(kResourceRoot.size() + 1);
+        if (!relative.startsWith(kStylesFolder + QLatin1Char('/'))) {
+            outsideFiles << relative;
+            continue;
+        }
+        if (!copyResource(resource, staging.path() + relative.mid(kStylesFolder.size()))) {
+            qWarning("Styles: cannot install %s", qPrintable(relative));
+            return false;
+        }
+    }
+    if (!QDir().rename(staging.path(), stylesFolder)) {
+        qWarning("Styles: cannot create %s", qPrintable(stylesFolder));
+        return false;
+    }
+    staging.setAutoRemove(false);
+
+    bool ok = true;
+    for (const QString &relative : outsideFiles) {
+        const QString target = root + QLatin1Char('/') + relative;
+        if (!QFileInfo::exists(target) && !copyResource(kResourceRoot + QLatin1Char('/') + relative, target)) {
+            qWarning("Styles: cannot install %s", qPrintable(target));
+            ok = false;
+        }
+    }
+    return ok;
+}
