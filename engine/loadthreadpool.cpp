@@ -7,6 +7,9 @@
 #include "engine/platform_time.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <array>
 #include <cstring>
 #include <new>
@@ -30,25 +33,70 @@ const uint32_t* classBits()
 
 uint32_t pieceMask(const uint8_t* p, uint64_t n, const uint32_t* bits)
 {
-    uint32_t m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+    uint32_t m0 = 0, m1 = 0;
     uint64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
+    for (; i + 2 <= n; i += 2) {
         m0 |= bits[p[i]];
         m1 |= bits[p[i + 1]];
-        m2 |= bits[p[i + 2]];
-        m3 |= bits[p[i + 3]];
     }
-    for (; i < n; ++i)
+    if (i < n)
         m0 |= bits[p[i]];
-    return m0 | m1 | m2 | m3;
+    return m0 | m1;
 }
 
-// No line is cut from more pieces than its LFs, its 10000-byte cuts and the last piece.
+// Where the piece at p stops: the first LF or NUL among its first limit bytes (rest bytes
+// may be read), or limit; with the class mask of the bytes before that point.
+struct PieceScan {
+    uint64_t stop;
+    uint32_t mask;
+};
+
+PieceScan scanPiece(const uint8_t* p, uint64_t rest, uint64_t limit, const uint32_t* bits)
+{
+    uint32_t m0 = 0, m1 = 0;
+    uint64_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, each looked up whether it belongs to the piece or not, so that
+    // only the block holding the end of the piece branches.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; i < limit && i + 16 <= rest; i += 16) {
+        const uint8_t* q = p + i;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const unsigned hits = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, zero))));
+        const uint64_t valid = std::min<uint64_t>(16, limit - i);
+        const uint64_t take = hits ? std::min<uint64_t>(uint64_t(__builtin_ctz(hits)), valid) : valid;
+        if (take == 16) {
+            m0 |= bits[q[0]] | bits[q[1]] | bits[q[2]] | bits[q[3]] | bits[q[4]] | bits[q[5]] | bits[q[6]] | bits[q[7]];
+            m1 |= bits[q[8]] | bits[q[9]] | bits[q[10]] | bits[q[11]] | bits[q[12]] | bits[q[13]] | bits[q[14]] | bits[q[15]];
+            continue;
+        }
+        for (unsigned j = 0; j < 16; ++j)
+            m0 |= bits[q[j]] & (0u - unsigned(j < take));
+        return {i + take, m0 | m1};
+    }
+#endif
+    for (; i < limit && p[i] != '\n' && p[i] != 0; ++i)
+        m0 |= bits[p[i]];
+    return {i, m0 | m1};
+}
+
+// No content is cut into more pieces than its LFs, its 10000-byte cuts and one last piece.
 uint64_t linesAtMost(const uint8_t* p, uint64_t length)
 {
     uint64_t lfs = 0;
-    for (const uint8_t* q = p; (q = static_cast<const uint8_t*>(std::memchr(q, '\n', size_t(p + length - q)))); ++q)
-        ++lfs;
+    uint64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i sums = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(_mm_cmpeq_epi8(x, lf), one), _mm_setzero_si128()));
+    }
+    lfs = uint64_t(_mm_cvtsi128_si64(sums)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+    lfs += uint64_t(std::count(p + i, p + length, uint8_t('\n')));
     return lfs + length / kMaxLineBytes + 1;
 }
 
@@ -81,18 +129,30 @@ bool cutLines(const char* content, uint64_t length, std::vector<TextIndexLine>& 
         lines.reserve(linesAtMost(p, length));
         uint64_t offset = 0;
         while (offset < length) {
-            // Only the first 10001 bytes matter: a piece ends at an LF within them or is cut.
             const uint8_t* start = p + offset;
-            const uint64_t window = std::min(length - offset, kMaxLineBytes + 1);
-            const void* lf = std::memchr(start, '\n', window);
-            const uint64_t beforeLf = lf ? uint64_t(static_cast<const uint8_t*>(lf) - start) : window;
-            const bool nul = std::memchr(start, 0, beforeLf) != nullptr;
-            const uint64_t l = (lf && !nul) ? beforeLf : length - offset;
-            const uint64_t n = std::min(l, kMaxLineBytes);
-            const uint32_t mask = pieceMask(start, n, bits);
+            const uint64_t rest = length - offset;
+            const uint64_t limit = std::min(rest, kMaxLineBytes);
+            const PieceScan scan = scanPiece(start, rest, limit, bits);
+            const uint64_t stop = scan.stop;
+            uint32_t mask = scan.mask;
+            uint64_t n;
+            uint64_t next;
+            if (stop < limit && start[stop] == '\n') {
+                n = stop;
+                next = offset + stop + 1;
+            } else if (stop == limit && rest > kMaxLineBytes && start[kMaxLineBytes] == '\n') {
+                n = kMaxLineBytes; // exactly 10000 bytes before the LF
+                next = offset + kMaxLineBytes + 1;
+            } else {
+                // No LF in reach, or a NUL before it: the piece runs on to 10000 bytes or the end.
+                n = limit;
+                if (stop < limit)
+                    mask |= pieceMask(start + stop, limit - stop, bits);
+                next = offset + limit + (rest > kMaxLineBytes ? 0 : 1);
+            }
             lines.push_back(TextIndexLine{int32_t(offset), uint32_t(n), mask});
             contentMask |= mask;
-            offset += (l > kMaxLineBytes) ? kMaxLineBytes : l + 1;
+            offset = next;
         }
     } catch (const std::bad_alloc&) {
         std::vector<TextIndexLine>().swap(lines);

@@ -16,15 +16,23 @@ constexpr uint8_t LF = 0x0A;
 // The shortest run of characters that survives between two control bytes.
 constexpr uint64_t kMinRun = 5;
 
-// One 8-byte word holds only printable ASCII (0x20-0x7E), which every decoder passes
-// through unchanged; tested without looking at the bytes one by one.
-inline bool allPrintableAscii(uint64_t word)
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// The high bit of each byte of x that is zero.
+inline uint64_t zeroBytes(uint64_t x)
 {
-    constexpr uint64_t ones = 0x0101010101010101ull;
-    constexpr uint64_t highs = 0x8080808080808080ull;
-    const uint64_t below20 = (word - ones * 0x20) & ~word & highs;
-    const uint64_t above7E = ((word + ones) | word) & highs;
-    return (below20 | above7E) == 0;
+    return ~(((x & ~kHighs) + ~kHighs) | x) & kHighs;
+}
+
+// The high bit of every byte of x that is not plain ASCII (0x20-0x7E, TAB, LF): plain bytes
+// pass every decoder unchanged and are no control bytes. Exact up to the first byte flagged.
+inline uint64_t nonPlainBytes(uint64_t x)
+{
+    const uint64_t high = (x | (x + kOnes)) & kHighs; // 0x80 and up, and 0x7F
+    const uint64_t below20 = ~((x | kHighs) - kOnes * 0x20) & kHighs;
+    const uint64_t lfOrTab = zeroBytes(x ^ (kOnes * '\n')) | zeroBytes(x ^ (kOnes * '\t'));
+    return high | (below20 & ~lfOrTab);
 }
 
 // The decode loop for one kind of input. Utf8Input lets plain ASCII skip the decoder call;
@@ -51,7 +59,7 @@ uint64_t decodeLoop(uint8_t* p, uint64_t r, uint64_t n)
 
     while (r < n) {
         if (Utf8Input) {
-            // Long stretches of printable ASCII are copied a word at a time.
+            // Plain ASCII is copied a word at a time up to the first byte that needs decoding.
             while (n - r >= 8) {
                 uint64_t word;
                 std::memcpy(&word, p + r, 8);
@@ -60,13 +68,17 @@ uint64_t decodeLoop(uint8_t* p, uint64_t r, uint64_t n)
                     r += 8;
                     continue;
                 }
-                if (!allPrintableAscii(word))
+                const uint64_t special = nonPlainBytes(word);
+                const uint64_t plain = special ? uint64_t(__builtin_ctzll(special)) / 8 : 8;
+                if (w + 8 <= r)
+                    std::memcpy(p + w, &word, 8); // only bytes already read are overwritten
+                else if (w != r)
+                    std::memmove(p + w, p + r, plain);
+                r += plain;
+                w += plain;
+                run += plain;
+                if (special)
                     break;
-                if (w != r)
-                    std::memcpy(p + w, &word, 8);
-                r += 8;
-                w += 8;
-                run += 8;
             }
             if (r >= n)
                 break;
