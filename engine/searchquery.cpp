@@ -92,9 +92,9 @@ bool SearchQuery::hasPositiveTerm() const
 
 void SearchQuery::clearText()
 {
+    // A holder is always constructed, so an earlier copy is released rather than lost.
+    freeText();
     source = nullptr;
-    text = nullptr;
-    textLength = 0;
 }
 
 void SearchQuery::setText(const char* value)
@@ -112,6 +112,7 @@ void SearchQuery::freeText()
 {
     free(text);
     text = nullptr;
+    textLength = 0;
     count = 0;
 }
 

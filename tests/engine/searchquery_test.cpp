@@ -197,6 +197,13 @@ TEST_F(SearchQueryTest, PrefixHolderKeepsBytesAsTyped)
     EXPECT_EQ(std::string(q.text, q.textLength), "xy");
     q.freeText();
     EXPECT_EQ(q.text, nullptr);
+    EXPECT_EQ(q.textLength, 0);
+    // Clearing a holder that still has a copy releases it (the leak checker sees a loss).
+    q.setText("abc");
+    q.clearText();
+    EXPECT_EQ(q.text, nullptr);
+    EXPECT_EQ(q.source, nullptr);
+    EXPECT_EQ(q.textLength, 0);
 }
 
 struct FindCase
