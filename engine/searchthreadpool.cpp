@@ -93,9 +93,30 @@ int32_t SearchThreadPool::storedCount() const
     return std::min(maxResults, resultCount.load());
 }
 
-bool SearchThreadPool::mustStop() const
+bool SearchThreadPool::mustStop(const HitBatch& batch) const
 {
-    return abort.load(std::memory_order_relaxed) || resultCount.load(std::memory_order_relaxed) >= maxResults;
+    return abort.load(std::memory_order_relaxed) ||
+           resultCount.load(std::memory_order_relaxed) + batch.count >= maxResults;
+}
+
+bool SearchThreadPool::record(HitBatch& batch, int32_t fileIndex, int32_t line)
+{
+    batch.hits[batch.count++] = TextIndexSearchResult{fileIndex, line};
+    if (batch.count == HitBatch::Capacity || resultCount.load(std::memory_order_relaxed) + batch.count >= maxResults)
+        return flush(batch);
+    return false;
+}
+
+bool SearchThreadPool::flush(HitBatch& batch)
+{
+    if (batch.count == 0)
+        return resultCount.load() >= maxResults;
+    const int32_t first = resultCount.fetch_add(batch.count);
+    for (int32_t i = 0; i < batch.count && first + i < maxResults; ++i)
+        results[first + i] = batch.hits[i];
+    const bool full = first + batch.count >= maxResults;
+    batch.count = 0;
+    return full;
 }
 
 bool SearchThreadPool::addResult(int32_t fileIndex, int32_t line)
@@ -153,6 +174,13 @@ void SearchThreadPool::work()
 
 bool SearchThreadPool::searchFile(int32_t fileIndex, const TextIndexFile* file)
 {
+    HitBatch batch;
+    const bool stop = evaluateFile(fileIndex, file, batch);
+    return flush(batch) || stop;
+}
+
+bool SearchThreadPool::evaluateFile(int32_t fileIndex, const TextIndexFile* file, HitBatch& batch)
+{
     if (!file || m_positiveCount == 0 || maxResults <= 0)
         return maxResults <= 0;
     if ((file->groupMask & groupMask) == 0)
@@ -183,13 +211,13 @@ bool SearchThreadPool::searchFile(int32_t fileIndex, const TextIndexFile* file)
         }
     }
     if (!m_contents)
-        return pathHit && addResult(fileIndex, -1);
+        return pathHit && record(batch, fileIndex, -1);
 
     bool anyLineHit = false;
-    if (searchLines(fileIndex, file, pathMask, pathBits, &anyLineHit))
+    if (searchLines(fileIndex, file, pathMask, pathBits, batch, &anyLineHit))
         return true;
     if (!anyLineHit && pathHit)
-        return addResult(fileIndex, -1);
+        return record(batch, fileIndex, -1);
     return false;
 }
 
@@ -217,7 +245,7 @@ bool SearchThreadPool::lineIsHit(const char* begin, const char* end, uint32_t pa
 // by the scan. Lines are not assumed to be in order: one that starts before the proven region is
 // tested directly.
 bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file, uint32_t pathMask,
-                                   uint32_t pathBits, bool* anyHit)
+                                   uint32_t pathBits, HitBatch& batch, bool* anyHit)
 {
     const char* content = file->content.data;
     const int64_t contentLength = content ? static_cast<int64_t>(file->content.length) : 0;
@@ -258,7 +286,7 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
             continue;
         if (offset < 0 || offset + length > contentLength || length < minLength)
             continue;
-        if (mustStop())
+        if (mustStop(batch))
             return true;
         if (offset >= freeEnd) {
             scanFrom = offset;
@@ -295,7 +323,7 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
         if (!lineIsHit(content + offset, content + offset + length, pathBits, knownBits))
             continue;
         *anyHit = true;
-        if (addResult(fileIndex, static_cast<int32_t>(j)))
+        if (record(batch, fileIndex, static_cast<int32_t>(j)))
             return true;
     }
     return false;

@@ -51,11 +51,25 @@ public:
     ThreadPoolBase pool;
 
 private:
-    bool mustStop() const;
+    // Hits of one file not yet counted: workers count them in one atomic step instead of one
+    // step per hit, so that they do not contend for the counter on every line.
+    struct HitBatch
+    {
+        static constexpr int32_t Capacity = 64;
+        TextIndexSearchResult hits[Capacity];
+        int32_t count = 0;
+    };
+
+    bool mustStop(const HitBatch& batch) const;
     int32_t storedCount() const;
+    // Keeps a hit; true when the array is full (the batch is then counted).
+    bool record(HitBatch& batch, int32_t fileIndex, int32_t line);
+    // Counts the batch's hits and stores those whose slot is below maxResults; true when full.
+    bool flush(HitBatch& batch);
+    bool evaluateFile(int32_t fileIndex, const TextIndexFile* file, HitBatch& batch);
     // Lines of one file; true when the search must stop. anyHit tells whether a line was a hit.
     bool searchLines(int32_t fileIndex, const TextIndexFile* file, uint32_t pathMask, uint32_t pathBits,
-                     bool* anyHit);
+                     HitBatch& batch, bool* anyHit);
     // Whether one line is a hit by the term rule (prefilter already passed); knownBits are terms
     // already known to occur in it.
     bool lineIsHit(const char* begin, const char* end, uint32_t pathBits, uint32_t knownBits) const;

@@ -230,6 +230,21 @@ TEST_F(SearchTest, CapOverThePoolStoresOnlyRealHits)
     }
 }
 
+TEST_F(SearchTest, AddResultCountsEveryHitAndStoresBelowTheCap)
+{
+    SearchQuery q;
+    q.parse("x", 0);
+    TextIndexSearchResult results[3] = {{-9, -9}, {-9, -9}, {-9, -9}};
+    pool.prepare(nullptr, 0, &q, results, 2);
+    EXPECT_FALSE(pool.addResult(4, 7));
+    EXPECT_TRUE(pool.addResult(5, -1));
+    EXPECT_TRUE(pool.addResult(6, 1));
+    EXPECT_EQ(pool.resultCount.load(), 3);
+    EXPECT_EQ(results[0], (TextIndexSearchResult{4, 7}));
+    EXPECT_EQ(results[1], (TextIndexSearchResult{5, -1}));
+    EXPECT_EQ(results[2].fileIndex, -9);
+}
+
 TEST_F(SearchTest, PoolWithoutWorkersStillAnswers)
 {
     SearchThreadPool idle;
