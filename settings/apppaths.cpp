@@ -7,6 +7,17 @@
 
 QString g_appPaths[APPPATH_COUNT];
 
+// The embedded icons live in this static library: registering them here, at the one call every
+// program makes at start, also makes the linker keep them.
+static void initIconResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(icons);
+        return true;
+    }();
+    (void)done;
+}
+
 void initAppPaths()
 {
     g_appPaths[APPPATH_CONFIG] = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -14,6 +25,7 @@ void initAppPaths()
     g_appPaths[APPPATH_DATA] = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     g_appPaths[APPPATH_CACHE] = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     g_appPaths[APPPATH_STYLES] = g_appPaths[APPPATH_CONFIG];
+    initIconResources();
 }
 
 QString appPath(int index)

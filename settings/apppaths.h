@@ -16,6 +16,7 @@ enum AppPathIndex : int {
 extern QString g_appPaths[APPPATH_COUNT];
 
 // Needs the application object (its name selects the per-user folders). Creates no folder.
+// Also registers the embedded icons.
 void initAppPaths();
 
 // A copy of one entry; an index outside the table gives an empty text.

@@ -51,21 +51,6 @@ std::vector<Settings_Style::qssPlaceholder_t> findPlaceholders(const QByteArray 
     return found;
 }
 
-// True when every record still names its own placeholder in text, in order, without overlap.
-bool placeholdersMatch(const std::vector<Settings_Style::qssPlaceholder_t> &records, const QByteArray &text)
-{
-    int64_t nextFree = 0;
-    for (const auto &record : records) {
-        if (record.index < 0 || record.index >= kPlaceholderCount || record.offset < nextFree
-            || int64_t(record.offset) + kPlaceholderLength > text.size())
-            return false;
-        if (text.mid(record.offset, kPlaceholderLength) != placeholderText(record.index))
-            return false;
-        nextFree = int64_t(record.offset) + kPlaceholderLength;
-    }
-    return true;
-}
-
 } // namespace
 
 void Settings_Style::prepareQss()
@@ -86,10 +71,9 @@ void Settings_Style::applyQss()
     if (!readAll(templatePath(currentName), text))
         return;
 
-    // Records from another template (changed or switched since prepareQss) would overwrite
-    // ordinary bytes: find the placeholders of this one instead.
-    if (!placeholdersMatch(qssPlaceholders, text))
-        qssPlaceholders = findPlaceholders(text);
+    // Records of another template (changed or switched since prepareQss) would overwrite
+    // ordinary bytes or miss placeholders: the records always come from the bytes just read.
+    qssPlaceholders = findPlaceholders(text);
 
     QByteArray colors[kPlaceholderCount];
     if (const Lexer_t *global = globalLexer(currentSet)) {

@@ -67,4 +67,35 @@ INSTANTIATE_TEST_SUITE_P(Files, IconFromFileTest, ::testing::Values(
     IconCase{"MissingFile", "missing.bin", 3, true, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The embedded icons under the names the windows build, with their sizes.
+TEST(EmbeddedIcons, EveryNamedIconLoadsInBothThemes)
+{
+    TempConfig config; // registers the resources through initAppPaths
+    struct Named {
+        QString name;
+        int size;
+    };
+    std::vector<Named> names = {
+        {QStringLiteral(":/gui/tarnelo_32.png"), 32}, {QStringLiteral(":/gui/tarnelo_16.png"), 16},
+        {QStringLiteral(":/gui/menu-16/settings.png"), 16}, {QStringLiteral(":/gui/menu-16/rescan.png"), 16},
+        {QStringLiteral(":/resources/icons-16/search.png"), 16}, {QStringLiteral(":/resources/icons-16/cross.png"), 16},
+    };
+    for (const char *theme : {"default", "dark"}) {
+        const QString t = QLatin1String(theme);
+        names.push_back({QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder").arg(t), 24});
+        names.push_back({QStringLiteral(":/gui/window-16/window_%1_burger").arg(t), 16});
+        for (const char *key : {"_folders", "_editors", "_options", "_shortcuts"})
+            for (const char *state : {"_normal", "_hover"})
+                names.push_back({QStringLiteral(":/gui/settings-96/settings_") + t + QLatin1String(key) + QLatin1String(state), 96});
+        for (const char *icon : {"source", "next", "replacenext", "replaceall", "abort"})
+            for (const char *state : {"_normal", "_invalid", "_hover"})
+                names.push_back({QStringLiteral(":/gui/multi-24/multi_%1_%2").arg(t, QLatin1String(icon)) + QLatin1String(state), 24});
+    }
+    for (const Named &n : names) {
+        const QPixmap pixmap(n.name);
+        EXPECT_FALSE(pixmap.isNull()) << n.name.toStdString();
+        EXPECT_EQ(pixmap.size(), QSize(n.size, n.size)) << n.name.toStdString();
+    }
+}
+
 } // namespace
