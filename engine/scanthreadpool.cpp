@@ -1,0 +1,296 @@
+#include "engine/scanthreadpool.h"
+
+#include "engine/platform_debug.h"
+#include "engine/platform_dir.h"
+#include "engine/platform_matchspec.h"
+#include "engine/textindexinternal.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+class ScanFileThread : public SearchThreadBase {
+public:
+    ~ScanFileThread() override { shutdown(); }
+
+protected:
+    void doWork() override
+    {
+        if (isStopRequested())
+            return;
+        auto* scanJob = static_cast<ScanJob*>(job);
+        if (scanJob->abort) {
+            scanJob->status = kJobAborted;
+            debugPrint("[ScanFileThread] aborted\n");
+        } else if (const JobStatus status = scanJob->status; status != kJobOk) {
+            debugPrint("[ScanFileThread] aborted with error %d\n", status);
+        } else {
+            ScanThreadPool::workerLoop(scanJob);
+        }
+    }
+};
+
+bool hasText(const char* s)
+{
+    return s != nullptr && *s != '\0';
+}
+
+// Whether a folder is excluded, with everything below it: its path relative to the root or its
+// full path matches, bare or with a trailing "/".
+bool isFolderExcluded(const char* dir, const char* rel, const char* exclude)
+{
+    if (*rel && matchSpec(rel, exclude))
+        return true;
+    if (matchSpec(dir, exclude))
+        return true;
+    char slashed[PATH_MAX + 1];
+    if (*rel) {
+        std::snprintf(slashed, sizeof slashed, "%s/", rel);
+        if (matchSpec(slashed, exclude))
+            return true;
+    }
+    std::snprintf(slashed, sizeof slashed, "%s/", dir);
+    return matchSpec(slashed, exclude);
+}
+
+// Builds dir/name into path (PATH_MAX bytes); false, with a log line, when it does not fit.
+bool joinPath(char* path, const char* dir, const char* name)
+{
+    const int length = std::snprintf(path, PATH_MAX, "%s/%s", dir, name);
+    if (length >= 0 && length < PATH_MAX)
+        return true;
+    debugPrint("[ScanFileThread] path too long, skipped: %.300s/%.300s\n", dir, name);
+    return false;
+}
+
+} // namespace
+
+ScanThreadPool::ScanThreadPool() : m_pool("Scan", &m_job) {}
+
+ScanThreadPool::~ScanThreadPool()
+{
+    m_pool.stopAll();
+    m_pool.deleteAll();
+}
+
+void ScanThreadPool::setThreadCount(int n)
+{
+    m_threadCount = n < 1 ? 1 : n > ThreadPoolBase::kMaxWorkers ? ThreadPoolBase::kMaxWorkers : n;
+}
+
+void ScanThreadPool::resetJob()
+{
+    m_job.status = kJobOk;
+    m_job.abort = false;
+    m_job.stack.clear();
+    m_job.busy = 0;
+    m_job.index = nullptr;
+    m_job.location = nullptr;
+    m_job.rootLength = 0;
+    m_job.filledFolders.clear();
+}
+
+void ScanThreadPool::stop()
+{
+    m_job.abort = true;
+    m_pool.stopAll();
+}
+
+bool ScanThreadPool::scan(const char* root, const TextIndexLocation* location,
+                          TextIndexInternal* index)
+{
+    m_job.status = kJobOk;
+    m_job.stack.clear();
+    m_job.busy = 0;
+    m_job.index = index;
+    m_job.location = location;
+    m_job.rootLength = std::strlen(root);
+    m_job.filledFolders.clear();
+
+    if (m_job.rootLength >= PATH_MAX) {
+        debugPrint("[ScanFileThread] path too long, skipped: %.300s...\n", root);
+        return true;
+    }
+
+    m_pool.deleteAll();
+    for (int i = 0; i < m_threadCount; ++i) {
+        if (!m_pool.add(new (std::nothrow) ScanFileThread))
+            break;
+    }
+    try {
+        m_job.stack.emplace_back(root);
+    } catch (const std::bad_alloc&) {
+        m_job.status = kJobOutOfMemory;
+    }
+    if (m_job.status == kJobOk && m_pool.startWork())
+        m_pool.wait();
+    m_pool.deleteAll();
+    m_job.stack.clear();
+    return m_job.status == kJobOk;
+}
+
+void ScanThreadPool::workerLoop(ScanJob* job)
+{
+    if (job->abort) {
+        job->status = kJobScanStopped;
+        return;
+    }
+    std::vector<GatheredFile> gathered;
+    std::string dir;
+    bool listed = false;
+    for (;;) {
+        job->lock.enter();
+        if (listed) {
+            --job->busy;
+            listed = false;
+        }
+        if (!job->stack.empty()) {
+            dir.swap(job->stack.back());
+            job->stack.pop_back();
+            ++job->busy;
+            listed = true;
+            job->lock.leave();
+            scanDirectory(dir.c_str(), job, gathered);
+        } else if (job->busy == 0) {
+            job->lock.leave();
+            job->work.set(); // a waiting worker wakes and finds the same
+            return;
+        } else {
+            job->lock.leave();
+            job->work.wait(10);
+        }
+        if (job->abort) {
+            job->status = kJobScanStopped;
+            return;
+        }
+    }
+}
+
+void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered)
+{
+    const TextIndexLocation* location = job->location;
+    const char* rel = dir + std::min(job->rootLength, std::strlen(dir));
+    if (*rel == '/')
+        ++rel;
+    const char* include = hasText(location->include) ? location->include : nullptr;
+    const char* exclude = hasText(location->exclude) ? location->exclude : nullptr;
+    if (exclude && isFolderExcluded(dir, rel, exclude))
+        return;
+
+    DirectoryListing listing;
+    // The file-system root itself is the location "" (its trailing "/" removed).
+    if (!listing.first(*dir ? dir : "/"))
+        return;
+
+    // A file is included when its name or its folder matches.
+    const bool folderIncluded = include && matchSpec(dir, include);
+    const size_t dirLength = std::strlen(dir);
+    gathered.clear();
+    char path[PATH_MAX];
+    do {
+        if (job->abort) {
+            debugPrint("[TextIndex] Scan aborted...\n");
+            job->status = kJobScanStopped;
+            gathered.clear();
+            return;
+        }
+        if (listing.isDotName(location->includeDotNames != 0))
+            continue;
+        const char* name = listing.name();
+        if (listing.isDirectory()) {
+            if (!location->recurse || !joinPath(path, dir, name))
+                continue;
+            job->lock.enter();
+            try {
+                job->stack.emplace_back(path);
+            } catch (const std::bad_alloc&) {
+                job->status = kJobOutOfMemory;
+            }
+            job->lock.leave();
+            job->work.set();
+            continue;
+        }
+        if (include && !folderIncluded && !matchSpec(name, include))
+            continue;
+        if (exclude && matchSpec(name, exclude))
+            continue;
+        if (std::strchr(name, '~'))
+            continue;
+        if (dirLength + 1 + std::strlen(name) >= PATH_MAX) {
+            debugPrint("[ScanFileThread] path too long, skipped: %.300s/%.300s\n", dir, name);
+            continue;
+        }
+        try {
+            gathered.push_back(GatheredFile{name, listing.lastWriteTime(), listing.isReadOnly()});
+        } catch (const std::bad_alloc&) {
+            job->status = kJobOutOfMemory;
+        }
+    } while (listing.next());
+
+    if (gathered.empty())
+        return;
+    std::lock_guard<CriticalSection> hold(job->lock);
+    for (const GatheredFile& file : gathered) {
+        std::snprintf(path, sizeof path, "%s/%s", dir, file.name.c_str());
+        addFile(path, file.lastWrite, file.readOnly != 0, job);
+    }
+    if (location->watch && location->recurse) {
+        try {
+            job->filledFolders.emplace_back(dir);
+        } catch (const std::bad_alloc&) {
+            job->status = kJobOutOfMemory;
+        }
+    }
+}
+
+void ScanThreadPool::addFile(const char* path, uint64_t lastWrite, bool readOnly, ScanJob* job)
+{
+    const TextIndexLocation* location = job->location;
+    const groupMask_t groupBit = groupMask_t(1) << (location->groupIndex & 63);
+    TextIndexInternal* index = job->index;
+    const int32_t found = index->findFile(path);
+    if (found >= 0) {
+        TextIndexFile* record = index->file(found);
+        record->scanState |= TextIndexFile::seen;
+        // Other reading rules than the content was read with: read it again.
+        if (record->maxFileSize != location->maxFileSize
+            || record->hasFlag(TextIndexFile::skipBinary) != (location->skipBinary != 0)
+            || record->hasFlag(TextIndexFile::namesOnly) != (location->namesOnly != 0)) {
+            record->maxFileSize = location->maxFileSize;
+            record->setFlag(TextIndexFile::skipBinary, location->skipBinary != 0);
+            record->setFlag(TextIndexFile::namesOnly, location->namesOnly != 0);
+            record->lastWrite = 0;
+        }
+        record->groupMask |= groupBit;
+        if (lastWrite != 0 && lastWrite == record->lastWrite) {
+            record->scanState |= TextIndexFile::unchanged;
+            record->setFlag(TextIndexFile::readOnly, readOnly);
+        }
+        return;
+    }
+
+    std::unique_ptr<TextIndexFile> record(new (std::nothrow) TextIndexFile);
+    if (!record || !record->setPath(path, std::strlen(path))) {
+        debugPrint("[ScanFileThread] out of memory, not registered: %s\n", path);
+        job->status = kJobOutOfMemory;
+        return;
+    }
+    uint8_t flags = TextIndexFile::text;
+    if (location->skipBinary)
+        flags |= TextIndexFile::skipBinary;
+    if (location->namesOnly)
+        flags |= TextIndexFile::namesOnly;
+    record->flags = flags;
+    record->scanState = TextIndexFile::seen;
+    record->expectedState = TextIndexFile::seen | TextIndexFile::onDisk;
+    record->groupMask = groupBit;
+    record->maxFileSize = location->maxFileSize;
+    if (index->addFile(std::move(record)) < 0) {
+        debugPrint("[ScanFileThread] out of memory, not registered: %s\n", path);
+        job->status = kJobOutOfMemory;
+    }
+}
