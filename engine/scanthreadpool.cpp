@@ -1,10 +1,13 @@
 #include "engine/scanthreadpool.h"
 
+#include "engine/folderwatcher.h"
 #include "engine/platform_debug.h"
 #include "engine/platform_dir.h"
 #include "engine/platform_matchspec.h"
+#include "engine/platform_time.h"
 #include "engine/textindexinternal.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -91,6 +94,7 @@ void ScanThreadPool::resetJob()
     m_job.index = nullptr;
     m_job.location = nullptr;
     m_job.rootLength = 0;
+    m_job.reserved = 0;
     m_job.filledFolders.clear();
 }
 
@@ -108,9 +112,15 @@ bool ScanThreadPool::scan(const char* root, const TextIndexLocation* location,
     m_job.busy = 0;
     m_job.index = index;
     m_job.location = location;
-    m_job.rootLength = std::strlen(root);
+    m_job.rootLength = root ? std::strlen(root) : 0;
+    m_job.reserved = 0;
     m_job.filledFolders.clear();
 
+    // An empty root is a location without a folder, not the whole file system.
+    if (m_job.rootLength == 0) {
+        debugPrint("[ScanFileThread] no folder to scan\n");
+        return true;
+    }
     if (m_job.rootLength >= PATH_MAX) {
         debugPrint("[ScanFileThread] path too long, skipped: %.300s...\n", root);
         return true;
@@ -182,8 +192,7 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
         return;
 
     DirectoryListing listing;
-    // The file-system root itself is the location "" (its trailing "/" removed).
-    if (!listing.first(*dir ? dir : "/"))
+    if (!listing.first(dir))
         return;
 
     // A file is included when its name or its folder matches.
@@ -234,6 +243,14 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
     if (gathered.empty())
         return;
     std::lock_guard<CriticalSection> hold(job->lock);
+    // Room for the batch, grown by doubling, so that appending records never copies the table
+    // once per record.
+    const uint64_t needed = uint64_t(job->index->fileCount()) + gathered.size();
+    if (needed > job->reserved) {
+        const uint64_t room = std::max(needed, job->reserved * 2);
+        if (job->index->reserveFiles(room))
+            job->reserved = room;
+    }
     for (const GatheredFile& file : gathered) {
         std::snprintf(path, sizeof path, "%s/%s", dir, file.name.c_str());
         addFile(path, file.lastWrite, file.readOnly != 0, job);
@@ -293,4 +310,36 @@ void ScanThreadPool::addFile(const char* path, uint64_t lastWrite, bool readOnly
         debugPrint("[ScanFileThread] out of memory, not registered: %s\n", path);
         job->status = kJobOutOfMemory;
     }
+}
+
+bool scanLocation(TextIndexInternal& index, const TextIndexLocation* location,
+                  FileDirectoryWatcher* watcher)
+{
+    if (index.load.isAborted()) {
+        debugPrint("[TextIndex] scan was aborted\n");
+        return false;
+    }
+    const double start = timeNow();
+    debugPrint("[TextIndex] scan: %s (%s)\n", location->root ? location->root : "",
+               location->include ? location->include : "");
+    index.scan.scan(location->root, location, &index);
+    debugPrint("[TextIndex] Scan complete. %d files\n", index.fileCount());
+    if (location->watch && watcher) {
+        debugPrint("[TextIndex] adding watch for dir: %s\n", location->root);
+        watcher->addWatch(location->root, location->recurse != 0, index.scan.filledFolders());
+    }
+    printElapsed(start, "scan");
+    return true;
+}
+
+void resetScan(TextIndexInternal& index)
+{
+    index.scan.resetJob();
+    index.load.resetStatus();
+}
+
+void stopScanAndLoad(TextIndexInternal& index)
+{
+    index.scan.stop();
+    index.load.stop();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class FileDirectoryWatcher;
 class TextIndexInternal;
 
 // The record of one walk. Its status (from JobRecord) is 0 ok, 1 the walk saw abort, 3 a worker
@@ -22,6 +23,7 @@ struct ScanJob : JobRecord {
     TextIndexInternal* index = nullptr;
     const TextIndexLocation* location = nullptr;
     size_t rootLength = 0;
+    uint64_t reserved = 0; // table slots made room for, grown by doubling
     // The folders in which this walk registered files, for the change watcher.
     std::vector<std::string> filledFolders;
 };
@@ -71,3 +73,14 @@ private:
     ThreadPoolBase m_pool;
     int32_t m_threadCount = 1;
 };
+
+// Walks one location into the engine's table on its scan pool and then, when the location asks
+// for it, has watcher watch its root (and, with recursion, every folder below it that holds a
+// registered file). False without walking while a stop holds (the load's abort flag, until
+// resetScan); true otherwise, also when the root is missing or the walk was stopped midway.
+bool scanLocation(TextIndexInternal& index, const TextIndexLocation* location,
+                  FileDirectoryWatcher* watcher);
+// Ends a stop: the scan job is reset, the load's status is 0 and its abort flag cleared.
+void resetScan(TextIndexInternal& index);
+// From any thread: stops the running walk and load; later locations are refused until resetScan.
+void stopScanAndLoad(TextIndexInternal& index);

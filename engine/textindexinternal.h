@@ -3,6 +3,7 @@
 #include "engine/findthreadpool.h"
 #include "engine/loadthreadpool.h"
 #include "engine/pathindexmap.h"
+#include "engine/scanthreadpool.h"
 #include "engine/searchthreadpool.h"
 #include "engine/textindexfile.h"
 
@@ -51,6 +52,7 @@ public:
     void resetScanState(int32_t expected);
 
     // The worker pools. Each is stopped by the destructor before the records are freed.
+    ScanThreadPool scan; // has workers only while it walks
     LoadThreadPool load;
     SearchThreadPool search;
     FindThreadPool find;

@@ -1,3 +1,4 @@
+#include "engine/folderwatcher.h"
 #include "engine/platform_file.h"
 #include "engine/scanthreadpool.h"
 #include "engine/textindexinternal.h"
@@ -357,19 +358,20 @@ TEST(ScanThreadPool, SkipsWhatIsNoRegularFileAndNeverLoops)
     EXPECT_EQ(keysOf(recordsBelow(index, dir.path())), expected);
 }
 
-TEST(ScanThreadPool, AMissingRootRegistersNothingAndIsLogged)
+TEST(ScanThreadPool, AMissingOrEmptyRootRegistersNothingAndIsLogged)
 {
     TempDir dir;
-    const std::string root = dir.file("not-there");
-    TextIndexLocation location;
-    location.root = root.c_str();
-    location.recurse = 1;
-    TextIndexInternal index;
-    ScanThreadPool pool;
-    DebugCapture log;
-    EXPECT_TRUE(pool.scan(location.root, &location, &index));
-    EXPECT_EQ(index.fileCount(), 0);
-    EXPECT_TRUE(log.contains(root));
+    const std::string missing = dir.file("not-there");
+    for (const char* root : {missing.c_str(), "", static_cast<const char*>(nullptr)}) {
+        TextIndexLocation location;
+        location.root = root;
+        location.recurse = 1;
+        TextIndexInternal index;
+        DebugCapture log;
+        EXPECT_TRUE(scanLocation(index, &location, nullptr));
+        EXPECT_EQ(index.fileCount(), 0);
+        EXPECT_TRUE(log.contains(root && *root ? root : "no folder to scan"));
+    }
 }
 
 TEST(ScanThreadPool, AFolderThatVanishedBeforeItsListingRegistersNothing)
@@ -508,13 +510,47 @@ TEST(ScanThreadPool, AStopHoldsUntilTheJobIsReset)
     EXPECT_EQ(index.fileCount(), 1);
 }
 
+TEST(ScanThreadPool, LocationsAreRefusedAfterAStopUntilTheScanIsReset)
+{
+    TempDir dir;
+    put(dir, "a.cpp");
+    put(dir, "sub/b.cpp");
+    TextIndexLocation location;
+    location.root = dir.path().c_str();
+    location.recurse = 1;
+    TextIndexInternal index;
+    index.scan.setThreadCount(2);
+    FileDirectoryWatcher watcher;
+
+    stopScanAndLoad(index);
+    DebugCapture log;
+    EXPECT_FALSE(scanLocation(index, &location, &watcher));
+    EXPECT_FALSE(scanLocation(index, &location, &watcher));
+    EXPECT_TRUE(log.contains("[TextIndex] scan was aborted"));
+    EXPECT_EQ(index.fileCount(), 0);
+    EXPECT_EQ(watcher.watchCount(), 0u);
+
+    resetScan(index);
+    EXPECT_TRUE(scanLocation(index, &location, &watcher));
+    EXPECT_EQ(index.scan.status(), kJobOk);
+    EXPECT_EQ(index.fileCount(), 2);
+    EXPECT_EQ(watcher.watchCount(), 2u) << "the root and sub";
+
+    const std::string sub = dir.file("sub");
+    location.watch = 0;
+    location.root = sub.c_str();
+    watcher.clear();
+    EXPECT_TRUE(scanLocation(index, &location, &watcher));
+    EXPECT_EQ(watcher.watchCount(), 0u);
+}
+
 TEST(ScanThreadPool, StopFromAnotherThreadEndsAWalkMidway)
 {
     TempDir dir;
     // Enough folders that the walk is still running when the first file is registered.
-    for (int i = 0; i < 60; ++i)
-        for (int j = 0; j < 40; ++j)
-            put(dir, "f" + std::to_string(i) + "/g" + std::to_string(j) + "/x.txt");
+    constexpr int kFolders = 500;
+    for (int i = 0; i < kFolders; ++i)
+        put(dir, "f" + std::to_string(i) + "/x.txt");
     TextIndexLocation location;
     location.root = dir.path().c_str();
     location.recurse = 1;
@@ -529,7 +565,7 @@ TEST(ScanThreadPool, StopFromAnotherThreadEndsAWalkMidway)
     EXPECT_FALSE(pool.scan(location.root, &location, &index));
     stopper.join();
     EXPECT_EQ(pool.status(), kJobScanStopped);
-    EXPECT_LT(index.fileCount(), 60 * 40);
+    EXPECT_LT(index.fileCount(), kFolders);
     // Every record that got in is whole.
     for (int32_t i = 0; i < index.fileCount(); ++i)
         EXPECT_EQ(index.findFile(index.file(i)->pathText()), i);
