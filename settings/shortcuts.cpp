@@ -108,9 +108,15 @@ QString desktopEntryProgram(const QString &path)
 QString resolveShortcutTarget(const QString &linkPath)
 {
     const QFileInfo info(linkPath);
-    if (info.isSymLink())
-        return expandEnvironmentStrings(info.symLinkTarget());
-    if (info.suffix() == QLatin1String("desktop") && info.isFile())
-        return desktopEntryProgram(linkPath);
-    return QString();
+    QString path = linkPath;
+    if (info.isSymLink()) {
+        path = expandEnvironmentStrings(info.symLinkTarget());
+        // A link to a desktop entry leads to the entry's program.
+        if (!path.endsWith(QLatin1String(".desktop")))
+            return path;
+    }
+    const QFileInfo target(path);
+    if (target.suffix() == QLatin1String("desktop") && target.isFile())
+        return desktopEntryProgram(path);
+    return info.isSymLink() ? path : QString();
 }

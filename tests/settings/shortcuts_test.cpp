@@ -64,6 +64,13 @@ TEST(ShortcutTarget, SymlinksGiveTheirTargetOtherFilesNothing)
     ASSERT_TRUE(QFile::link(config.root() + QStringLiteral("/gone"), dangling));
     EXPECT_EQ(resolveShortcutTarget(dangling), config.root() + QStringLiteral("/gone"));
 
+    // A link to a desktop entry leads to the entry's program.
+    const QString entry = config.root() + QStringLiteral("/ed.desktop");
+    ASSERT_TRUE(writeFileBytes(entry, "[Desktop Entry]\nExec=/opt/ed/bin/ed %F\n"));
+    const QString entryLink = config.root() + QStringLiteral("/ed-link.desktop");
+    ASSERT_TRUE(QFile::link(entry, entryLink));
+    EXPECT_EQ(resolveShortcutTarget(entryLink), QStringLiteral("/opt/ed/bin/ed"));
+
     const QString lnk = config.root() + QStringLiteral("/editor.lnk");
     ASSERT_TRUE(writeFileBytes(lnk, QByteArray("L\0\0\0", 4)));
     EXPECT_EQ(resolveShortcutTarget(lnk), QString());
