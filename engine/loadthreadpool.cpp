@@ -12,6 +12,7 @@
 #endif
 #include <array>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -20,15 +21,31 @@ constexpr uint64_t kMaxLineBytes = 10000;
 // Line offsets are 32-bit: text past this is not cut into lines.
 constexpr uint64_t kMaxLinedBytes = uint64_t(1) << 31;
 
-const uint32_t* classBits()
+// Class bits of every byte value, and of every pair of bytes (as a little-endian 16-bit
+// value), so that the hot loop looks up two bytes at once.
+struct ClassTables {
+    uint32_t single[256];
+    uint32_t pair[65536];
+};
+
+const ClassTables& classTables()
 {
-    static const std::array<uint32_t, 256> bits = [] {
-        std::array<uint32_t, 256> table{};
+    static const std::unique_ptr<const ClassTables> tables = [] {
+        auto t = std::make_unique<ClassTables>();
         for (unsigned b = 0; b < 256; ++b)
-            table[b] = charClassBit(uint8_t(b));
-        return table;
+            t->single[b] = charClassBit(uint8_t(b));
+        for (unsigned v = 0; v < 65536; ++v)
+            t->pair[v] = t->single[v & 0xFF] | t->single[v >> 8];
+        return std::unique_ptr<const ClassTables>(std::move(t));
     }();
-    return bits.data();
+    return *tables;
+}
+
+inline uint32_t pairBits(const uint32_t* pair, const uint8_t* q)
+{
+    uint16_t v;
+    std::memcpy(&v, q, 2);
+    return pair[v];
 }
 
 uint32_t pieceMask(const uint8_t* p, uint64_t n, const uint32_t* bits)
@@ -51,8 +68,10 @@ struct PieceScan {
     uint32_t mask;
 };
 
-PieceScan scanPiece(const uint8_t* p, uint64_t rest, uint64_t limit, const uint32_t* bits)
+PieceScan scanPiece(const uint8_t* p, uint64_t rest, uint64_t limit, const ClassTables& tables)
 {
+    const uint32_t* bits = tables.single;
+    const uint32_t* pair = tables.pair;
     uint32_t m0 = 0, m1 = 0;
     uint64_t i = 0;
 #if defined(__SSE2__)
@@ -67,12 +86,19 @@ PieceScan scanPiece(const uint8_t* p, uint64_t rest, uint64_t limit, const uint3
         const uint64_t valid = std::min<uint64_t>(16, limit - i);
         const uint64_t take = hits ? std::min<uint64_t>(uint64_t(__builtin_ctz(hits)), valid) : valid;
         if (take == 16) {
-            m0 |= bits[q[0]] | bits[q[1]] | bits[q[2]] | bits[q[3]] | bits[q[4]] | bits[q[5]] | bits[q[6]] | bits[q[7]];
-            m1 |= bits[q[8]] | bits[q[9]] | bits[q[10]] | bits[q[11]] | bits[q[12]] | bits[q[13]] | bits[q[14]] | bits[q[15]];
+            m0 |= pairBits(pair, q) | pairBits(pair, q + 2) | pairBits(pair, q + 4) | pairBits(pair, q + 6);
+            m1 |= pairBits(pair, q + 8) | pairBits(pair, q + 10) | pairBits(pair, q + 12) | pairBits(pair, q + 14);
             continue;
         }
-        for (unsigned j = 0; j < 16; ++j)
-            m0 |= bits[q[j]] & (0u - unsigned(j < take));
+        const uint8_t* tail = q;
+        unsigned left = unsigned(take);
+        if (left >= 8) {
+            m0 |= pairBits(pair, q) | pairBits(pair, q + 2) | pairBits(pair, q + 4) | pairBits(pair, q + 6);
+            tail += 8;
+            left -= 8;
+        }
+        for (unsigned j = 0; j < 8; ++j)
+            m1 |= bits[tail[j]] & (0u - unsigned(j < left));
         return {i + take, m0 | m1};
     }
 #endif
@@ -124,7 +150,7 @@ bool cutLines(const char* content, uint64_t length, std::vector<TextIndexLine>& 
     if (length == 0)
         return true;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(content);
-    const uint32_t* bits = classBits();
+    const ClassTables& tables = classTables();
     try {
         lines.reserve(linesAtMost(p, length));
         uint64_t offset = 0;
@@ -132,7 +158,7 @@ bool cutLines(const char* content, uint64_t length, std::vector<TextIndexLine>& 
             const uint8_t* start = p + offset;
             const uint64_t rest = length - offset;
             const uint64_t limit = std::min(rest, kMaxLineBytes);
-            const PieceScan scan = scanPiece(start, rest, limit, bits);
+            const PieceScan scan = scanPiece(start, rest, limit, tables);
             const uint64_t stop = scan.stop;
             uint32_t mask = scan.mask;
             uint64_t n;
@@ -147,7 +173,7 @@ bool cutLines(const char* content, uint64_t length, std::vector<TextIndexLine>& 
                 // No LF in reach, or a NUL before it: the piece runs on to 10000 bytes or the end.
                 n = limit;
                 if (stop < limit)
-                    mask |= pieceMask(start + stop, limit - stop, bits);
+                    mask |= pieceMask(start + stop, limit - stop, tables.single);
                 next = offset + limit + (rest > kMaxLineBytes ? 0 : 1);
             }
             lines.push_back(TextIndexLine{int32_t(offset), uint32_t(n), mask});

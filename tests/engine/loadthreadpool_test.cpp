@@ -50,9 +50,12 @@ TEST(CutLinesTest, CutsContentIntoPieces)
         {"line with lf", "a\n", {{0, 1}}},
         {"two lines", "a\nb", {{0, 1}, {2, 1}}},
         {"empty lines", "\n\n", {{0, 0}, {1, 0}}},
-        {"25000-byte line", std::string(25000, 'x'), {{0, 10000}, {10000, 10000}, {20000, 5000}}},
+        // Each piece holds other letters, so a mask that reaches past its piece shows.
+        {"25000-byte line", std::string(10000, 'x') + std::string(10000, 'y') + std::string(5000, 'z'),
+         {{0, 10000}, {10000, 10000}, {20000, 5000}}},
         {"10000 bytes and lf", std::string(10000, 'x') + "\ny", {{0, 10000}, {10001, 1}}},
-        {"10001 bytes and lf", std::string(10001, 'x') + "\n", {{0, 10000}, {10000, 1}}},
+        {"10001 bytes and lf", std::string(10000, 'x') + "w\n", {{0, 10000}, {10000, 1}}},
+        {"nul at the cut", std::string(10000, 'x') + nul + "\nab", {{0, 10000}, {10000, 4}}},
         {"nul runs past lf", "ab" + nul + "cd\nef", {{0, 8}}},
         {"nul runs on to 10000", "a" + nul + "b\n" + std::string(12000, 'z'), {{0, 10000}, {10000, 2004}}},
         {"nul after lf", "ab\ncd" + nul + "e\nf", {{0, 2}, {3, 6}}},
@@ -70,6 +73,29 @@ TEST(CutLinesTest, CutsContentIntoPieces)
         }
         EXPECT_EQ(pieces, c.pieces) << c.name;
         EXPECT_EQ(contentMask, all) << c.name;
+    }
+}
+
+// Lines of every length from 0 to 60, each of its own letter, in every alignment.
+TEST(CutLinesTest, MasksCoverExactlyTheirLines)
+{
+    std::string content;
+    std::vector<Piece> expected;
+    for (int k = 0; k < 400; ++k) {
+        const uint32_t length = uint32_t(k % 61);
+        expected.push_back({int32_t(content.size()), length});
+        content += std::string(length, char((k % 2 ? 'A' : 'a') + k % 26));
+        if (k % 7 == 0 && length > 3)
+            content[content.size() - 2] = char('0' + k % 10);
+        content += '\n';
+    }
+    std::vector<TextIndexLine> lines;
+    uint32_t contentMask = 0;
+    ASSERT_TRUE(cutLines(content.data(), content.size(), lines, contentMask));
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ((Piece{lines[i].offset, lines[i].length}), expected[i]) << i;
+        EXPECT_EQ(lines[i].mask, charClassMask(content.data() + lines[i].offset, lines[i].length)) << i;
     }
 }
 
