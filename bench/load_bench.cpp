@@ -163,8 +163,29 @@ void BM_LoadFiles(benchmark::State& state, Kind kind)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text(kind).size()));
 }
 
+// Registering records as a scan does, followed by the compact that sorts and maps them.
+void BM_AddAndCompact(benchmark::State& state)
+{
+    initCharTables();
+    std::vector<std::string> paths;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        paths.push_back("/src/project/module" + std::to_string(i % 97) + "/file" + std::to_string(i * 7919 % 100003) + ".cpp");
+    for (auto _ : state) {
+        TextIndexInternal index;
+        for (const std::string& p : paths) {
+            auto file = std::make_unique<TextIndexFile>();
+            file->setPath(p.data(), p.size());
+            index.addFile(std::move(file));
+        }
+        index.compact(true);
+        benchmark::DoNotOptimize(index.fileCount());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_AddAndCompact)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, ascii, Kind::Ascii)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, ascii_crlf, Kind::AsciiCrLf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, utf8, Kind::Utf8)->Unit(benchmark::kMillisecond);

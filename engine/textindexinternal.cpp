@@ -21,15 +21,17 @@ int32_t TextIndexInternal::addFile(std::unique_ptr<TextIndexFile> file)
 {
     if (!file || !file->path.data)
         return -1;
+    const int32_t index = int32_t(m_files.size());
     try {
-        m_files.reserve(m_files.size() + 1);
+        m_files.push_back(file.get());
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    const int32_t index = int32_t(m_files.size());
-    if (!m_pathMap.insert(file->path.data, index))
+    if (!m_pathMap.insert(file->path.data, index)) {
+        m_files.pop_back();
         return -1;
-    m_files.push_back(file.release()); // cannot throw after the reserve
+    }
+    file.release();
     publishCount();
     return index;
 }
