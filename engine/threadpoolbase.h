@@ -94,7 +94,8 @@ public:
     void wait();
     // Sets the job's abort flag and returns once no worker is inside doWork (workers give up at
     // their next look at the flag). The flag stays set until the next preparation of the job, also
-    // when the pool has no workers. Safe from any thread.
+    // when the pool has no workers. Safe from any thread except the pool's own workers (a worker
+    // would wait for itself).
     void stopAll();
     // Ends and deletes every worker; the pool is empty and not started afterwards.
     void deleteAll();
