@@ -5,6 +5,7 @@
 #include "engine/pathindexmap.h"
 #include "engine/scanthreadpool.h"
 #include "engine/searchthreadpool.h"
+#include "engine/statecachethreadpool.h"
 #include "engine/textindexfile.h"
 
 #include <atomic>
@@ -56,6 +57,7 @@ public:
     LoadThreadPool load;
     SearchThreadPool search;
     FindThreadPool find;
+    StateCacheThreadPool stateCache;
 
     // Called after a watched file changed; set by the facade.
     QObject* callbackTarget = nullptr;

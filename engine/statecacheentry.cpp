@@ -1,0 +1,284 @@
+#include "engine/statecacheentry.h"
+
+#include "engine/platform_debug.h"
+#include "engine/statecacheformat.h"
+#include "engine/textindexfile.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <new>
+
+using namespace statecache;
+
+namespace {
+
+// Line and page records are stored exactly as they lie in memory on a little-endian machine,
+// so whole arrays are copied at once there.
+constexpr bool kRecordsAsStored = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    && sizeof(TextIndexLine) == kLineRecordSize && sizeof(TextIndexPage) == kPageRecordSize;
+
+constexpr uint8_t kStoredFlags[6] = {
+    TextIndexFile::loaded, TextIndexFile::skipBinary, TextIndexFile::binary,
+    TextIndexFile::text,   TextIndexFile::namesOnly,  TextIndexFile::locked,
+};
+
+// Reads fixed-size fields from [0, limit); a field that does not lie whole inside reads as 0,
+// and the position advances either way (the entry magic check then catches the overrun).
+class EntryReader {
+public:
+    EntryReader(const unsigned char* data, uint64_t limit, uint64_t position)
+        : data_(data), limit_(limit), position_(position)
+    {
+    }
+
+    uint64_t position() const { return position_; }
+    uint64_t bytesLeft() const { return position_ < limit_ ? limit_ - position_ : 0; }
+    bool fits(uint64_t n) const { return n <= bytesLeft(); }
+
+    uint8_t u8() { return static_cast<uint8_t>(fixed(1) ? data_[position_ - 1] : 0); }
+    uint32_t u32() { return fixed(4) ? getU32(data_ + position_ - 4) : 0; }
+    uint64_t u64() { return fixed(8) ? getU64(data_ + position_ - 8) : 0; }
+
+    // Only after fits(n).
+    const unsigned char* take(uint64_t n)
+    {
+        const unsigned char* p = data_ + position_;
+        position_ += n;
+        return p;
+    }
+
+private:
+    bool fixed(uint64_t n)
+    {
+        bool inside = fits(n);
+        position_ += n;
+        return inside;
+    }
+
+    const unsigned char* data_;
+    uint64_t limit_;
+    uint64_t position_;
+};
+
+unsigned char* put(unsigned char* out, const void* bytes, uint64_t n)
+{
+    if (n != 0)
+        std::memcpy(out, bytes, n);
+    return out + n;
+}
+
+unsigned char* put32(unsigned char* out, uint32_t v)
+{
+    putU32(out, v);
+    return out + 4;
+}
+
+unsigned char* put64(unsigned char* out, uint64_t v)
+{
+    putU64(out, v);
+    return out + 8;
+}
+
+JobStatus corrupt()
+{
+    return kJobStateFileCorrupt;
+}
+
+bool pathIsTerminated(const unsigned char* path, uint64_t size)
+{
+    return size != 0 && path[size - 1] == 0 && std::memchr(path, 0, size - 1) == nullptr;
+}
+
+// A line must lie inside the content and be no longer than the load ever cuts one.
+bool linesFitContent(const std::vector<TextIndexLine>& lines, uint64_t contentSize)
+{
+    for (const TextIndexLine& line : lines) {
+        if (line.offset < 0 || line.length > kMaxLineLength
+            || uint64_t(line.offset) + line.length > contentSize)
+            return false;
+    }
+    return true;
+}
+
+// Pages only name line numbers. A workbook's last row can leave one empty line after its final
+// line feed, which has no line record, so a page may reach one past the last line; a page of an
+// empty sheet starts after it ends.
+bool pagesFitLines(const std::vector<TextIndexPage>& pages, uint64_t lineCount)
+{
+    for (const TextIndexPage& page : pages) {
+        if (page.firstLine < 0 || page.lastLine < 0 || uint64_t(page.lastLine) > lineCount
+            || uint64_t(page.firstLine) > lineCount + 1)
+            return false;
+    }
+    return true;
+}
+
+JobStatus readEntry(EntryReader& in, TextIndexFile& file)
+{
+    uint8_t flags = 0;
+    for (uint8_t flag : kStoredFlags) {
+        if (in.u8() & 1)
+            flags |= flag;
+    }
+    file.flags = flags;
+
+    uint32_t pathSize = in.u32();
+    if (!in.fits(pathSize)) {
+        debugPrint("loadState: state file is corrupt (filePathSize(%u) > bytes left in chunk(%" PRIu64
+                   "))\n",
+                   pathSize, in.bytesLeft());
+        return corrupt();
+    }
+    const unsigned char* path = in.take(pathSize);
+    if (!pathIsTerminated(path, pathSize)) {
+        debugPrint("loadState: state file is corrupt (file path not ended by exactly one NUL)\n");
+        return corrupt();
+    }
+    if (!file.path.allocatePadded(pathSize, 8))
+        return kJobOutOfMemory;
+    std::memcpy(file.path.data, path, pathSize);
+
+    file.maxFileSize = in.u32();
+    file.lastWrite = in.u64();
+    file.fileSize = in.u64();
+    file.contentMask = in.u32();
+
+    uint64_t lineCount = in.u64();
+    if (lineCount > in.bytesLeft() / kLineRecordSize) {
+        debugPrint("loadState: state file is corrupt (lineCount(%" PRIu64
+                   ") lines do not fit the bytes left in chunk(%" PRIu64 "))\n",
+                   lineCount, in.bytesLeft());
+        return corrupt();
+    }
+    file.lines.resize(lineCount);
+    if (kRecordsAsStored) {
+        put(reinterpret_cast<unsigned char*>(file.lines.data()), in.take(lineCount * kLineRecordSize),
+            lineCount * kLineRecordSize);
+    } else {
+        for (TextIndexLine& line : file.lines) {
+            line.offset = static_cast<int32_t>(in.u32());
+            line.length = in.u32();
+            line.mask = in.u32();
+        }
+    }
+
+    uint64_t pageCount = in.u64();
+    if (pageCount != 0 && pageCount > in.bytesLeft() / kPageRecordSize) {
+        uint64_t claimed = pageCount > UINT64_MAX / kPageRecordSize ? UINT64_MAX : pageCount * kPageRecordSize;
+        debugPrint("loadState: state file is corrupt (numPages*pagesize(%" PRIu64
+                   ") > bytes left in chunk(%" PRIu64 "))\n",
+                   claimed, in.bytesLeft());
+        return corrupt();
+    }
+    file.pages.resize(pageCount);
+    if (kRecordsAsStored) {
+        put(reinterpret_cast<unsigned char*>(file.pages.data()), in.take(pageCount * kPageRecordSize),
+            pageCount * kPageRecordSize);
+    } else {
+        for (TextIndexPage& page : file.pages) {
+            page.firstLine = static_cast<int32_t>(in.u32());
+            page.lastLine = static_cast<int32_t>(in.u32());
+        }
+    }
+
+    uint64_t contentSize = in.u64();
+    if (!in.fits(contentSize)) {
+        debugPrint("loadState: state file is corrupt (fileDataSize(%" PRIu64 ") > bytes left in chunk(%" PRIu64
+                   "))\n",
+                   contentSize, in.bytesLeft());
+        return corrupt();
+    }
+    const unsigned char* content = in.take(contentSize);
+
+    if (!in.fits(4)) {
+        debugPrint("loadState: state file is corrupt (entry read consumed more data than chunk contains)\n");
+        return corrupt();
+    }
+    uint32_t magic = in.u32();
+    if (magic != kMagic) {
+        debugPrint("loadState: state file is corrupt (bad entry magic (0x%x))\n", magic);
+        return corrupt();
+    }
+
+    if (!linesFitContent(file.lines, contentSize)) {
+        debugPrint("loadState: state file is corrupt (line record outside its content)\n");
+        return corrupt();
+    }
+    if (!pagesFitLines(file.pages, lineCount)) {
+        debugPrint("loadState: state file is corrupt (page record outside its lines)\n");
+        return corrupt();
+    }
+
+    // Every content is followed by a NUL that its length does not count.
+    if (!file.content.allocate(contentSize + 1))
+        return kJobOutOfMemory;
+    put(reinterpret_cast<unsigned char*>(file.content.data), content, contentSize);
+    file.content.data[contentSize] = 0;
+    file.content.length = contentSize;
+    return kJobOk;
+}
+
+} // namespace
+
+uint64_t stateCacheEntrySize(const TextIndexFile& file)
+{
+    return kMinEntrySize - 1 + file.path.length + file.lines.size() * kLineRecordSize
+        + file.pages.size() * kPageRecordSize + file.content.length;
+}
+
+unsigned char* writeStateCacheEntry(unsigned char* out, const TextIndexFile& file)
+{
+    uint8_t flags = file.flags.load(std::memory_order_relaxed);
+    for (uint8_t flag : kStoredFlags)
+        *out++ = (flags & flag) ? 1 : 0;
+
+    out = put32(out, static_cast<uint32_t>(file.path.length));
+    out = put(out, file.path.data, file.path.length);
+    out = put32(out, file.maxFileSize);
+    out = put64(out, file.lastWrite);
+    out = put64(out, file.fileSize);
+    out = put32(out, file.contentMask);
+
+    out = put64(out, file.lines.size());
+    if (kRecordsAsStored) {
+        out = put(out, file.lines.data(), file.lines.size() * kLineRecordSize);
+    } else {
+        for (const TextIndexLine& line : file.lines) {
+            out = put32(out, static_cast<uint32_t>(line.offset));
+            out = put32(out, line.length);
+            out = put32(out, line.mask);
+        }
+    }
+
+    out = put64(out, file.pages.size());
+    if (kRecordsAsStored) {
+        out = put(out, file.pages.data(), file.pages.size() * kPageRecordSize);
+    } else {
+        for (const TextIndexPage& page : file.pages) {
+            out = put32(out, static_cast<uint32_t>(page.firstLine));
+            out = put32(out, static_cast<uint32_t>(page.lastLine));
+        }
+    }
+
+    out = put64(out, file.content.length);
+    out = put(out, file.content.data, file.content.length);
+    return put32(out, kMagic);
+}
+
+JobStatus readStateCacheEntry(const unsigned char* data, uint64_t limit, uint64_t& position,
+                              std::unique_ptr<TextIndexFile>& record)
+{
+    record.reset();
+    EntryReader in(data, limit, position);
+    try {
+        auto file = std::make_unique<TextIndexFile>();
+        JobStatus status = readEntry(in, *file);
+        if (status != kJobOk)
+            return status;
+        record = std::move(file);
+    } catch (const std::bad_alloc&) {
+        return kJobOutOfMemory;
+    }
+    position = in.position();
+    return kJobOk;
+}

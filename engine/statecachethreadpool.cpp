@@ -1,0 +1,170 @@
+#include "engine/statecachethreadpool.h"
+
+#include "engine/platform_debug.h"
+#include "engine/statecachefilethread.h"
+
+#include <algorithm>
+#include <new>
+
+StateCacheThreadPool::StateCacheThreadPool()
+    : pool_("State_Cache", this, [](int) -> SearchThreadBase* { return new StateCacheFileThread; })
+{
+}
+
+StateCacheThreadPool::~StateCacheThreadPool()
+{
+    stop();
+    pool_.deleteAll();
+}
+
+void StateCacheThreadPool::setThreadCount(int n)
+{
+    threadCount_ = std::clamp(n, 1, ThreadPoolBase::kMaxWorkers);
+}
+
+void StateCacheThreadPool::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        abort = true;
+    }
+    progress_.notify_all();
+    pool_.stopAll();
+}
+
+void StateCacheThreadPool::begin(Mode mode, StateCacheChunk* slots, TextIndexFile* const* files,
+                                 int32_t fileCount)
+{
+    abort = false;
+    status = kJobOk;
+    mode_ = mode;
+    fileCount_ = fileCount;
+    files_ = files;
+    chunks_ = slots;
+    chunkCount_ = 0;
+    nextChunk_ = 0;
+    chunksDone_ = 0;
+    pool_.setThreadCount(threadCount_);
+}
+
+void StateCacheThreadPool::end()
+{
+    pool_.deleteAll();
+    mode_ = kIdle;
+    fileCount_ = 0;
+    files_ = nullptr;
+    chunks_ = nullptr;
+    chunkCount_ = 0;
+}
+
+bool StateCacheThreadPool::startBatch(int32_t count)
+{
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        chunkCount_ = count;
+        nextChunk_ = 0;
+        readyCount_ = mode_ == kBuild ? count : 0;
+        closed_ = mode_ == kBuild;
+        built_.assign(static_cast<size_t>(count), false);
+    }
+    return pool_.startWork();
+}
+
+void StateCacheThreadPool::chunkReady(int32_t i)
+{
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        readyCount_ = i + 1;
+    }
+    progress_.notify_all();
+}
+
+void StateCacheThreadPool::closeBatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        closed_ = true;
+        chunkCount_ = readyCount_;
+    }
+    progress_.notify_all();
+}
+
+bool StateCacheThreadPool::waitChunkBuilt(int32_t i)
+{
+    std::unique_lock<std::mutex> lock(progressMutex_);
+    progress_.wait(lock, [&] { return built_[size_t(i)] || status != kJobOk || abort; });
+    return built_[size_t(i)] && status == kJobOk && !abort;
+}
+
+void StateCacheThreadPool::finishBatch()
+{
+    closeBatch();
+    pool_.wait();
+}
+
+void StateCacheThreadPool::fail(JobStatus failure)
+{
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        JobStatus ok = kJobOk;
+        status.compare_exchange_strong(ok, failure);
+    }
+    progress_.notify_all();
+}
+
+bool StateCacheThreadPool::failed()
+{
+    if (abort && status == kJobOk)
+        fail(kJobAborted);
+    return status != kJobOk;
+}
+
+void StateCacheThreadPool::buildChunk(int32_t i)
+{
+    JobStatus result = chunks_[i].build(files_);
+    if (result != kJobOk) {
+        fail(result);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        built_[size_t(i)] = true;
+    }
+    progress_.notify_all();
+}
+
+void StateCacheThreadPool::parseChunk(int32_t i)
+{
+    JobStatus result = chunks_[i].parse();
+    if (result != kJobOk)
+        fail(result);
+}
+
+bool StateCacheThreadPool::runNextChunk()
+{
+    if (abort) {
+        fail(kJobAborted);
+        debugPrint("[StateCacheFileThread] aborted\n");
+        return false;
+    }
+    if (status != kJobOk) {
+        debugPrint("[StateCacheFileThread] aborted with error %d\n", static_cast<int>(status));
+        return false;
+    }
+    int32_t i = nextChunk_.fetch_add(1);
+    {
+        // A parse waits until the driving thread has read the chunk's data.
+        std::unique_lock<std::mutex> lock(progressMutex_);
+        progress_.wait(lock, [&] { return i < readyCount_ || closed_ || status != kJobOk || abort; });
+        if (status != kJobOk || abort)
+            return true; // the next call reports how the job ended
+        if (i >= readyCount_)
+            return false; // the batch is closed and every chunk taken
+    }
+    if (mode_ == kBuild)
+        buildChunk(i);
+    else
+        parseChunk(i);
+    chunksDone_.fetch_add(1);
+    return true;
+}

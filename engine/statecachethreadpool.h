@@ -1,0 +1,85 @@
+#pragma once
+// The "State_Cache" job and pool: workers that build (save) or parse (load) the chunks of one
+// batch while the driving thread writes finished chunks, or reads the next ones, in file order.
+
+#include "engine/statecachechunk.h"
+#include "engine/threadpoolbase.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+struct TextIndexFile;
+
+class StateCacheThreadPool : public JobRecord {
+public:
+    enum Mode : int32_t { kIdle = 0, kBuild = 1, kParse = 2 };
+
+    StateCacheThreadPool();
+    ~StateCacheThreadPool();
+    StateCacheThreadPool(const StateCacheThreadPool&) = delete;
+    StateCacheThreadPool& operator=(const StateCacheThreadPool&) = delete;
+
+    // Workers made for each later load or save (1 to 100; 1 until set).
+    void setThreadCount(int n);
+    int threadCount() const { return threadCount_; }
+
+    // Asks a running load or save to give up (status kJobAborted); returns once no worker is
+    // inside the job. Safe from any thread.
+    void stop();
+
+    // --- Used by saveState and loadState on the driving thread. ---
+
+    // Prepares the job (abort and status cleared) over count slots and fills the pool.
+    void begin(Mode mode, StateCacheChunk* slots, TextIndexFile* const* files, int32_t fileCount);
+    // Deletes the workers and returns the job to idle.
+    void end();
+
+    // Starts a batch over the first count slots. For kBuild every slot is ready at once; for
+    // kParse the driving thread publishes each slot with chunkReady once its data was read.
+    // False when no worker could run (status is then set).
+    bool startBatch(int32_t count);
+    // kParse: slot i (the next in order) holds its data and may be parsed.
+    void chunkReady(int32_t i);
+    // kParse: no more slots come in this batch (count published so far is final).
+    void closeBatch();
+    // kBuild: waits until slot i is built or the job failed; false when it failed.
+    bool waitChunkBuilt(int32_t i);
+    // Waits for every worker to leave the batch; then the job's status tells how it went.
+    void finishBatch();
+
+    // One chunk's work, run by a worker.
+    void buildChunk(int32_t i);
+    void parseChunk(int32_t i);
+    // Takes the next chunk of the batch and does its work; false when none is left or the job
+    // failed or was stopped. A worker calls it until it gives false.
+    bool runNextChunk();
+
+    // Sets status (the first failure wins) and wakes everyone waiting on the batch.
+    void fail(JobStatus status);
+    // abort or a non-zero status; an abort is then also recorded as kJobAborted.
+    bool failed();
+
+    int32_t chunksDone() const { return chunksDone_.load(); }
+
+private:
+    // Job fields.
+    Mode mode_ = kIdle;
+    int32_t fileCount_ = 0;
+    TextIndexFile* const* files_ = nullptr;
+    int32_t chunkCount_ = 0;       // chunks of the current batch (final once closed)
+    StateCacheChunk* chunks_ = nullptr;
+    std::atomic<int32_t> nextChunk_{0};
+    std::atomic<int32_t> chunksDone_{0};
+
+    // Hand-over of chunks between the driving thread and the workers within a batch.
+    std::mutex progressMutex_;
+    std::condition_variable progress_;
+    int32_t readyCount_ = 0;       // slots whose data may be parsed
+    bool closed_ = false;          // readyCount_ is final
+    std::vector<bool> built_;      // kBuild: slot finished
+
+    ThreadPoolBase pool_;
+    int threadCount_ = 1;
+};
