@@ -3,12 +3,16 @@
 #include "engine/statecacheentry.h"
 #include "engine/statecacheformat.h"
 #include "engine/textindexinternal.h"
+#include "engine/support/debugcapture.h"
 #include "engine/support/statecache_support.h"
+#include "engine/support/searchreference.h"
+#include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
 #include <snappy.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -88,25 +92,24 @@ std::vector<RecordSpec> varietyOfRecords()
     return specs;
 }
 
-struct Table {
-    std::vector<std::unique_ptr<TextIndexFile>> owned;
-    std::vector<TextIndexFile*> slots;
-
-    explicit Table(const std::vector<RecordSpec>& specs)
-    {
-        for (const RecordSpec& spec : specs) {
-            owned.push_back(makeRecord(spec));
-            slots.push_back(owned.back().get());
-        }
-    }
-    TextIndexFile* const* data() const { return slots.data(); }
-    int32_t size() const { return int32_t(slots.size()); }
-};
-
-void expectTableRestored(const Table& table, const TextIndexInternal& index)
+searchref::FileTable tableOf(const std::vector<RecordSpec>& specs)
 {
-    ASSERT_EQ(index.fileCount(), table.size());
-    for (int32_t i = 0; i < table.size(); ++i) {
+    searchref::FileTable table;
+    for (const RecordSpec& spec : specs)
+        table.add(makeRecord(spec));
+    return table;
+}
+
+int countLines(const DebugCapture& log, const std::string& line)
+{
+    std::vector<std::string> lines = log.lines();
+    return int(std::count(lines.begin(), lines.end(), line));
+}
+
+void expectTableRestored(const searchref::FileTable& table, const TextIndexInternal& index)
+{
+    ASSERT_EQ(index.fileCount(), table.count());
+    for (int32_t i = 0; i < table.count(); ++i) {
         expectRestored(*table.slots[size_t(i)], *index.file(i));
         EXPECT_EQ(index.findFile(table.slots[size_t(i)]->pathText()), i);
     }
@@ -114,13 +117,13 @@ void expectTableRestored(const Table& table, const TextIndexInternal& index)
 
 TEST(StateCacheRoundTrip, KeepsEveryStoredFieldOfEveryRecordInOrder)
 {
-    Table table(varietyOfRecords());
+    searchref::FileTable table = tableOf(varietyOfRecords());
     for (int threads : {1, 4}) {
         SCOPED_TRACE(threads);
-        StateCacheTempDir dir;
+        TempDir dir;
         StateCacheThreadPool job;
         job.setThreadCount(threads);
-        ASSERT_TRUE(saveState(job, dir.path().c_str(), table.data(), table.size()));
+        ASSERT_TRUE(saveState(job, dir.path().c_str(), table.data(), table.count()));
         EXPECT_FALSE(std::filesystem::exists(dir.file("full.tsc.tmp")));
 
         TextIndexInternal index;
@@ -133,7 +136,7 @@ TEST(StateCacheRoundTrip, KeepsEveryStoredFieldOfEveryRecordInOrder)
 
 TEST(StateCacheRoundTrip, MissingFileGivesFalseAndAnEmptyTable)
 {
-    StateCacheTempDir dir;
+    TempDir dir;
     TextIndexInternal index;
     index.addFile(makeRecord(recordSpec("/left/over.txt", "x", TextIndexFile::loaded)));
     EXPECT_FALSE(loadState(index, dir.path().c_str()));
@@ -206,14 +209,14 @@ TEST(StateCacheChunks, CutsTablesIntoChunksAndBatches)
     };
     for (const ChunkCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Table table(c.records());
-        StateCacheTempDir dir;
+        searchref::FileTable table = tableOf(c.records());
+        TempDir dir;
         StateCacheThreadPool job;
         job.setThreadCount(3);
         {
-            LogCapture log;
-            ASSERT_TRUE(saveState(job, dir.path().c_str(), table.data(), table.size()));
-            EXPECT_EQ(log.count("ThreadPoolBase::startWork\n"), c.batches);
+            DebugCapture log;
+            ASSERT_TRUE(saveState(job, dir.path().c_str(), table.data(), table.count()));
+            EXPECT_EQ(countLines(log, "ThreadPoolBase::startWork\n"), c.batches);
         }
         std::string bytes = readFileBytes(dir.file("full.tsc"));
         if (c.chunkEntries.empty()) {
@@ -224,9 +227,9 @@ TEST(StateCacheChunks, CutsTablesIntoChunksAndBatches)
         TextIndexInternal index;
         index.stateCache.setThreadCount(3);
         {
-            LogCapture log;
+            DebugCapture log;
             ASSERT_TRUE(loadState(index, dir.path().c_str()));
-            EXPECT_EQ(log.count("ThreadPoolBase::startWork\n"), c.batches);
+            EXPECT_EQ(countLines(log, "ThreadPoolBase::startWork\n"), c.batches);
         }
         expectTableRestored(table, index);
     }
@@ -450,17 +453,17 @@ TEST(StateCacheCorruption, EveryDamagedFileGivesCorruptAndAnEmptyTable)
         SCOPED_TRACE(c.name);
         TwoChunkFile damaged(c.compression);
         c.damage(damaged);
-        StateCacheTempDir dir;
-        writeFileBytes(dir.file("full.tsc"), damaged.file.bytes());
+        TempDir dir;
+        dir.write("full.tsc", damaged.file.bytes());
 
         TextIndexInternal index;
         index.stateCache.setThreadCount(2);
-        LogCapture log;
+        DebugCapture log;
         EXPECT_FALSE(loadState(index, dir.path().c_str()));
         EXPECT_EQ(index.fileCount(), 0);
         EXPECT_EQ(index.findFile("/ok/first.txt"), -1);
         EXPECT_EQ(index.stateCache.status.load(), kJobStateFileCorrupt);
-        EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+        EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.lines());
     }
 }
 
@@ -469,24 +472,24 @@ TEST(StateCacheFormats, ReadsUncompressedSnappyAndZstdChunks)
     std::vector<RecordSpec> specs = varietyOfRecords();
     specs.push_back(sizedFile("/data/repeats.txt", kMiB, 'r'));
     specs.back().content = std::string(kMiB, 'r'); // snappy's best case
-    Table table(specs);
+    searchref::FileTable table = tableOf(specs);
     for (uint32_t compression : {kCompressionNone, kCompressionSnappy, kCompressionZstd}) {
         SCOPED_TRACE(compression);
         CraftedFile file;
         file.header.compression = compression;
-        file.header.fileCount = uint32_t(table.size());
+        file.header.fileCount = uint32_t(table.count());
         // Three records per chunk, as another writer might cut them.
-        for (int32_t i = 0; i < table.size(); i += 3) {
+        for (int32_t i = 0; i < table.count(); i += 3) {
             CraftedChunk chunk;
             chunk.compression = compression;
-            for (int32_t k = i; k < std::min(i + 3, table.size()); ++k) {
+            for (int32_t k = i; k < std::min(i + 3, table.count()); ++k) {
                 chunk.raw += entryOf(*table.slots[size_t(k)]);
                 ++chunk.entryCount;
             }
             file.chunks.push_back(chunk);
         }
-        StateCacheTempDir dir;
-        writeFileBytes(dir.file("full.tsc"), file.bytes());
+        TempDir dir;
+        dir.write("full.tsc", file.bytes());
         TextIndexInternal index;
         ASSERT_TRUE(loadState(index, dir.path().c_str()));
         expectTableRestored(table, index);
@@ -496,28 +499,28 @@ TEST(StateCacheFormats, ReadsUncompressedSnappyAndZstdChunks)
 // A cache that cannot be written leaves the previous one in place and nothing else behind.
 TEST(StateCacheSave, FailureReturnsFalseAndKeepsThePreviousFile)
 {
-    Table before(smallFiles(3));
-    Table after(varietyOfRecords());
+    searchref::FileTable before = tableOf(smallFiles(3));
+    searchref::FileTable after = tableOf(varietyOfRecords());
     struct SaveCase {
         const char* name;
-        std::function<void(const StateCacheTempDir&)> arrange;
+        std::function<void(const TempDir&)> arrange;
         std::function<void()> undo;
     };
     rlimit oldLimit{};
     getrlimit(RLIMIT_FSIZE, &oldLimit);
     uint64_t fullSize = 0;
     {
-        StateCacheTempDir dir;
+        TempDir dir;
         StateCacheThreadPool job;
-        ASSERT_TRUE(saveState(job, dir.path().c_str(), after.data(), after.size()));
+        ASSERT_TRUE(saveState(job, dir.path().c_str(), after.data(), after.count()));
         fullSize = std::filesystem::file_size(dir.file("full.tsc"));
     }
     const SaveCase cases[] = {
         {"temporary file cannot be created",
-         [](const StateCacheTempDir& dir) { std::filesystem::create_directory(dir.file("full.tsc.tmp")); },
+         [](const TempDir& dir) { std::filesystem::create_directory(dir.file("full.tsc.tmp")); },
          [] {}},
         {"disk full while writing",
-         [&](const StateCacheTempDir&) {
+         [&](const TempDir&) {
              std::signal(SIGXFSZ, SIG_IGN);
              rlimit small = oldLimit;
              small.rlim_cur = fullSize / 2;
@@ -527,13 +530,13 @@ TEST(StateCacheSave, FailureReturnsFalseAndKeepsThePreviousFile)
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        StateCacheTempDir dir;
+        TempDir dir;
         StateCacheThreadPool job;
-        ASSERT_TRUE(saveState(job, dir.path().c_str(), before.data(), before.size()));
+        ASSERT_TRUE(saveState(job, dir.path().c_str(), before.data(), before.count()));
         std::string previous = readFileBytes(dir.file("full.tsc"));
 
         c.arrange(dir);
-        bool saved = saveState(job, dir.path().c_str(), after.data(), after.size());
+        bool saved = saveState(job, dir.path().c_str(), after.data(), after.count());
         c.undo();
         EXPECT_FALSE(saved);
         EXPECT_TRUE(readFileBytes(dir.file("full.tsc")) == previous);
@@ -545,7 +548,7 @@ TEST(StateCacheSave, FailureReturnsFalseAndKeepsThePreviousFile)
     }
 
     StateCacheThreadPool job;
-    EXPECT_FALSE(saveState(job, "/nonexistent-folder/for/state", after.data(), after.size()));
+    EXPECT_FALSE(saveState(job, "/nonexistent-folder/for/state", after.data(), after.count()));
 }
 
 } // namespace

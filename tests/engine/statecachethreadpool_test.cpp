@@ -1,7 +1,9 @@
 #include "engine/jobstatus.h"
 #include "engine/statecache.h"
 #include "engine/statecachethreadpool.h"
+#include "engine/support/debugcapture.h"
 #include "engine/support/statecache_support.h"
+#include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ struct ManyChunks {
 TEST(StateCacheThreadPool, ManyWorkersKeepTheTableOrder)
 {
     ManyChunks table(40);
-    StateCacheTempDir dir;
+    TempDir dir;
     StateCacheThreadPool job;
     job.setThreadCount(8);
     ASSERT_TRUE(saveState(job, dir.path().c_str(), table.slots.data(), table.size()));
@@ -51,7 +53,7 @@ TEST(StateCacheThreadPool, ManyWorkersKeepTheTableOrder)
 TEST(StateCacheThreadPool, StopEndsASaveOrLoadWithAbort)
 {
     ManyChunks table(40);
-    StateCacheTempDir saved;
+    TempDir saved;
     {
         StateCacheThreadPool job;
         job.setThreadCount(4);
@@ -59,7 +61,7 @@ TEST(StateCacheThreadPool, StopEndsASaveOrLoadWithAbort)
     }
     for (bool saving : {true, false}) {
         SCOPED_TRACE(saving ? "save" : "load");
-        StateCacheTempDir dir;
+        TempDir dir;
         StateCacheThreadPool job;
         job.setThreadCount(1);
         std::thread stopper([&job] {

@@ -1,30 +1,13 @@
 #include "engine/support/statecache_support.h"
 
-#include "engine/chartables.h"
-#include "engine/platform_debug.h"
 #include "engine/statecacheformat.h"
+#include "engine/support/searchreference.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-
-StateCacheTempDir::StateCacheTempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnelo-statecache-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "could not make a temporary folder";
-    path_ = pattern;
-}
-
-StateCacheTempDir::~StateCacheTempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 RecordSpec recordSpec(std::string path, std::string content, uint8_t flags)
 {
@@ -37,31 +20,17 @@ RecordSpec recordSpec(std::string path, std::string content, uint8_t flags)
 
 std::unique_ptr<TextIndexFile> makeRecord(const RecordSpec& spec)
 {
-    auto file = std::make_unique<TextIndexFile>();
+    std::unique_ptr<TextIndexFile> file = searchref::makeFile(spec.path, spec.content, 0x8000000000000001ull);
     file->flags = spec.flags;
-    file->setPath(spec.path.data(), spec.path.size());
     file->maxFileSize = spec.maxFileSize;
     file->lastWrite = spec.lastWrite;
     file->fileSize = spec.fileSize;
     file->scanState = 5;
     file->expectedState = 5;
-    file->groupMask = 0x8000000000000001ull;
-    if (spec.withContent) {
-        const std::string& text = spec.content;
-        file->content.allocate(text.size() + 1);
-        std::memcpy(file->content.data, text.data(), text.size());
-        file->content.data[text.size()] = 0;
-        file->content.length = text.size();
-        size_t offset = 0;
-        while (offset < text.size()) {
-            size_t end = text.find('\n', offset);
-            size_t length = (end == std::string::npos ? text.size() : end) - offset;
-            size_t piece = std::min<size_t>(length, 10000);
-            uint32_t mask = charClassMask(text.data() + offset, piece);
-            file->lines.push_back({int32_t(offset), uint32_t(piece), mask});
-            file->contentMask |= mask;
-            offset += length > 10000 ? 10000 : length + 1;
-        }
+    if (!spec.withContent) {
+        file->content.release();
+        file->lines.clear();
+        file->contentMask = 0;
     }
     file->pages = spec.pages;
     return file;
@@ -109,12 +78,6 @@ std::string readFileBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeFileBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
 std::vector<uint32_t> chunkEntryCounts(const std::string& bytes)
 {
     using namespace statecache;
@@ -127,36 +90,4 @@ std::vector<uint32_t> chunkEntryCounts(const std::string& bytes)
     }
     EXPECT_EQ(offset, bytes.size()) << "chunks do not end with the file";
     return counts;
-}
-
-LogCapture::LogCapture()
-{
-    setDebugSink(&LogCapture::sink, this);
-}
-
-LogCapture::~LogCapture()
-{
-    setDebugSink(nullptr, nullptr);
-}
-
-void LogCapture::sink(const char* text, void* context)
-{
-    auto* self = static_cast<LogCapture*>(context);
-    std::lock_guard<std::mutex> lock(self->mutex_);
-    self->text_ += text;
-}
-
-std::string LogCapture::text() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return text_;
-}
-
-int LogCapture::count(const std::string& line) const
-{
-    std::string all = text();
-    int n = 0;
-    for (size_t at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size()))
-        ++n;
-    return n;
 }
