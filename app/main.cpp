@@ -1,7 +1,13 @@
+#include "app/client.h"
+#include "app/commandline.h"
+
 #include <cstdio>
 
-int main()
+int main(int argc, char **argv)
 {
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (!commandLine.request.isEmpty())
+        return runClient(commandLine, stdout, stderr);
     std::fprintf(stderr, "Tarnelo: the main window is not built yet.\n");
     return 1;
 }

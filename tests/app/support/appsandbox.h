@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Points XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR (0700) into a fresh
+// temporary folder and refills the application paths from them.
+class AppSandbox
+{
+public:
+    AppSandbox();
+    QString root() const { return m_dir.path(); }
+    QString path(const QString &relative) const { return root() + QLatin1Char('/') + relative; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray readWholeFile(const QString &path);
+bool writeWholeFile(const QString &path, const QByteArray &bytes);
