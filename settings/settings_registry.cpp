@@ -312,7 +312,7 @@ void Settings_Registry::addBookmark(const QString &text)
     user.bookmarks.append(text);
 }
 
-void Settings_Registry::addTab(const QString &query, std::uint64_t mask)
+void Settings_Registry::addTab(const QString &query, groupMask_t mask)
 {
     user.tabs.push_back({query, mask});
 }

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <vector>
 
 // A store without a file whose data nothing reads; it takes part in loading and saving.
@@ -80,7 +79,7 @@ public:
 
     // Bookmarks, saved tabs, filter presets and path identifiers.
     void addBookmark(const QString &text);
-    void addTab(const QString &query, std::uint64_t mask);
+    void addTab(const QString &query, groupMask_t mask);
     void addFilterPreset(const QString &title, const QString &data);
     void addPathIdentifier(const QString &id, const QString &path);
     Settings_User::pathIdentifier_t *findPathIdentifier(const QString &id);

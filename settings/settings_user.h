@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/textindexfile.h"
 #include "settings/settings_base.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <vector>
 
 class QIODevice;
@@ -66,7 +66,7 @@ public:
 
     struct tab_t {
         QString query;
-        std::uint64_t mask = 0; // group mask
+        groupMask_t mask = 0;
     };
 
     // Section bits of load.
