@@ -1,12 +1,16 @@
 #include "engine/loadertable.h"
 
+#include "engine/docxloader.h"
 #include "engine/textloader.h"
+#include "engine/xlsxloader.h"
 
 #include <cstring>
 
 std::vector<TextIndexLoader> standardLoaders()
 {
     return {
+        {isXlsxFile, loadXlsxFile},
+        {isDocxFile, loadDocxFile},
         {acceptsAnyFile, loadTextFile},
     };
 }
