@@ -2,6 +2,7 @@
 
 // Listing the entries of one folder.
 
+#include <climits>
 #include <cstdint>
 #include <dirent.h>
 
@@ -11,8 +12,9 @@
 // Failures give false and a debugPrint line.
 class DirectoryListing {
 public:
-    // Longest folder path accepted by first: the folder, "/" and a one-byte name fit 512 bytes.
-    static constexpr int kMaxFolderPathBytes = 509;
+    // Longest folder path accepted by first: the folder, "/", a one-byte name and the NUL fit
+    // PATH_MAX.
+    static constexpr int kMaxFolderPathBytes = PATH_MAX - 3;
 
     DirectoryListing() = default;
     ~DirectoryListing() { close(); }

@@ -167,7 +167,10 @@ TEST_P(DirectoryListingBad, FirstFailsWithALogLine)
     switch (GetParam()) {
     case BadFolder::Missing: path = dir.file("missing"); break;
     case BadFolder::File: path = dir.file("file"); break;
-    case BadFolder::TooLong: path = dir.path() + "/" + std::string(600, 'x'); break;
+    // Every component exists, so only the length check can refuse it.
+    case BadFolder::TooLong:
+        path = dir.path() + std::string(size_t(DirectoryListing::kMaxFolderPathBytes), '/');
+        break;
     case BadFolder::Null: break;
     }
     DebugCapture capture;
