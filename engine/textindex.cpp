@@ -4,6 +4,7 @@
 #include "engine/folderwatcher.h"
 #include "engine/loadertable.h"
 #include "engine/platform.h"
+#include "engine/statecache.h"
 #include "engine/textindexinternal.h"
 
 // One translation unit defines all three, so they are built in this order and destroyed in
@@ -49,6 +50,7 @@ void TextIndex::setThreadCount(int n)
     engine().find.setThreadCount(1);
     engine().load.setThreadCount(n);
     engine().scan.setThreadCount(n);
+    engine().stateCache.setThreadCount(n);
 }
 
 bool TextIndex::scan(const TextIndexLocation* location)
@@ -90,15 +92,21 @@ void TextIndex::clear()
 
 bool TextIndex::loadState(const char* dir)
 {
-    (void)dir;
-    engine().deleteAllFiles();
-    return false;
+    const double start = timeNow();
+    if (!::loadState(engine(), dir)) {
+        engine().deleteAllFiles();
+        return false;
+    }
+    printElapsed(start, "load state");
+    return true;
 }
 
 bool TextIndex::saveState(const char* dir)
 {
-    (void)dir;
-    return false;
+    const double start = timeNow();
+    const bool saved = ::saveState(engine(), dir);
+    printElapsed(start, "save state");
+    return saved;
 }
 
 int TextIndex::search(SearchQuery* query, TextIndexSearchResult* out, int max)

@@ -414,4 +414,50 @@ TEST_F(TextIndexTest, GroupsOfLocationsAndResetOfGroupMasks)
         EXPECT_EQ(g_textIndexInternal.file(i)->groupMask, 0u);
 }
 
+TEST_F(TextIndexTest, StateCacheRoundTrip)
+{
+    writeFixture();
+    rescan();
+    TempFolder cache;
+    ASSERT_TRUE(g_textIndex.saveState(cache.path().c_str()));
+
+    // Everything a reader sees, before and after the round trip.
+    auto snapshot = [this] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < g_textIndex.fileCount(); ++i) {
+            const TextSpan content = g_textIndex.fileContent(i);
+            std::string row = std::string(g_textIndex.filePath(i).data) + "|" +
+                              std::string(content.data ? content.data : "", size_t(content.length)) + "|" +
+                              std::to_string(g_textIndex.lastWriteMs(i)) + "|" +
+                              std::to_string(g_textIndex.isBinary(i)) + std::to_string(g_textIndex.isText(i));
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    const std::vector<std::string> before = snapshot();
+    const std::vector<std::string> hitsBefore = hits("needle", 3, 2);
+    ASSERT_EQ(hitsBefore.size(), 4u);
+
+    g_textIndex.clear();
+    ASSERT_TRUE(g_textIndex.loadState(cache.path().c_str()));
+    EXPECT_EQ(snapshot(), before);
+
+    // The file holds no groups: the scan that follows the read gives them back, and reads
+    // nothing of the unchanged tree again.
+    rescan();
+    EXPECT_EQ(g_textIndex.filesRead(), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(hits("needle", 3, 2), hitsBefore);
+
+    // No state file, or a broken one: false and an empty table.
+    TempFolder empty;
+    EXPECT_FALSE(g_textIndex.loadState(empty.path().c_str()));
+    EXPECT_EQ(g_textIndex.fileCount(), 0);
+    rescan();
+    ASSERT_GT(g_textIndex.fileCount(), 0);
+    empty.write("full.tsc", "not a state file at all");
+    EXPECT_FALSE(g_textIndex.loadState(empty.path().c_str()));
+    EXPECT_EQ(g_textIndex.fileCount(), 0);
+}
+
 } // namespace
