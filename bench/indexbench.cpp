@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -251,7 +252,8 @@ bool runQueries(const Options& o)
             return false;
         }
     }
-    std::vector<TextIndexSearchResult> hits(size_t(o.maxHits));
+    // Left uninitialised, so that only the slots a search fills count in the peak memory.
+    std::unique_ptr<TextIndexSearchResult[]> hits(new TextIndexSearchResult[size_t(o.maxHits)]);
     for (const std::string& text : o.queries) {
         std::vector<double> times;
         int count = 0;
@@ -261,7 +263,7 @@ bool runQueries(const Options& o)
             query.setGroupMask(~groupMask_t(0));
             query.parse(text.c_str(), o.caseMode);
             const double start = nowMs();
-            count = g_textIndex.search(&query, hits.data(), o.maxHits);
+            count = g_textIndex.search(&query, hits.get(), o.maxHits);
             times.push_back(nowMs() - start);
         }
         std::sort(times.begin(), times.end());
@@ -271,8 +273,8 @@ bool runQueries(const Options& o)
                     jsonString(text).c_str(), o.repeat, median, times.front(), count);
         std::fflush(stdout);
         if (hitsOut) {
-            sortHits(hits.data(), count);
-            writeHits(hitsOut, hits.data(), count);
+            sortHits(hits.get(), count);
+            writeHits(hitsOut, hits.get(), count);
         }
     }
     if (hitsOut && std::fclose(hitsOut) != 0) {

@@ -7,6 +7,8 @@
 #include "engine/statecache.h"
 #include "engine/textindexinternal.h"
 
+#include <malloc.h>
+
 // One translation unit defines all three, so they are built in this order and destroyed in
 // reverse: the facade's set-up may use the engine object, which may use the watcher.
 FileDirectoryWatcher g_fileDirectoryWatcher;
@@ -40,6 +42,10 @@ TextIndex::TextIndex()
 {
     initCharTables();
     initTimer();
+    // The load allocates a block per file from every worker at once; growing the heaps in
+    // large steps spares most of the calls that remap them, which hold every other worker's
+    // page faults up.
+    mallopt(M_TOP_PAD, 64 << 20);
     g_fileDirectoryWatcher.setCallback(&TextIndex::fileChanged, nullptr);
     engine().load.setLoaders(standardLoaders());
 }
