@@ -3,6 +3,7 @@
 #include "engine/folderwatcher.h"
 #include "engine/searchquery.h"
 #include "engine/textindexinternal.h"
+#include "engine/support/documentfixture.h"
 #include "engine/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,38 @@ TEST_F(TextIndexTest, PagesOfAWorkbook)
         EXPECT_EQ(g_textIndex.pageFirstLine(0, c.line), c.firstLine) << c.line << " of " << c.pages.size();
     }
     pages.clear();
+}
+
+TEST_F(TextIndexTest, PagesOfARealWorkbookThroughTheLoaders)
+{
+    std::string first, second;
+    for (int i = 0; i < 10; ++i) {
+        first += "<row><c t=\"s\"><v>0</v></c></row>";
+        second += "<row><c t=\"s\"><v>1</v></c></row>";
+    }
+    ASSERT_TRUE(writeXlsx(dir.path("book.xlsx"), {xlsxSheet(first), xlsxSheet(second)},
+                          xlsxSharedStrings("<si><t>sheetone</t></si><si><t>sheettwo</t></si>")));
+    rescan();
+    ASSERT_EQ(g_textIndex.fileCount(), 1);
+
+    struct Case {
+        const char* term;
+        int page;
+    };
+    for (const Case& c : {Case{"sheetone", 1}, Case{"sheettwo", 2}}) {
+        const std::vector<std::string> found = hits(c.term, 2, 0);
+        ASSERT_EQ(found.size(), 10u) << c.term;
+        int firstHit = -1;
+        for (const std::string& hit : found) {
+            const int lineIndex = std::stoi(hit.substr(hit.find(':') + 1));
+            firstHit = firstHit < 0 ? lineIndex : std::min(firstHit, lineIndex);
+        }
+        for (const std::string& hit : found) {
+            const int lineIndex = std::stoi(hit.substr(hit.find(':') + 1));
+            EXPECT_EQ(g_textIndex.pageOfLine(0, lineIndex), c.page) << hit;
+            EXPECT_EQ(g_textIndex.pageFirstLine(0, lineIndex), c.page == 1 ? 0 : firstHit) << hit;
+        }
+    }
 }
 
 int g_changes = 0;
