@@ -88,6 +88,27 @@ TEST_F(KeyMapTest, UnassignedCtrlAndAltKeysTypeNothing)
     EXPECT_EQ(text(), QByteArray("qabc"));
 }
 
+TEST_F(KeyMapTest, EditingKeysOfTheTable)
+{
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QByteArray after;
+    } cases[] = {
+        {Qt::Key_Backspace, Qt::NoModifier, "one tw three"},
+        {Qt::Key_Delete, Qt::NoModifier, "one twthree"},
+        {Qt::Key_Backspace, Qt::ControlModifier, "one three"},
+        {Qt::Key_Home, Qt::ControlModifier, "one three"},
+        {Qt::Key_A, Qt::NoModifier, "aone three"},
+    };
+    setText("one two three");
+    editor->send(SB::SCI_GOTOPOS, 7);
+    for (const auto &c : cases) {
+        QTest::keyClick(editor, static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(text(), c.after) << c.key;
+    }
+}
+
 TEST_F(KeyMapTest, CtrlXCutsAndTabStaysInTheEditor)
 {
     setText("hello world");

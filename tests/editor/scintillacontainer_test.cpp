@@ -9,7 +9,7 @@ namespace {
 
 using SB = QsciScintillaBase;
 
-class ContainerTest : public ::testing::Test
+class ContainerTest : public EditorSettingsTest
 {
 protected:
     void SetUp() override

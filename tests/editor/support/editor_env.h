@@ -10,6 +10,15 @@
 // Loads every settings store once from a fresh temporary configuration with the embedded themes.
 void ensureEditorSettings();
 
+#include <gtest/gtest.h>
+
+// A fixture whose settings are loaded before the members of a derived fixture are constructed.
+class EditorSettingsTest : public ::testing::Test
+{
+protected:
+    EditorSettingsTest() { ensureEditorSettings(); }
+};
+
 // The ranges [start, end) that carry an indicator of a Scintilla editor.
 class QsciScintillaBase;
 std::vector<std::pair<int, int>> indicatorRanges(const QsciScintillaBase &editor, int indicator);
