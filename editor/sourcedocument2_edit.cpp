@@ -319,6 +319,10 @@ void SourceDocument2::onActionReplace(const QString &find, const QString &replac
         replaceAndFindNext(find, replacement, true, true);
         return;
     }
+    // A read-only text would keep every match in place, and an empty replacement would then be
+    // searched for at the same spot for ever.
+    if (isReadOnly())
+        return;
     const QByteArray f = find.toUtf8();
     const QByteArray r = replacement.toUtf8();
     int p = static_cast<int>(send(SB::SCI_GETSELECTIONNSTART, 0));

@@ -274,6 +274,57 @@ TEST_F(DocumentTest, ReplaceAllIsOneUndoStep)
     EXPECT_EQ(doc->send(SB::SCI_GETCURRENTPOS), 3);
 }
 
+TEST_F(DocumentTest, ReplaceAllOutsideEditModeChangesNothingAndEnds)
+{
+    for (const QString &replacement : {QString(), QStringLiteral("b"), QStringLiteral("aa")}) {
+        show("a a a", false);
+        doc->onActionReplace(QStringLiteral("a"), replacement, true);
+        EXPECT_EQ(text(), QByteArray("a a a"));
+    }
+    show("aaa");
+    doc->onActionReplace(QStringLiteral("a"), QString(), true);
+    EXPECT_EQ(text(), QByteArray());
+}
+
+TEST_F(DocumentTest, RestoringAPositionKeepsOrScrollsTheView)
+{
+    QByteArray t;
+    for (int i = 0; i < 300; ++i)
+        t += "line " + QByteArray::number(i) + "\n";
+    show(t, false);
+    const struct {
+        int line, first, column;
+        bool keepsFirst;
+    } cases[] = {{20, 10, 3, true}, {250, 10, 2, false}, {5, 200, 0, false}};
+    for (const auto &c : cases) {
+        doc->send(SB::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(c.first));
+        doc->gotoLineColumn(c.line, c.first, c.column, true, false);
+        EXPECT_EQ(doc->send(SB::SCI_GETCURRENTPOS), doc->send(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(c.line)) + c.column);
+        if (c.keepsFirst) {
+            EXPECT_EQ(doc->firstVisibleLine(), c.first);
+        } else {
+            const long first = doc->firstVisibleLine();
+            EXPECT_LE(first, c.line);
+            EXPECT_GT(first + doc->send(SB::SCI_LINESONSCREEN), c.line);
+        }
+    }
+}
+
+TEST_F(DocumentTest, ThemeLooksFollowEditMode)
+{
+    show("x", false, QStringLiteral("/src/look.cpp"));
+    const long plain = doc->send(SB::SCI_STYLEGETBACK, 32);
+    EXPECT_EQ(plain, doc->colors[SourceDocument2::COLOR_NON_EDITABLE].back);
+    show("x", true, QStringLiteral("/src/look.cpp"));
+    EXPECT_EQ(doc->send(SB::SCI_STYLEGETBACK, 32), doc->colors[SourceDocument2::COLOR_EDITABLE].back);
+    EXPECT_EQ(doc->send(SB::SCI_STYLEGETBACK, 5), doc->colors[SourceDocument2::COLOR_EDITABLE].back);
+    EXPECT_EQ(doc->send(SB::SCI_STYLEGETFORE, 34), doc->colors[SourceDocument2::COLOR_BRACELIGHT].fore);
+    EXPECT_NE(doc->colors[SourceDocument2::COLOR_EDITABLE].back, doc->colors[SourceDocument2::COLOR_NON_EDITABLE].back);
+    doc->setStyleBackground(32, 0x010203);
+    doc->applyTheme(Settings_Style::globalLexer(g_settings.style.currentSet));
+    EXPECT_EQ(doc->send(SB::SCI_STYLEGETBACK, 32), doc->colors[SourceDocument2::COLOR_EDITABLE].back);
+}
+
 TEST_F(DocumentTest, ReplaceOneReplacesTheSelectionAndFindsTheNext)
 {
     show("x a x a");
