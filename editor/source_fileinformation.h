@@ -64,6 +64,6 @@ protected:
 
 private:
     void setupForm();
-    // The menu as last built, for checks; it is rebuilt at every request.
+    // Refills the path menu; the search items only while part of the path is selected.
     void fillPathMenu();
 };
