@@ -399,6 +399,32 @@ TEST_F(DocumentTest, RebindingFindNextMovesTheShortcutAndTheMenuKey)
     EXPECT_EQ(next.size(), 1);
 }
 
+TEST_F(DocumentTest, SelectionIsReportedInLinesAndCharacters)
+{
+    show("a\xC3\xA9" "b\nsecond\nthird", false);
+    QSignalSpy status(doc, &SourceDocument2::statusUpdateEdit);
+    const struct {
+        int s, e;
+        int lines, characters;
+    } cases[] = {{0, 4, 0, 3}, {1, 10, 1, 8}, {0, 17, 2, 16}};
+    for (const auto &c : cases) {
+        status.clear();
+        select(c.s, c.e);
+        doc->updateCaretState(false, false, true);
+        ASSERT_FALSE(status.isEmpty()) << c.s;
+        EXPECT_EQ(status.last().at(0).toInt(), c.lines);
+        EXPECT_EQ(status.last().at(1).toInt(), c.characters);
+        EXPECT_TRUE(status.last().at(2).toBool());
+    }
+    status.clear();
+    doc->send(SB::SCI_GOTOPOS, 11);
+    doc->updateCaretState(false, false, true);
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toInt(), 1);
+    EXPECT_EQ(status.last().at(1).toInt(), 6);
+    EXPECT_FALSE(status.last().at(2).toBool());
+}
+
 TEST_F(DocumentTest, BookmarksOnlyForOneLineSelections)
 {
     show("first\nsecond");
