@@ -16,7 +16,10 @@ constexpr uint64_t kMaxReadBytes = uint64_t(1) << 31;
 constexpr uint64_t kSniffBytes = 256;
 
 
-// A file is binary when its first bytes hold a control byte and no byte-order mark.
+// A file is binary when its first bytes hold a control byte and no byte-order mark. The bytes
+// of a valid UTF-8 sequence are not control bytes, even where their Windows-1252 reading is
+// (C3 AD is "í", not a soft hyphen): otherwise any UTF-8 text with such a letter near its top
+// would be skipped as binary. A sequence cut by the end of the sniffed bytes counts as valid.
 bool sniffBinary(FileHandle& file)
 {
     uint8_t head[kSniffBytes];
@@ -25,7 +28,23 @@ bool sniffBinary(FileHandle& file)
         return false;
     if (detectBom(head, n, nullptr) != BomNone)
         return false;
-    return std::any_of(head, head + n, [](uint8_t b) { return BinaryCharTable[b] != 0; });
+    const bool cutShort = n < file.size();
+    for (uint64_t i = 0; i < n;) {
+        int32_t codePoint = 0;
+        const int32_t used = head[i] < 0x80 ? 0 : decodeUtf8(head + i, n - i, &codePoint);
+        if (used > 1) {
+            if (codePoint < 0xA0) // a C1 control written as UTF-8
+                return true;
+            i += uint64_t(used);
+            continue;
+        }
+        if (cutShort && head[i] >= 0xC0 && n - i < 4)
+            return false;
+        if (BinaryCharTable[head[i]])
+            return true;
+        ++i;
+    }
+    return false;
 }
 
 } // namespace
