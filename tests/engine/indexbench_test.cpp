@@ -1,7 +1,7 @@
 // The hits indexbench writes for single-term content queries must be exactly the lines that
 // grep finds for the same fixed string in a tree of plain ASCII files.
 
-#include "engine/support/tempfolder.h"
+#include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ std::vector<std::string> lines(const std::string& text)
 
 // A tree of plain ASCII files: words of mixed case, some rare, lines of varied length, a file
 // without a final line end and an empty file.
-void writeTree(const TempFolder& dir)
+void writeTree(const TempDir& dir)
 {
     const char* words[] = {"alpha", "Alpha", "ALPHA", "beta", "gamma", "Gamma", "delta", "x", "int",
                            "return", "needle", "Needle", "a/b", "path/to", "rare_token", "foo(bar)",
@@ -95,10 +95,10 @@ TEST(IndexBench, ContentHitsEqualGrep)
 #ifndef TARNELO_INDEXBENCH_PATH
     GTEST_SKIP() << "indexbench is not built in this configuration";
 #else
-    TempFolder dir;
+    TempDir dir;
     writeTree(dir);
-    TempFolder out;
-    const std::string hitsFile = out.path("hits.txt");
+    TempDir out;
+    const std::string hitsFile = out.file("hits.txt");
 
     const Case cases[] = {
         {"alpha", "sensitive", false},   {"alpha", "insensitive", true},  {"alpha", "auto", true},

@@ -6,7 +6,7 @@
 #include "engine/platform_file.h"
 #include "engine/textindexinternal.h"
 #include "engine/textloader.h"
-#include "engine/support/tempfolder.h"
+#include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +195,7 @@ protected:
 
     int32_t addRecord(const std::string& name)
     {
-        const std::string path = folder.path(name);
+        const std::string path = folder.file(name);
         auto file = std::make_unique<TextIndexFile>();
         EXPECT_TRUE(file->setPath(path.data(), path.size()));
         file->scanState = TextIndexFile::seen;
@@ -212,7 +212,7 @@ protected:
             TextIndexFile* f = index.file(i);
             bool listed = true;
             for (const std::string& name : unlisted)
-                listed = listed && folder.path(name) != f->pathText();
+                listed = listed && folder.file(name) != f->pathText();
             FileHandle attributes;
             if (!listed || !attributes.readAttributes(f->pathText()))
                 continue;
@@ -238,7 +238,7 @@ protected:
         return out;
     }
 
-    TempFolder folder;
+    TempDir folder;
     TextIndexInternal index;
 };
 
@@ -339,14 +339,14 @@ TEST_F(LoadThreadPoolTest, CompactDropsVanishedAndUnlistedFilesKeepingTheOrder)
     loadAll();
     ASSERT_TRUE(index.compact(true));
 
-    ASSERT_EQ(unlink(folder.path("b").c_str()), 0);
+    ASSERT_EQ(unlink(folder.file("b").c_str()), 0);
     rescan({"d"}); // its location was switched off: still on disk, not listed
     loadAll();
     EXPECT_EQ(index.file(1)->scanState, 0);
     EXPECT_EQ(index.file(3)->scanState, TextIndexFile::onDisk);
     ASSERT_TRUE(index.compact(true));
     EXPECT_EQ(names(), (std::vector<std::string>{"a", "c", "e"}));
-    EXPECT_EQ(index.findFile(folder.path("e").c_str()), 2);
+    EXPECT_EQ(index.findFile(folder.file("e").c_str()), 2);
     EXPECT_EQ(content(1), "text of c");
 }
 
@@ -486,7 +486,7 @@ TEST_F(LoadThreadPoolTest, ReadOnlyFlagFollowsTheFile)
         GTEST_SKIP() << "root may write every file";
     addFile("ro.txt", "locked down");
     addFile("rw.txt", "open");
-    ASSERT_EQ(chmod(folder.path("ro.txt").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.file("ro.txt").c_str(), 0444), 0);
     loadAll();
     EXPECT_TRUE(index.file(0)->hasFlag(TextIndexFile::readOnly));
     EXPECT_FALSE(index.file(1)->hasFlag(TextIndexFile::readOnly));

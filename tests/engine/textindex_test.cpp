@@ -4,7 +4,7 @@
 #include "engine/searchquery.h"
 #include "engine/textindexinternal.h"
 #include "engine/support/documentfixture.h"
-#include "engine/support/tempfolder.h"
+#include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
 
     int indexOf(const std::string& name) const
     {
-        const std::string path = dir.path(name);
+        const std::string path = dir.file(name);
         for (int i = 0; i < g_textIndex.fileCount(); ++i) {
             const TextSpan p = g_textIndex.filePath(i);
             if (std::string(p.data, size_t(p.length)) == path)
@@ -104,7 +104,7 @@ protected:
         dir.write("blob.bin", std::string("needle\0\0\0\x01\x02", 11));
     }
 
-    TempFolder dir;
+    TempDir dir;
 };
 
 TEST_F(TextIndexTest, ScanLoadAndReadBackTheTree)
@@ -202,7 +202,7 @@ TEST_F(TextIndexTest, RescanFollowsEditsDeletionsAndAdditions)
 
     dir.write("alpha.txt", "changed\nno match\nneedle twice needle\n");
     dir.setModified("alpha.txt", 1000000);
-    ASSERT_EQ(unlink(dir.path("sub/beta.cpp").c_str()), 0);
+    ASSERT_EQ(unlink(dir.file("sub/beta.cpp").c_str()), 0);
     dir.write("sub/deep/new.txt", "a needle arrives\n");
     rescan();
 
@@ -245,7 +245,7 @@ TEST_F(TextIndexTest, ReaderEdgeCases)
     dir.write("a.txt", "one\ntwo\n");
     // 1970-01-01 00:00:00.001 UTC.
     timespec times[2] = {{0, 1000000}, {0, 1000000}};
-    ASSERT_EQ(utimensat(AT_FDCWD, dir.path("a.txt").c_str(), times, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.file("a.txt").c_str(), times, 0), 0);
     rescan();
     ASSERT_EQ(g_textIndex.fileCount(), 1);
 
@@ -260,7 +260,7 @@ TEST_F(TextIndexTest, ReaderEdgeCases)
     const TextSpan none = g_textIndex.lineText(0, -1);
     EXPECT_EQ(none.data, nullptr);
     EXPECT_EQ(none.length, 0);
-    EXPECT_EQ(g_textIndex.filePath(0).length, int32_t(dir.path("a.txt").size()));
+    EXPECT_EQ(g_textIndex.filePath(0).length, int32_t(dir.file("a.txt").size()));
     EXPECT_EQ(g_textIndex.lastWriteMs(0), 1u);
 
     EXPECT_FALSE(g_textIndex.isFileCurrent(0));
@@ -310,7 +310,7 @@ TEST_F(TextIndexTest, PagesOfARealWorkbookThroughTheLoaders)
         first += "<row><c t=\"s\"><v>0</v></c></row>";
         second += "<row><c t=\"s\"><v>1</v></c></row>";
     }
-    ASSERT_TRUE(writeXlsx(dir.path("book.xlsx"), {xlsxSheet(first), xlsxSheet(second)},
+    ASSERT_TRUE(writeXlsx(dir.file("book.xlsx"), {xlsxSheet(first), xlsxSheet(second)},
                           xlsxSharedStrings("<si><t>sheetone</t></si><si><t>sheettwo</t></si>")));
     rescan();
     ASSERT_EQ(g_textIndex.fileCount(), 1);
@@ -367,11 +367,11 @@ TEST_F(TextIndexTest, WatchedChangesReachTheCallbackUntilWatchesAreCleared)
         int calls;
     };
     const Case cases[] = {
-        {dir.path("sub/beta.cpp"), FileRemoved, 1},
-        {dir.path("sub/beta.cpp"), FileRenamed, 1},
-        {dir.path("sub/beta.cpp"), FileModified, 0}, // its time is the one it was read at
-        {dir.path("sub/beta.cpp"), FileAdded, 0},
-        {dir.path("missing.txt"), FileRemoved, 0},
+        {dir.file("sub/beta.cpp"), FileRemoved, 1},
+        {dir.file("sub/beta.cpp"), FileRenamed, 1},
+        {dir.file("sub/beta.cpp"), FileModified, 0}, // its time is the one it was read at
+        {dir.file("sub/beta.cpp"), FileAdded, 0},
+        {dir.file("missing.txt"), FileRemoved, 0},
         {"", FileChangesLost, 1},
     };
     for (const Case& c : cases) {
@@ -383,7 +383,7 @@ TEST_F(TextIndexTest, WatchedChangesReachTheCallbackUntilWatchesAreCleared)
     // With the callback off, a change reaches nobody.
     g_textIndex.setChangeCallback(nullptr, nullptr);
     g_changes = 0;
-    TextIndex::fileChanged(dir.path("alpha.txt").c_str(), FileRemoved, nullptr);
+    TextIndex::fileChanged(dir.file("alpha.txt").c_str(), FileRemoved, nullptr);
     EXPECT_EQ(g_changes, 0);
 
     g_textIndex.resetScanState(5);
@@ -399,8 +399,8 @@ TEST_F(TextIndexTest, GroupsOfLocationsAndResetOfGroupMasks)
 {
     dir.write("one/a.txt", "shared word\n");
     dir.write("two/b.txt", "shared word\n");
-    const std::string one = dir.path("one");
-    const std::string two = dir.path("two");
+    const std::string one = dir.file("one");
+    const std::string two = dir.file("two");
     TextIndexLocation first = location();
     first.root = one.c_str();
     first.groupIndex = 0;
@@ -451,7 +451,7 @@ TEST_F(TextIndexTest, StateCacheRoundTrip)
 {
     writeFixture();
     rescan();
-    TempFolder cache;
+    TempDir cache;
     ASSERT_TRUE(g_textIndex.saveState(cache.path().c_str()));
 
     // Everything a reader sees, before and after the round trip.
@@ -483,7 +483,7 @@ TEST_F(TextIndexTest, StateCacheRoundTrip)
     EXPECT_EQ(hits("needle", 3, 2), hitsBefore);
 
     // No state file, or a broken one: false and an empty table.
-    TempFolder empty;
+    TempDir empty;
     EXPECT_FALSE(g_textIndex.loadState(empty.path().c_str()));
     EXPECT_EQ(g_textIndex.fileCount(), 0);
     rescan();

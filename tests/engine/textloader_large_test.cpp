@@ -2,7 +2,7 @@
 #include "engine/loadertable.h"
 #include "engine/textindexfile.h"
 #include "engine/textloader.h"
-#include "engine/support/tempfolder.h"
+#include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ namespace {
 TEST(TextLoaderLargeTest, FileLargerThanTwoGibibytesIsCut)
 {
     const off_t cut = off_t(1) << 31;
-    TempFolder folder;
-    const std::string path = folder.path("past-the-cut.bin");
+    TempDir folder;
+    const std::string path = folder.file("past-the-cut.bin");
     const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
     const std::string head = "first line\nsecond line\n";

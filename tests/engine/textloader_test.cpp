@@ -4,7 +4,7 @@
 #include "engine/loadertable.h"
 #include "engine/textindexfile.h"
 #include "engine/textloader.h"
-#include "engine/support/tempfolder.h"
+#include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
         return *m_file;
     }
 
-    TempFolder folder;
+    TempDir folder;
     std::unique_ptr<TextIndexFile> m_file;
 };
 
@@ -103,7 +103,7 @@ TEST_F(TextLoaderTest, LoadsFiles)
 
 TEST_F(TextLoaderTest, NamesOnlyNeverOpensTheFile)
 {
-    TextIndexFile& file = record(folder.path("does-not-exist.txt"), TextIndexFile::namesOnly);
+    TextIndexFile& file = record(folder.file("does-not-exist.txt"), TextIndexFile::namesOnly);
     ByteBuffer out;
     EXPECT_EQ(loadTextFile(&file, &out), kLoaderDone);
     EXPECT_EQ(out.length, 0u);
@@ -112,17 +112,17 @@ TEST_F(TextLoaderTest, NamesOnlyNeverOpensTheFile)
 TEST_F(TextLoaderTest, FileThatCannotBeReadGivesNoContent)
 {
     {
-        TextIndexFile& file = record(folder.path("vanished.txt"));
+        TextIndexFile& file = record(folder.file("vanished.txt"));
         ByteBuffer out;
         EXPECT_EQ(loadTextFile(&file, &out), kLoaderNoContent);
         EXPECT_EQ(out.data, nullptr);
     }
     {
         // A folder and a pipe in place of the file: refused, never waited on.
-        ASSERT_EQ(mkdir(folder.path("a-folder.txt").c_str(), 0700), 0);
-        ASSERT_EQ(mkfifo(folder.path("a-pipe.txt").c_str(), 0600), 0);
+        ASSERT_EQ(mkdir(folder.file("a-folder.txt").c_str(), 0700), 0);
+        ASSERT_EQ(mkfifo(folder.file("a-pipe.txt").c_str(), 0600), 0);
         for (const char* name : {"a-folder.txt", "a-pipe.txt"}) {
-            TextIndexFile& file = record(folder.path(name));
+            TextIndexFile& file = record(folder.file(name));
             ByteBuffer out;
             EXPECT_EQ(loadTextFile(&file, &out), kLoaderNoContent) << name;
         }
@@ -167,7 +167,7 @@ TEST_F(TextLoaderTest, ReadSizeIsCappedAtTwoGibibytesAndTheLimit)
 // A sparse file of 3 GiB with text at its start: the size limit reads exactly that much.
 TEST_F(TextLoaderTest, HugeFileIsReadUpToTheSizeLimit)
 {
-    const std::string path = folder.path("huge.log");
+    const std::string path = folder.file("huge.log");
     const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
     std::string text;

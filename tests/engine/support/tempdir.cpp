@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 TempDir::TempDir()
@@ -35,13 +36,27 @@ std::string TempDir::file(const std::string& relative) const
     return path_ + "/" + relative;
 }
 
-void TempDir::write(const std::string& relative, const std::string& content) const
+std::string TempDir::write(const std::string& relative, const std::string& content) const
 {
     std::string target = file(relative);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
     FILE* out = std::fopen(target.c_str(), "wb");
-    ASSERT_NE(out, nullptr) << target;
-    ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), out), content.size());
-    ASSERT_EQ(std::fclose(out), 0);
+    if (out == nullptr) {
+        ADD_FAILURE() << "cannot create " << target;
+        return target;
+    }
+    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+    if (std::fclose(out) != 0 || !written)
+        ADD_FAILURE() << "cannot write " << target;
+    return target;
+}
+
+void TempDir::setModified(const std::string& relative, int64_t seconds) const
+{
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    if (utimensat(AT_FDCWD, file(relative).c_str(), times, 0) != 0)
+        ADD_FAILURE() << "cannot set the time of " << relative;
 }
 
 void TempDir::makeFolder(const std::string& relative) const
