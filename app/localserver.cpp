@@ -1,0 +1,371 @@
+#include "app/localserver.h"
+
+#include "app/base64query.h"
+#include "app/enginecodec.h"
+#include "app/localserverconnection.h"
+#include "app/localsocketname.h"
+#include "app/peercredentials.h"
+#include "app/textindexworker.h"
+#include "engine/searchquery.h"
+#include "engine/textindex.h"
+#include "settings/settings_registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QTextCodec>
+
+namespace {
+
+constexpr int maxEntriesPerDocument = 8192;
+constexpr int maxResultCharacters = 1024;
+const char version[] = "1.0.1";
+
+} // namespace
+
+LocalServer::LocalServer(QObject *parent) : QLocalServer(parent)
+{
+    setSocketOptions(QLocalServer::UserAccessOption);
+}
+
+LocalServer::~LocalServer()
+{
+    close();
+}
+
+void LocalServer::setRequestLimits(int timeoutMs, qint64 maxBytes)
+{
+    m_timeoutMs = timeoutMs;
+    m_maxRequestBytes = maxBytes;
+}
+
+bool LocalServer::start()
+{
+    connect(this, &QLocalServer::newConnection, this, &LocalServer::onNewConnection, Qt::UniqueConnection);
+    const QString name = localServerName();
+    if (name.isEmpty())
+        return false;
+    // Another instance answering there keeps its socket; a file nobody answers on was left by
+    // an instance that is gone.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(1000)) {
+        probe.abort();
+        return false;
+    }
+    QLocalServer::removeServer(name);
+    return listen(name);
+}
+
+void LocalServer::onNewConnection()
+{
+    while (QLocalSocket *socket = nextPendingConnection()) {
+        if (!peerIsSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto *connection = new LocalServerConnection(socket, m_timeoutMs, m_maxRequestBytes, this);
+        connect(connection, &LocalServerConnection::requestReady, this, &LocalServer::onRequest);
+    }
+}
+
+void LocalServer::onRequest(LocalServerConnection *connection, const QJsonObject &request)
+{
+    const QString op = request.value(QStringLiteral("op")).toString();
+    TextIndexWorker *worker = TextIndexWorker::instance();
+    const bool changesGroups = op == QLatin1String("setupgroups") || op == QLatin1String("addgroupdata");
+    if (changesGroups && worker && worker->scanPending()) {
+        // The worker reads the group list while it scans; it is changed once the scan ended.
+        connectWorker();
+        m_deferred.append({connection, request});
+        return;
+    }
+    dispatch(connection, request);
+}
+
+void LocalServer::dispatch(LocalServerConnection *connection, const QJsonObject &request)
+{
+    const QString op = request.value(QStringLiteral("op")).toString();
+    const QString query = request.value(QStringLiteral("query")).toString();
+    const QString data = request.value(QStringLiteral("data")).toString();
+    if (op == QLatin1String("search")) {
+        search(connection, request, base64QueryOrNotice(query));
+        return; // the search finishes the connection
+    }
+    if (op == QLatin1String("searchraw")) {
+        search(connection, request, query);
+        return;
+    }
+    if (op == QLatin1String("guisearch"))
+        emit guiSearch(base64QueryOrNotice(query));
+    else if (op == QLatin1String("guisearchraw"))
+        emit guiSearch(query);
+    else if (op == QLatin1String("getgroups"))
+        replyGroups(connection);
+    else if (op == QLatin1String("setupgroups"))
+        setupGroups(connection, data);
+    else if (op == QLatin1String("addgroupdata"))
+        addGroupData(connection, data);
+    else if (op == QLatin1String("action")) {
+        if (data == QLatin1String("reload"))
+            emit reload();
+        else if (data == QLatin1String("rescan"))
+            emit rescan();
+    } else {
+        emit command(request, connection ? connection->socket() : nullptr);
+    }
+    finish(connection);
+}
+
+void LocalServer::finish(LocalServerConnection *connection)
+{
+    if (connection)
+        connection->finish();
+}
+
+QJsonObject LocalServer::resetReply(const QString &arrayKey)
+{
+    QJsonObject reply;
+    reply.insert(QStringLiteral("Message"), QString());
+    reply.insert(QStringLiteral("Version"), QLatin1String(version));
+    reply.insert(QStringLiteral("Files"), g_textIndex.fileCount());
+    reply.insert(arrayKey, QJsonArray());
+    return reply;
+}
+
+void LocalServer::replyMessage(LocalServerConnection *connection, const QString &arrayKey, const QString &message)
+{
+    QJsonObject reply;
+    reply.insert(QStringLiteral("Message"), message);
+    reply.insert(QStringLiteral("Version"), QLatin1String(version));
+    reply.insert(arrayKey, QJsonArray());
+    if (connection)
+        connection->writeJsonReply(reply);
+}
+
+void LocalServer::connectWorker()
+{
+    if (m_workerConnected)
+        return;
+    TextIndexWorker *worker = TextIndexWorker::instance();
+    if (!worker)
+        return;
+    m_workerConnected = true;
+    connect(worker, &TextIndexWorker::searchesCancelled, this, &LocalServer::onSearchesCancelled);
+    connect(worker, &TextIndexWorker::filesLoaded, this, &LocalServer::onScanEnded);
+    connect(worker, &TextIndexWorker::scanAborted, this, &LocalServer::onScanEnded);
+    connect(worker, &QObject::destroyed, this, [this] { m_workerConnected = false; });
+}
+
+void LocalServer::search(LocalServerConnection *connection, const QJsonObject &request, const QString &query)
+{
+    const QString foundHits = QStringLiteral("FoundHits");
+    int limit = request.value(QStringLiteral("limit")).toInt(-1);
+    if (limit == -1)
+        limit = 63;
+    const int caseSensitivity = request.value(QStringLiteral("casesens")).toInt(0);
+    const bool filesOnly = request.value(QStringLiteral("files")).toInt(0) == 1;
+    const QByteArray groupsText = "{ \"groupData\":" + request.value(QStringLiteral("groups")).toString().toUtf8() + "}";
+    const QJsonArray groups = QJsonDocument::fromJson(groupsText).object().value(QStringLiteral("groupData")).toArray();
+    if (groups.isEmpty()) {
+        replyMessage(connection, foundHits, QStringLiteral("No Groups specified, please set active groups and search again"));
+        finish(connection);
+        return;
+    }
+    groupMask_t mask = 0;
+    for (const QJsonValue &group : groups)
+        mask |= groupMask_t(1) << (group.toInt(0) & 63);
+
+    QJsonObject reply = resetReply(foundHits);
+    TextIndexWorker *worker = TextIndexWorker::instance();
+    const int state = worker ? worker->state() : TextIndexWorker::Idle;
+    if (!worker || state == TextIndexWorker::Scanning || state == TextIndexWorker::Loading) {
+        reply.insert(QStringLiteral("Message"),
+                     QStringLiteral("Tarnelo is busy. Please wait until scanning and loading is done then search again"));
+        connection->writeJsonReply(reply);
+        finish(connection);
+        return;
+    }
+    connectWorker();
+    // Only the newest requester is served: every other receiver lets go of the results.
+    disconnect(worker, &TextIndexWorker::searchResults, nullptr, nullptr);
+    connect(worker, &TextIndexWorker::searchResults, this, &LocalServer::onSearchResults, Qt::BlockingQueuedConnection);
+    const quint64 id = worker->search(query, limit, -1, 0, caseSensitivity, filesOnly ? SearchQuery::MatchPaths
+                                                                                      : SearchQuery::MatchPaths | SearchQuery::MatchContents,
+                                      mask);
+    m_pending.append({connection, id, filesOnly, reply});
+}
+
+void LocalServer::onSearchesCancelled(quint64 throughId)
+{
+    for (int i = 0; i < m_pending.size();) {
+        PendingSearch &pending = m_pending[i];
+        if (pending.id > throughId) {
+            ++i;
+            continue;
+        }
+        // Overtaken searches never get results; their clients are told instead of waiting.
+        pending.reply.insert(QStringLiteral("Message"),
+                             QStringLiteral("The search was overtaken by a newer request, please search again"));
+        pending.reply.insert(QStringLiteral("Total"), 0);
+        if (pending.connection) {
+            pending.connection->writeJsonReply(pending.reply);
+            pending.connection->finish();
+        }
+        m_pending.removeAt(i);
+    }
+}
+
+void LocalServer::onSearchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num, int fileFlags)
+{
+    Q_UNUSED(fileFlags);
+    // Without a query (empty text, no positive term) the answer is for the newest request,
+    // the only one that can still be pending.
+    int index = -1;
+    for (int i = 0; i < m_pending.size(); ++i)
+        if (q ? m_pending[i].id == q->requestId : true)
+            index = i;
+    if (index < 0)
+        return;
+    PendingSearch pending = m_pending.takeAt(index);
+    replyHits(pending, results, num);
+    finish(pending.connection);
+}
+
+void LocalServer::replyHits(PendingSearch &pending, const TextIndexSearchResult *results, int num)
+{
+    const QString foundHits = QStringLiteral("FoundHits");
+    QJsonObject &reply = pending.reply;
+    LocalServerConnection *connection = pending.connection;
+    reply.insert(QStringLiteral("Total"), num);
+    QJsonArray entries;
+    auto write = [&] {
+        reply.insert(foundHits, entries);
+        if (connection)
+            connection->writeJsonReply(reply);
+        else
+            reply = QJsonObject();
+        entries = QJsonArray();
+    };
+    QTextCodec *codec = engineCodec();
+    for (int i = 0; i < num && connection; ++i) {
+        const TextIndexSearchResult &hit = results[i];
+        if (pending.filesOnly && i > 0 && results[i - 1].fileIndex == hit.fileIndex)
+            continue;
+        QJsonObject entry;
+        const TextSpan path = g_textIndex.filePath(hit.fileIndex);
+        entry.insert(QStringLiteral("File"), QFile::decodeName(QByteArray::fromRawData(path.data, path.length)));
+        if (hit.line >= 0) {
+            const TextSpan line = g_textIndex.lineText(hit.fileIndex, hit.line);
+            entry.insert(QStringLiteral("Line"), hit.line + 1);
+            entry.insert(QStringLiteral("Result"), codec->toUnicode(line.data, line.length).left(maxResultCharacters));
+        }
+        entries.append(entry);
+        if (entries.size() == maxEntriesPerDocument)
+            write();
+    }
+    if (!entries.isEmpty() || num == 0)
+        write();
+}
+
+void LocalServer::replyGroups(LocalServerConnection *connection)
+{
+    const QString groupsKey = QStringLiteral("Groups");
+    QJsonObject reply = resetReply(groupsKey);
+    const auto &groups = g_settings.groups();
+    if (groups.empty()) {
+        reply.insert(QStringLiteral("Message"), QStringLiteral("No groups has been added inside Tarnelo"));
+        connection->writeJsonReply(reply);
+        return;
+    }
+    QJsonArray entries;
+    auto write = [&] {
+        reply.insert(groupsKey, entries);
+        connection->writeJsonReply(reply);
+        entries = QJsonArray();
+    };
+    for (const Settings_User::group_t &group : groups) {
+        if (!group.active)
+            continue;
+        QJsonObject entry;
+        entry.insert(QStringLiteral("Name"), group.name);
+        entry.insert(QStringLiteral("Mask"), QString::number(group.maskIndex));
+        entries.append(entry);
+        if (entries.size() == maxEntriesPerDocument)
+            write();
+    }
+    if (!entries.isEmpty())
+        write();
+}
+
+void LocalServer::setupGroups(LocalServerConnection *connection, const QString &data)
+{
+    QString text = data;
+    const int at = text.indexOf(QLatin1String("Projects"));
+    if (at >= 0)
+        text.replace(at, 8, QStringLiteral("\"Projects\""));
+    const QJsonArray projects =
+        QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("Projects")).toArray();
+    if (projects.isEmpty()) {
+        replyMessage(connection, QStringLiteral("Setup Group"),
+                     QStringLiteral("Invalid json specified, please send projects and filters needed."));
+        return;
+    }
+    QVector<int> indices;
+    QVector<int> masks;
+    for (const QJsonValue &projectValue : projects) {
+        const QJsonObject project = projectValue.toObject();
+        const QString name = project.value(QStringLiteral("Name")).toString();
+        const QJsonArray locations = project.value(QStringLiteral("Locations")).toArray();
+        if (name.isEmpty() || locations.isEmpty() || g_settings.hasGroupNamed(name))
+            continue;
+        const int group = g_settings.addGroup(name, -1, true, nullptr);
+        indices.append(group);
+        masks.append(g_settings.groupMaskIndex(group));
+        for (const QJsonValue &locationValue : locations) {
+            const QJsonObject location = locationValue.toObject();
+            QString include;
+            for (const QJsonValue &pattern : location.value(QStringLiteral("Include")).toArray())
+                include += QLatin1Char('*') + pattern.toString() + QLatin1Char(';');
+            const QString path = QFileInfo(location.value(QStringLiteral("Path")).toString()).absoluteFilePath();
+            g_settings.addLocationFields(group, path, include, QString(), true, true, false, false, 0);
+        }
+    }
+    emit newGroupAdded(indices, masks);
+}
+
+void LocalServer::addGroupData(LocalServerConnection *connection, const QString &data)
+{
+    const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
+    const int actionIndex = object.value(QStringLiteral("actionIndex")).toInt(0);
+    const QJsonValue foldersValue = object.value(QStringLiteral("folders"));
+    const QString addGroup = QStringLiteral("Add group");
+    if (!foldersValue.isArray()) {
+        replyMessage(connection, addGroup,
+                     QStringLiteral("Invalid json specified, folders is not valid please add json array folders."));
+        return;
+    }
+    const QJsonArray folders = foldersValue.toArray();
+    if (folders.isEmpty()) {
+        replyMessage(connection, addGroup,
+                     QStringLiteral("Invalid json specified, not enough folders please add one or more."));
+        return;
+    }
+    QStringList locations;
+    for (const QJsonValue &folder : folders)
+        locations.append(QFileInfo(folder.toString()).absoluteFilePath());
+    emit addNewGroupAndLocation(actionIndex, locations);
+}
+
+void LocalServer::onScanEnded()
+{
+    TextIndexWorker *worker = TextIndexWorker::instance();
+    if (worker && worker->scanPending())
+        return;
+    const QList<DeferredRequest> deferred = std::move(m_deferred);
+    m_deferred.clear();
+    for (const DeferredRequest &request : deferred)
+        dispatch(request.connection, request.request);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/searchresult.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QLocalServer>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+
+class LocalServerConnection;
+class SearchQuery;
+
+// Answers the JSON requests of scripts and other tools on the local socket "tarnelo": searches
+// through the text index worker, the group list, and requests for the window, which it hands
+// on as signals. Only processes of the same user are served; each connection carries one
+// request and gets its replies in an object of its own.
+class LocalServer : public QLocalServer
+{
+    Q_OBJECT
+public:
+    explicit LocalServer(QObject *parent = nullptr);
+    ~LocalServer() override;
+
+    // Listens on the socket; a socket file left by an instance that is gone is replaced.
+    bool start();
+    // How long a client may take to send its request, and how large it may be.
+    void setRequestLimits(int timeoutMs, qint64 maxBytes);
+
+signals:
+    void guiSearch(QString query);
+    void command(QJsonObject args, QIODevice *reply);
+    void rescan();
+    void reload();
+    void newGroupAdded(QVector<int> groupIndex, QVector<int> groupMaskIndex);
+    void addNewGroupAndLocation(int groupMaskIndex, QStringList locations);
+
+public slots:
+    void onNewConnection();
+
+private slots:
+    void onRequest(LocalServerConnection *connection, const QJsonObject &request);
+    void onSearchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num, int fileFlags);
+    void onSearchesCancelled(quint64 throughId);
+    void onScanEnded();
+
+private:
+    struct PendingSearch
+    {
+        QPointer<LocalServerConnection> connection;
+        quint64 id = 0;
+        bool filesOnly = false;
+        QJsonObject reply;
+    };
+    struct DeferredRequest
+    {
+        QPointer<LocalServerConnection> connection;
+        QJsonObject request;
+    };
+
+    void dispatch(LocalServerConnection *connection, const QJsonObject &request);
+    void search(LocalServerConnection *connection, const QJsonObject &request, const QString &query);
+    void replyGroups(LocalServerConnection *connection);
+    void setupGroups(LocalServerConnection *connection, const QString &data);
+    void addGroupData(LocalServerConnection *connection, const QString &data);
+    void replyHits(PendingSearch &pending, const TextIndexSearchResult *results, int num);
+    void connectWorker();
+    static QJsonObject resetReply(const QString &arrayKey);
+    static void replyMessage(LocalServerConnection *connection, const QString &arrayKey, const QString &message);
+    static void finish(LocalServerConnection *connection);
+
+    int m_timeoutMs = 30000;
+    qint64 m_maxRequestBytes = 8 * 1024 * 1024;
+    QList<PendingSearch> m_pending;
+    QList<DeferredRequest> m_deferred;
+    bool m_workerConnected = false;
+};

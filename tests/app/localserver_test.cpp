@@ -1,0 +1,542 @@
+#include "app/localserver.h"
+
+#include "app/localsocketname.h"
+#include "app/support/socketexchange.h"
+#include "app/support/workerfixture.h"
+#include "app/textindexworker.h"
+#include "engine/textindex.h"
+#include "settings/settings_registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QJsonObject req(std::initializer_list<QPair<QString, QJsonValue>> fields)
+{
+    QJsonObject o;
+    for (const auto &f : fields)
+        o.insert(f.first, f.second);
+    return o;
+}
+
+QStringList keys(const QJsonObject &o)
+{
+    QStringList k = o.keys();
+    k.sort();
+    return k;
+}
+
+const QStringList headerKeys = {"Files", "FoundHits", "Message", "Total", "Version"};
+
+// Two groups: "first" (mask 0) over tree/one, "second" (mask 1) over tree/two.
+class Server : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QByteArray many;
+        for (int i = 0; i < 8193; ++i)
+            many += "needle " + QByteArray::number(i) + "\n";
+        f.writeFile(QStringLiteral("one/many.txt"), many);
+        f.writeFile(QStringLiteral("one/long.txt"), "a line\nneedle " + QByteArray(2000, 'y') + "\ncaf\xe9 unique\n");
+        f.writeFile(QStringLiteral("two/alone.txt"), "lonely line\n");
+        f.writeFile(QStringLiteral("two/paths.txt"), "paths paths\npaths\n");
+        f.addGroup(QStringLiteral("first"), f.tree() + QStringLiteral("/one"));
+        f.addGroup(QStringLiteral("second"), f.tree() + QStringLiteral("/two"));
+        ASSERT_EQ(f.scan(), 0);
+        ASSERT_EQ(g_textIndex.fileCount(), 4);
+        ASSERT_TRUE(server.start());
+    }
+
+    Exchange search(const QJsonObject &extra)
+    {
+        QJsonObject r = extra;
+        if (!r.contains(QStringLiteral("op")))
+            r.insert(QStringLiteral("op"), QStringLiteral("searchraw"));
+        return exchange(requestBytes(r));
+    }
+
+    WorkerFixture f;
+    LocalServer server;
+};
+
+struct DocumentsCase
+{
+    const char *name;
+    int limit;
+    QList<int> entriesPerDocument;
+    int total;
+};
+
+class ServerSplit : public Server, public ::testing::WithParamInterface<DocumentsCase> {};
+
+TEST_P(ServerSplit, WritesAtMost8192HitsADocument)
+{
+    const DocumentsCase &c = GetParam();
+    QJsonObject r = req({{"query", "needle"}, {"groups", "[0]"}});
+    if (c.limit != -2)
+        r.insert(QStringLiteral("limit"), c.limit);
+    const Exchange e = search(r);
+    ASSERT_TRUE(e.closed);
+    ASSERT_TRUE(e.wellFormed);
+    ASSERT_EQ(e.documents.size(), c.entriesPerDocument.size());
+    for (int i = 0; i < e.documents.size(); ++i) {
+        EXPECT_EQ(e.documents[i].value("FoundHits").toArray().size(), c.entriesPerDocument[i]);
+        EXPECT_EQ(keys(e.documents[i]), i == 0 ? headerKeys : QStringList{"FoundHits"});
+    }
+    EXPECT_EQ(e.documents[0].value("Total").toInt(), c.total);
+    EXPECT_EQ(e.documents[0].value("Version").toString(), QStringLiteral("1.0.1"));
+    EXPECT_EQ(e.documents[0].value("Files").toInt(), 4);
+    EXPECT_EQ(e.documents[0].value("Message").toString(), QString());
+}
+
+const DocumentsCase splitCases[] = {
+    {"Exactly8192", 8192, {8192}, 8192},
+    {"Over8192", 8193, {8192, 1}, 8193},
+    {"All", 9000, {8192, 2}, 8194},
+    {"LimitMissingIs63", -2, {63}, 63},
+    {"LimitMinusOneIs63", -1, {63}, 63},
+    {"LimitZero", 0, {0}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, ServerSplit, ::testing::ValuesIn(splitCases),
+                         [](const ::testing::TestParamInfo<DocumentsCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Server, HitEntriesCarryFileLineAndCutText)
+{
+    const Exchange e = search(req({{"query", "needle"}, {"groups", "[0]"}, {"limit", 10000}}));
+    ASSERT_EQ(e.documents.size(), 2);
+    const QJsonArray first = e.documents[0].value("FoundHits").toArray();
+    QJsonObject longHit;
+    for (const QJsonValue &v : first)
+        if (v.toObject().value("File").toString().endsWith(QLatin1String("long.txt")))
+            longHit = v.toObject();
+    ASSERT_FALSE(longHit.isEmpty());
+    EXPECT_EQ(longHit.value("File").toString(), f.tree() + QStringLiteral("/one/long.txt"));
+    EXPECT_EQ(longHit.value("Line").toInt(), 2);
+    EXPECT_EQ(longHit.value("Result").toString(), QString(QStringLiteral("needle ") + QString(2000, 'y')).left(1024));
+
+    const Exchange accent = search(req({{"query", "unique"}, {"groups", "[0]"}}));
+    ASSERT_EQ(accent.documents.size(), 1);
+    const QJsonObject hit = accent.documents[0].value("FoundHits").toArray().at(0).toObject();
+    EXPECT_EQ(hit.value("Result").toString(), QString::fromUtf8("caf\xc3\xa9 unique"));
+    EXPECT_EQ(hit.value("Line").toInt(), 3);
+}
+
+TEST_F(Server, FilesOneGivesOneEntryPerFileWithPathsOnly)
+{
+    const Exchange e = search(req({{"query", "paths"}, {"groups", "[1]"}, {"files", 1}}));
+    ASSERT_EQ(e.documents.size(), 1);
+    const QJsonArray hits = e.documents[0].value("FoundHits").toArray();
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(keys(hits[0].toObject()), QStringList{"File"});
+    EXPECT_TRUE(hits[0].toObject().value("File").toString().endsWith(QLatin1String("/two/paths.txt")));
+    EXPECT_EQ(e.documents[0].value("Total").toInt(), 1);
+
+    // With contents the same query hits both lines of that file, each an entry of its own.
+    const Exchange all = search(req({{"query", "paths"}, {"groups", "[1]"}}));
+    ASSERT_EQ(all.documents.size(), 1);
+    EXPECT_EQ(all.documents[0].value("Total").toInt(), 2);
+    const QJsonArray entries = all.documents[0].value("FoundHits").toArray();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].toObject().value("Line").toInt(), 1);
+    EXPECT_EQ(entries[1].toObject().value("Line").toInt(), 2);
+}
+
+struct GroupsCase
+{
+    const char *name;
+    QJsonValue groups; // undefined: key left out
+    int hits;          // -1: the "No Groups" message
+};
+
+class ServerGroups : public Server, public ::testing::WithParamInterface<GroupsCase> {};
+
+TEST_P(ServerGroups, SelectsGroupBits)
+{
+    const GroupsCase &c = GetParam();
+    QJsonObject r = req({{"query", "line"}});
+    if (!c.groups.isUndefined())
+        r.insert(QStringLiteral("groups"), c.groups);
+    const Exchange e = search(r);
+    ASSERT_TRUE(e.closed);
+    ASSERT_EQ(e.documents.size(), 1);
+    if (c.hits < 0) {
+        EXPECT_EQ(e.documents[0].value("Message").toString(),
+                  QStringLiteral("No Groups specified, please set active groups and search again"));
+        EXPECT_EQ(keys(e.documents[0]), (QStringList{"FoundHits", "Message", "Version"}));
+        EXPECT_TRUE(e.documents[0].value("FoundHits").toArray().isEmpty());
+    } else {
+        EXPECT_EQ(e.documents[0].value("Total").toInt(), c.hits);
+    }
+}
+
+const GroupsCase groupsCases[] = {
+    {"Missing", QJsonValue(QJsonValue::Undefined), -1},
+    {"EmptyArray", "[]", -1},
+    {"NotJson", "zero", -1},
+    {"RealArray", QJsonArray{0, 1}, -1},
+    {"Object", "{\"a\":1}", -1},
+    {"Second", "[1]", 1},
+    {"First", "[0]", 1},
+    {"Both", "[0,1]", 2},
+    {"SixtyFourIsZero", "[64]", 1},
+    {"SixtyFiveIsOne", "[65]", 1},
+    {"NotAnIntegerIsZero", "[\"x\"]", 1},
+    {"UnusedBit", "[5]", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Groups, ServerGroups, ::testing::ValuesIn(groupsCases),
+                         [](const ::testing::TestParamInfo<GroupsCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Server, Base64QueriesAreDecodedOrReplaced)
+{
+    const Exchange ok = search(req({{"op", "search"}, {"query", "bG9uZWx5"}, {"groups", "[1]"}}));
+    ASSERT_EQ(ok.documents.size(), 1);
+    EXPECT_EQ(ok.documents[0].value("Total").toInt(), 1);
+    f.writeFile(QStringLiteral("two/notice.txt"), "String is not 64 encoded.\n");
+    ASSERT_EQ(f.scan(), 0);
+    const Exchange bad = search(req({{"op", "search"}, {"query", "lonely!"}, {"groups", "[1]"}}));
+    ASSERT_EQ(bad.documents.size(), 1);
+    const QJsonArray hits = bad.documents[0].value("FoundHits").toArray();
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_TRUE(hits[0].toObject().value("File").toString().endsWith(QLatin1String("notice.txt")));
+}
+
+TEST_F(Server, BusyWhileScanning)
+{
+    QSemaphore entered, open;
+    QObject direct;
+    // scanComplete is sent while the worker still says it scans; holding it there keeps it so.
+    QObject::connect(f.worker(), &TextIndexWorker::scanComplete, &direct,
+                     [&] {
+                         entered.release();
+                         open.acquire();
+                     },
+                     Qt::DirectConnection);
+    QSignalSpy loaded(f.worker(), &TextIndexWorker::filesLoaded);
+    f.worker()->scan();
+    entered.acquire();
+    ASSERT_EQ(f.worker()->state(), TextIndexWorker::Scanning);
+
+    const Exchange busy = search(req({{"query", "needle"}, {"groups", "[0]"}}));
+    ASSERT_EQ(busy.documents.size(), 1);
+    EXPECT_EQ(busy.documents[0].value("Message").toString(),
+              QStringLiteral("Tarnelo is busy. Please wait until scanning and loading is done then search again"));
+    EXPECT_EQ(keys(busy.documents[0]), (QStringList{"Files", "FoundHits", "Message", "Version"}));
+
+    // A request that changes the group list waits for the scan.
+    QSignalSpy added(&server, &LocalServer::newGroupAdded);
+    const QByteArray setup = requestBytes(req({{"op", "setupgroups"},
+        {"data", "{Projects:[{\"Name\":\"late\",\"Locations\":[{\"Path\":\"/tmp\",\"Include\":[\"c\"]}]}]}"}}));
+    QLocalSocket client;
+    client.connectToServer(localServerName());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write(setup);
+    QTest::qWait(300);
+    EXPECT_EQ(added.count(), 0);
+    EXPECT_FALSE(g_settings.hasGroupNamed(QStringLiteral("late")));
+    open.release();
+    ASSERT_TRUE(waitForSignal(added, 30000));
+    EXPECT_TRUE(g_settings.hasGroupNamed(QStringLiteral("late")));
+}
+
+TEST_F(Server, AnOvertakenSearchIsAnsweredToo)
+{
+    QLocalSocket first, second;
+    QByteArray firstBytes, secondBytes;
+    QObject::connect(&first, &QLocalSocket::readyRead, [&] { firstBytes += first.readAll(); });
+    QObject::connect(&second, &QLocalSocket::readyRead, [&] { secondBytes += second.readAll(); });
+    const uint64_t before = f.worker()->requestCounter();
+    {
+        WorkerGate gate(f.worker());
+        first.connectToServer(localServerName());
+        first.write(requestBytes(req({{"op", "searchraw"}, {"query", "needle"}, {"groups", "[0]"}})));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 1; }, 10000));
+        second.connectToServer(localServerName());
+        second.write(requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}})));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 2; }, 10000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return first.state() == QLocalSocket::UnconnectedState && second.state() == QLocalSocket::UnconnectedState;
+    }, 30000));
+    bool ok1, ok2;
+    const QList<QJsonObject> a = splitDocuments(firstBytes + first.readAll(), &ok1);
+    const QList<QJsonObject> b = splitDocuments(secondBytes + second.readAll(), &ok2);
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_FALSE(a[0].value("Message").toString().isEmpty());
+    EXPECT_EQ(a[0].value("Total").toInt(), 0);
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].value("Total").toInt(), 1);
+    EXPECT_TRUE(b[0].value("Message").toString().isEmpty());
+}
+
+TEST_F(Server, GroupList)
+{
+    g_settings.addGroup(QStringLiteral("off"), -1, false, nullptr);
+    Exchange e = exchange(requestBytes(req({{"op", "getgroups"}})));
+    ASSERT_EQ(e.documents.size(), 1);
+    EXPECT_EQ(keys(e.documents[0]), (QStringList{"Files", "Groups", "Message", "Version"}));
+    const QJsonArray groups = e.documents[0].value("Groups").toArray();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].toObject().value("Name").toString(), QStringLiteral("first"));
+    EXPECT_EQ(groups[0].toObject().value("Mask").toString(), QStringLiteral("0"));
+    EXPECT_EQ(groups[1].toObject().value("Mask").toString(), QStringLiteral("1"));
+
+    for (auto &g : g_settings.groups())
+        g.active = false;
+    e = exchange(requestBytes(req({{"op", "getgroups"}})));
+    EXPECT_TRUE(e.closed);
+    EXPECT_TRUE(e.bytes.isEmpty());
+
+    g_settings.groups().clear();
+    e = exchange(requestBytes(req({{"op", "getgroups"}})));
+    ASSERT_EQ(e.documents.size(), 1);
+    EXPECT_EQ(e.documents[0].value("Message").toString(), QStringLiteral("No groups has been added inside Tarnelo"));
+}
+
+TEST_F(Server, SetupGroupsAddsNewProjectsOnly)
+{
+    QSignalSpy added(&server, &LocalServer::newGroupAdded);
+    const QString data = QStringLiteral(
+        "{Projects:[{\"Name\":\"proj\",\"Locations\":[{\"Path\":\"rel/src\",\"Include\":[\".cpp\",\".h\"]},"
+        "{\"Path\":\"/abs\",\"Include\":[]}]},"
+        "{\"Name\":\"first\",\"Locations\":[{\"Path\":\"/x\"}]},"
+        "{\"Name\":\"\",\"Locations\":[{\"Path\":\"/x\"}]},"
+        "{\"Name\":\"nolocations\",\"Locations\":[]}]}");
+    const Exchange e = exchange(requestBytes(req({{"op", "setupgroups"}, {"data", data}})));
+    EXPECT_TRUE(e.closed);
+    EXPECT_TRUE(e.bytes.isEmpty());
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added.at(0).at(0).value<QVector<int>>(), QVector<int>{2});
+    EXPECT_EQ(added.at(0).at(1).value<QVector<int>>(), QVector<int>{2});
+    ASSERT_EQ(g_settings.groups().size(), 3u);
+    const Settings_User::group_t &g = g_settings.groups()[2];
+    EXPECT_EQ(g.name, QStringLiteral("proj"));
+    EXPECT_TRUE(g.active);
+    ASSERT_EQ(g.locations.size(), 2u);
+    EXPECT_EQ(g.locations[0].path, QDir::currentPath() + QStringLiteral("/rel/src"));
+    EXPECT_EQ(g.locations[0].include, QStringLiteral("*.cpp;*.h;"));
+    EXPECT_TRUE(g.locations[0].recursive);
+    EXPECT_FALSE(g.locations[0].incbin);
+    EXPECT_FALSE(g.locations[0].onlyfilenames);
+    EXPECT_EQ(g.locations[1].path, QStringLiteral("/abs"));
+    EXPECT_EQ(g.locations[1].include, QString());
+}
+
+struct RejectCase
+{
+    const char *name;
+    const char *op;
+    const char *data;
+    const char *key;
+    const char *message;
+};
+
+class ServerRejects : public Server, public ::testing::WithParamInterface<RejectCase> {};
+
+TEST_P(ServerRejects, AnswersWithTheMessage)
+{
+    const RejectCase &c = GetParam();
+    QSignalSpy added(&server, &LocalServer::newGroupAdded);
+    QSignalSpy folders(&server, &LocalServer::addNewGroupAndLocation);
+    const Exchange e = exchange(requestBytes(req({{"op", c.op}, {"data", c.data}})));
+    ASSERT_TRUE(e.closed);
+    ASSERT_EQ(e.documents.size(), 1);
+    QStringList expectedKeys{QLatin1String(c.key), "Message", "Version"};
+    expectedKeys.sort();
+    EXPECT_EQ(keys(e.documents[0]), expectedKeys);
+    EXPECT_EQ(e.documents[0].value("Message").toString(), QLatin1String(c.message));
+    EXPECT_TRUE(e.documents[0].value(c.key).toArray().isEmpty());
+    EXPECT_EQ(added.count() + folders.count(), 0);
+    EXPECT_EQ(g_settings.groups().size(), 2u);
+}
+
+const char setupInvalid[] = "Invalid json specified, please send projects and filters needed.";
+const RejectCase rejectCases[] = {
+    {"SetupQuotedKey", "setupgroups", "{\"Projects\":[{\"Name\":\"a\",\"Locations\":[{\"Path\":\"/a\"}]}]}",
+     "Setup Group", setupInvalid},
+    {"SetupEmpty", "setupgroups", "{Projects:[]}", "Setup Group", setupInvalid},
+    {"SetupNotJson", "setupgroups", "nonsense", "Setup Group", setupInvalid},
+    {"SetupNotArray", "setupgroups", "{Projects:{}}", "Setup Group", setupInvalid},
+    {"FoldersMissing", "addgroupdata", "{\"actionIndex\":2}", "Add group",
+     "Invalid json specified, folders is not valid please add json array folders."},
+    {"FoldersEmpty", "addgroupdata", "{\"folders\":[]}", "Add group",
+     "Invalid json specified, not enough folders please add one or more."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Data, ServerRejects, ::testing::ValuesIn(rejectCases),
+                         [](const ::testing::TestParamInfo<RejectCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Server, WindowRequestsBecomeSignals)
+{
+    QSignalSpy gui(&server, &LocalServer::guiSearch);
+    QSignalSpy rescan(&server, &LocalServer::rescan);
+    QSignalSpy reload(&server, &LocalServer::reload);
+    QSignalSpy folders(&server, &LocalServer::addNewGroupAndLocation);
+    QSignalSpy command(&server, &LocalServer::command);
+
+    const struct
+    {
+        QJsonObject request;
+        QSignalSpy *spy;
+    } cases[] = {
+        {req({{"op", "guisearch"}, {"query", "aGk="}}), &gui},
+        {req({{"op", "guisearch"}, {"query", "h i"}}), &gui},
+        {req({{"op", "guisearchraw"}, {"query", "aGk="}}), &gui},
+        {req({{"op", "action"}, {"data", "reload"}}), &reload},
+        {req({{"op", "action"}, {"data", "rescan"}}), &rescan},
+        {req({{"op", "action"}, {"data", "other"}}), nullptr},
+        {req({{"op", "addgroupdata"}, {"data", "{\"actionIndex\":2,\"folders\":[\"/a/b\",\"c\"]}"}}), &folders},
+        {req({{"op", "Search"}, {"x", 1}}), &command},
+        {req({{"query", "no op"}}), &command},
+    };
+    for (const auto &c : cases) {
+        const Exchange e = exchange(requestBytes(c.request));
+        EXPECT_TRUE(e.closed);
+        EXPECT_TRUE(e.bytes.isEmpty());
+    }
+    ASSERT_EQ(gui.count(), 3);
+    EXPECT_EQ(gui.at(0).at(0).toString(), QStringLiteral("hi"));
+    EXPECT_EQ(gui.at(1).at(0).toString(), QStringLiteral("String is not 64 encoded."));
+    EXPECT_EQ(gui.at(2).at(0).toString(), QStringLiteral("aGk="));
+    EXPECT_EQ(reload.count(), 1);
+    EXPECT_EQ(rescan.count(), 1);
+    ASSERT_EQ(folders.count(), 1);
+    EXPECT_EQ(folders.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(folders.at(0).at(1).toStringList(), (QStringList{"/a/b", QDir::currentPath() + "/c"}));
+    ASSERT_EQ(command.count(), 2);
+    EXPECT_EQ(command.at(0).at(0).toJsonObject().value("x").toInt(), 1);
+}
+
+struct BadInputCase
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+class ServerBadInput : public Server, public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(ServerBadInput, ClosesWithoutReplyAndKeepsServing)
+{
+    server.setRequestLimits(500, 1024 * 1024);
+    const Exchange e = exchange(GetParam().bytes, 20000);
+    EXPECT_TRUE(e.closed);
+    EXPECT_TRUE(e.bytes.isEmpty());
+    const Exchange next = exchange(requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}})));
+    ASSERT_EQ(next.documents.size(), 1);
+    EXPECT_EQ(next.documents[0].value("Total").toInt(), 1);
+}
+
+const BadInputCase badInputs[] = {
+    {"NotJson", "hello there"},
+    {"Array", "[{\"op\":\"getgroups\"}]"},
+    {"EmptyObject", "{}"},
+    {"BrokenObject", "{\"op\": getgroups}"},
+    {"NothingSent", ""},
+    {"Unfinished", "{\"op\":\"getgroups\""},
+    {"HundredMegabytes", "{\"op\":\"searchraw\",\"query\":\"" + QByteArray(100 * 1024 * 1024, 'a') + "\"}"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Requests, ServerBadInput, ::testing::ValuesIn(badInputs),
+                         [](const ::testing::TestParamInfo<BadInputCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Server, AClientLeavingMidReplyDoesNotDisturbOthers)
+{
+    {
+        QLocalSocket leaving;
+        leaving.connectToServer(localServerName());
+        ASSERT_TRUE(leaving.waitForConnected(5000));
+        leaving.write(requestBytes(req({{"op", "searchraw"}, {"query", "needle"}, {"groups", "[0]"}, {"limit", 10000}})));
+        ASSERT_TRUE(leaving.waitForBytesWritten(5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return leaving.bytesAvailable() > 0; }, 30000));
+        leaving.abort();
+    }
+    const Exchange next = exchange(requestBytes(req({{"op", "getgroups"}})));
+    ASSERT_EQ(next.documents.size(), 1);
+    EXPECT_EQ(next.documents[0].value("Groups").toArray().size(), 2);
+}
+
+TEST_F(Server, AStaleSocketFileIsReplacedButALiveServerIsNot)
+{
+    LocalServer second;
+    EXPECT_FALSE(second.start());
+    server.close();
+    // A socket file with nobody behind it, as a crashed instance leaves it.
+    const QByteArray path = QFile::encodeName(localServerName());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::exists(localServerName()));
+    EXPECT_TRUE(second.start());
+    const Exchange e = exchange(requestBytes(req({{"op", "getgroups"}})));
+    EXPECT_EQ(e.documents.size(), 1);
+}
+
+TEST_F(Server, APeerOfAnotherUserIsRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    // Let the other user reach the socket so that only the peer check stands in the way.
+    const QByteArray path = QFile::encodeName(localServerName());
+    const QByteArray runtime = QFile::encodeName(f.sandbox.path(QStringLiteral("runtime")));
+    ::chmod(QFile::encodeName(f.sandbox.root()).constData(), 0755);
+    ::chmod(runtime.constData(), 0755);
+    ::chmod(path.constData(), 0777);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Child: connect as "nobody", send a request and report how many bytes came back.
+        char result = 'x';
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0) {
+                const char request[] = "{\"op\":\"getgroups\"}";
+                (void)!::write(fd, request, sizeof request - 1);
+                char buf[64];
+                result = ::read(fd, buf, sizeof buf) > 0 ? 'r' : 'c';
+            } else {
+                result = 'n';
+            }
+        }
+        (void)!::write(pipeFds[1], &result, 1);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char result = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }, 10000));
+    ASSERT_EQ(::read(pipeFds[0], &result, 1), 1);
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    ::chmod(runtime.constData(), 0700);
+    EXPECT_EQ(result, 'c');
+    const Exchange e = exchange(requestBytes(req({{"op", "getgroups"}})));
+    EXPECT_EQ(e.documents.size(), 1);
+}
+
+} // namespace
