@@ -37,21 +37,16 @@ TEST(HelpPages, EmbeddedLanguages)
         std::vector<PageSpec> tutorials;
         std::vector<PageSpec> howtos;
     };
+    const std::vector<PageSpec> englishTutorials = {{"Add groups", "tutorial_group_en.png", 917, 403},
+                                                    {"Add programs", "tutorial_program_en.png", 881, 433},
+                                                    {"Search", "tutorial_search_en.png", 895, 478}};
+    const std::vector<PageSpec> englishHowtos = {{"Searches", "howto_search_en.png", 720, 402},
+                                                 {"Shortcuts", "howto_shortcuts_en.png", 786, 452},
+                                                 {"Editing", "howto_editing_en.png", 746, 615}};
     const Case cases[] = {
-        {"",
-         {{"Add groups", "tutorial_group_en.png", 917, 403},
-          {"Add programs", "tutorial_program_en.png", 881, 433},
-          {"Search", "tutorial_search_en.png", 895, 478}},
-         {{"Searches", "howto_search_en.png", 720, 402},
-          {"Shortcuts", "howto_shortcuts_en.png", 786, 452},
-          {"Editing", "howto_editing_en.png", 746, 615}}},
-        {"en",
-         {{"Add groups", "tutorial_group_en.png", 917, 403},
-          {"Add programs", "tutorial_program_en.png", 881, 433},
-          {"Search", "tutorial_search_en.png", 895, 478}},
-         {{"Searches", "howto_search_en.png", 720, 402},
-          {"Shortcuts", "howto_shortcuts_en.png", 786, 452},
-          {"Editing", "howto_editing_en.png", 746, 615}}},
+        // No language chosen reads the English pages.
+        {"", englishTutorials, englishHowtos},
+        {"en", englishTutorials, englishHowtos},
         {"sv",
          {{"Lägg till grupper", "tutorial_group_sv.png", 917, 403},
           {"Lägg till program", "tutorial_program_sv.png", 881, 433},
