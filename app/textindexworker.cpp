@@ -95,7 +95,7 @@ TextIndexWorker::TextIndexWorker()
 
 TextIndexWorker::~TextIndexWorker()
 {
-    g_textIndex.stopScanAndLoad();
+    stopScanAndLoad();
     cancelThrough(m_requestCounter);
     g_textIndex.stopThreads();
     // Nobody takes results any more; a hand-over already posted is delivered below so that a
@@ -129,6 +129,7 @@ void TextIndexWorker::cancelThrough(uint64_t id)
 
 void TextIndexWorker::stopScanAndLoad()
 {
+    m_stopRequested.store(true);
     g_textIndex.stopScanAndLoad();
 }
 
@@ -186,30 +187,33 @@ void TextIndexWorker::notifyFilesChanged(QObject *worker)
         emit self->filesChanged();
 }
 
+bool TextIndexWorker::parseQuery(SearchQuery *query, const QString &text, int caseSensitivitySetting)
+{
+    if (text.isEmpty())
+        return false;
+    const int mode = caseSensitivitySetting == 0   ? SearchQuery::CaseAutomatic
+                     : caseSensitivitySetting == 1 ? SearchQuery::CaseSensitive
+                                                   : SearchQuery::CaseInsensitive;
+    const QByteArray bytes = toEngineText(text);
+    query->parse(bytes.constData(), mode);
+    return query->hasPositiveTerm();
+}
+
 void TextIndexWorker::search_(const QString &text, int maxResults, int fileIndex, int fileFlags,
                               int caseSensitivitySetting, int includeFromDataSet, groupMask_t enabledGroups,
                               quint64 searchID)
 {
     if (searchID <= m_cancelledThrough.load())
         return;
-    if (text.isEmpty()) {
+    SearchQuery query;
+    if (!parseQuery(&query, text, caseSensitivitySetting)) {
         emit searchResults(nullptr, nullptr, 0, 0);
         return;
     }
-    SearchQuery query;
     query.setFlags(includeFromDataSet);
-    const int mode = caseSensitivitySetting == 0   ? SearchQuery::CaseAutomatic
-                     : caseSensitivitySetting == 1 ? SearchQuery::CaseSensitive
-                                                   : SearchQuery::CaseInsensitive;
-    const QByteArray bytes = toEngineText(text);
-    query.parse(bytes.constData(), mode);
     query.setGroupMask(enabledGroups);
     query.fileIndex = fileIndex;
     query.requestId = searchID;
-    if (!query.hasPositiveTerm()) {
-        emit searchResults(nullptr, nullptr, 0, 0);
-        return;
-    }
     m_state.store(Searching);
     if (!s_results) {
         s_resultCapacity = resultCapacity();
@@ -264,6 +268,7 @@ void TextIndexWorker::scan_(bool addAdCheck, bool useStateCache, const QString &
     QElapsedTimer timer;
     timer.start();
     m_lastScanSeconds.store(0.0f);
+    m_stopRequested.store(false);
     g_textIndex.resetScan();
     const QString marker = stateCacheDir + QStringLiteral("/load.lock");
     const bool cacheOn = useStateCache && !stateCacheDir.isEmpty();
@@ -321,8 +326,10 @@ void TextIndexWorker::scan_(bool addAdCheck, bool useStateCache, const QString &
     }
     emit scanComplete();
     m_state.store(Loading);
-    g_textIndex.loadFiles();
-    const int status = int(g_textIndex.loadStatus());
+    const bool stoppedBeforeLoad = m_stopRequested.load();
+    if (!stoppedBeforeLoad)
+        g_textIndex.loadFiles();
+    const int status = stoppedBeforeLoad ? int(kJobAborted) : int(g_textIndex.loadStatus());
     if (status == 2) {
         g_textIndex.clear();
         g_textIndex.resetScan();

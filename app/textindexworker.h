@@ -47,6 +47,9 @@ public:
     void reloadFile(int fileIndex, int fileFlags);
 
     static void notifyFilesChanged(QObject *worker);
+    // Parses the text as a search does; false when it holds no term a hit could match (it is
+    // then answered without a query).
+    static bool parseQuery(SearchQuery *query, const QString &text, int caseSensitivitySetting);
 
 signals:
     void scanComplete();
@@ -82,5 +85,7 @@ private:
     std::atomic<uint64_t> m_cancelledThrough{0};
     std::atomic<float> m_lastScanSeconds{0.0f};
     std::atomic<int> m_scansPending{0};
+    // A stop between the walk and the load would be lost: the load starts with its abort cleared.
+    std::atomic<bool> m_stopRequested{false};
     QThread m_thread;
 };

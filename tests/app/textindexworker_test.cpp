@@ -1,18 +1,23 @@
 #include "app/textindexworker.h"
 
 #include "app/support/workerfixture.h"
+#include "engine/loadertable.h"
 #include "engine/textindex.h"
+#include "engine/textindexinternal.h"
 #include "settings/settings_registry.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -35,6 +40,72 @@ std::map<QString, QByteArray> folderContents(const QString &folder)
     }
     return files;
 }
+
+
+// A loader for "*.block" files that holds the load until it is stopped, so that a test can stop
+// a load halfway through. Installed for the life of the object.
+class LoadStopper
+{
+public:
+    LoadStopper()
+    {
+        std::vector<TextIndexLoader> loaders = standardLoaders();
+        loaders.insert(loaders.begin(), TextIndexLoader{acceptsBlock, loadUntilStopped});
+        g_textIndexInternal.load.setLoaders(std::move(loaders));
+        s_entered = false;
+    }
+    ~LoadStopper() { g_textIndexInternal.load.setLoaders(standardLoaders()); }
+    static bool waitUntilLoading() { return QTest::qWaitFor([] { return s_entered.load(); }, 30000); }
+
+private:
+    static bool acceptsBlock(const char *extension) { return extensionIs(extension, ".block"); }
+    static int32_t loadUntilStopped(TextIndexFile *, ByteBuffer *)
+    {
+        s_entered = true;
+        while (!g_textIndexInternal.load.isAborted())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return kLoaderNoContent;
+    }
+    static inline std::atomic<bool> s_entered{false};
+};
+
+// What filesLoaded carried and how many files the index held when it was emitted.
+struct LoadEnd
+{
+    int status;
+    int files;
+    bool operator==(const LoadEnd &o) const { return status == o.status && files == o.files; }
+    friend void PrintTo(const LoadEnd &e, std::ostream *os) { *os << "{status " << e.status << ", files " << e.files << "}"; }
+};
+
+class LoadEnds
+{
+public:
+    explicit LoadEnds(TextIndexWorker *worker)
+    {
+        QObject::connect(worker, &TextIndexWorker::filesLoaded, &m_receiver,
+                         [this](int status) {
+                             std::lock_guard<std::mutex> lock(m_mutex);
+                             m_ends.push_back({status, g_textIndex.fileCount()});
+                         },
+                         Qt::DirectConnection);
+    }
+    std::vector<LoadEnd> wait(size_t count)
+    {
+        (void)QTest::qWaitFor([&] { return take().size() >= count; }, 60000);
+        return take();
+    }
+
+private:
+    std::vector<LoadEnd> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ends;
+    }
+    QObject m_receiver;
+    std::mutex m_mutex;
+    std::vector<LoadEnd> m_ends;
+};
 
 class Worker : public ::testing::Test
 {
@@ -101,6 +172,65 @@ TEST_F(Worker, HitsAreSortedWithThePathHitFirst)
     for (size_t i = 1; i < f.received[0].hits.size(); ++i)
         EXPECT_LT(f.received[0].hits[i - 1].fileIndex * 100000 + f.received[0].hits[i - 1].line,
                   f.received[0].hits[i].fileIndex * 100000 + f.received[0].hits[i].line);
+}
+
+TEST_F(Worker, AStoppedLoadEmptiesTheIndex)
+{
+    for (int i = 0; i < 20; ++i)
+        f.writeFile(QStringLiteral("f%1.txt").arg(i), "text\n");
+    f.writeFile(QStringLiteral("stop.block"), "held\n");
+    f.addGroup(QStringLiteral("g"), f.tree());
+    LoadEnds ends(f.worker());
+    {
+        LoadStopper stopper;
+        f.worker()->scan();
+        ASSERT_TRUE(LoadStopper::waitUntilLoading());
+        EXPECT_EQ(f.worker()->state(), TextIndexWorker::Loading);
+        g_textIndex.stopScanAndLoad();
+        EXPECT_EQ(ends.wait(1), (std::vector<LoadEnd>{{3, 0}}));
+    }
+    EXPECT_EQ(f.worker()->state(), TextIndexWorker::Idle);
+    // The stop does not outlive the load it ended.
+    EXPECT_EQ(f.scan(), 0);
+    EXPECT_EQ(g_textIndex.fileCount(), 21);
+}
+
+TEST_F(Worker, AStopBetweenTheWalkAndTheLoadStopsTheLoad)
+{
+    f.writeFile(QStringLiteral("a.txt"), "alpha\n");
+    f.addGroup(QStringLiteral("g"), f.tree());
+    LoadEnds ends(f.worker());
+    QSemaphore walked, rescanQueued;
+    QObject direct;
+    std::atomic<bool> first{true};
+    QObject::connect(f.worker(), &TextIndexWorker::scanComplete, &direct,
+                     [&] {
+                         if (!first.exchange(false))
+                             return;
+                         walked.release();
+                         rescanQueued.acquire();
+                     },
+                     Qt::DirectConnection);
+    f.worker()->scan();
+    ASSERT_TRUE(walked.tryAcquire(1, 30000));
+    f.worker()->scan();
+    rescanQueued.release();
+    EXPECT_EQ(ends.wait(2), (std::vector<LoadEnd>{{3, 0}, {0, 1}}));
+}
+
+TEST_F(Worker, AChangedWatchedFileIsReported)
+{
+    g_settings.setAppBool(APP_MONITOR_SEARCH_FOLDERS, true);
+    const QString file = f.writeFile(QStringLiteral("sub/a.txt"), "alpha\n");
+    f.writeFile(QStringLiteral("b.txt"), "beta\n");
+    f.addGroup(QStringLiteral("g"), f.tree());
+    ASSERT_EQ(f.scan(), 0);
+    QSignalSpy changed(f.worker(), &TextIndexWorker::filesChanged);
+    // A new file is left to the next scan.
+    f.writeFile(QStringLiteral("sub/new.txt"), "new\n");
+    EXPECT_FALSE(waitForSignal(changed, 500));
+    ASSERT_TRUE(writeWholeFile(file, "alpha changed\n"));
+    EXPECT_TRUE(waitForSignal(changed, 10000));
 }
 
 struct LimitCase
