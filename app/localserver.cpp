@@ -188,6 +188,15 @@ void LocalServer::search(LocalServerConnection *connection, const QJsonObject &r
         finish(connection);
         return;
     }
+    SearchQuery parsed;
+    if (!TextIndexWorker::parseQuery(&parsed, query, caseSensitivity)) {
+        // Answered here: the worker's answer to such a query carries no request id, so it could
+        // not be told from a search tab's.
+        PendingSearch answered{connection, 0, filesOnly, reply};
+        replyHits(answered, nullptr, 0);
+        finish(connection);
+        return;
+    }
     connectWorker();
     // Only the newest requester is served: every other receiver lets go of the results.
     disconnect(worker, &TextIndexWorker::searchResults, nullptr, nullptr);
@@ -221,11 +230,12 @@ void LocalServer::onSearchesCancelled(quint64 throughId)
 void LocalServer::onSearchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num, int fileFlags)
 {
     Q_UNUSED(fileFlags);
-    // Without a query (empty text, no positive term) the answer is for the newest request,
-    // the only one that can still be pending.
+    // An answer without a query is a search tab's: the server answers such queries itself.
+    if (!q)
+        return;
     int index = -1;
     for (int i = 0; i < m_pending.size(); ++i)
-        if (q ? m_pending[i].id == q->requestId : true)
+        if (m_pending[i].id == q->requestId)
             index = i;
     if (index < 0)
         return;

@@ -286,6 +286,43 @@ TEST_F(Server, AnOvertakenSearchIsAnsweredToo)
     EXPECT_TRUE(b[0].value("Message").toString().isEmpty());
 }
 
+TEST_F(Server, QueriesWithoutATermAreAnsweredEmpty)
+{
+    for (const char *query : {"", "-needle", "   "}) {
+        const Exchange e = search(req({{"query", query}, {"groups", "[0]"}}));
+        ASSERT_TRUE(e.closed) << query;
+        ASSERT_EQ(e.documents.size(), 1) << query;
+        EXPECT_EQ(keys(e.documents[0]), headerKeys) << query;
+        EXPECT_EQ(e.documents[0].value("Total").toInt(), 0) << query;
+        EXPECT_TRUE(e.documents[0].value("FoundHits").toArray().isEmpty()) << query;
+        EXPECT_EQ(e.documents[0].value("Message").toString(), QString()) << query;
+    }
+}
+
+TEST_F(Server, ASearchTabsAnswerWithoutAQueryIsNotTakenForAPendingSearch)
+{
+    QLocalSocket client;
+    QByteArray bytes;
+    QObject::connect(&client, &QLocalSocket::readyRead, [&] { bytes += client.readAll(); });
+    const uint64_t before = f.worker()->requestCounter();
+    {
+        WorkerGate gate(f.worker());
+        client.connectToServer(localServerName());
+        client.write(requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}})));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 1; }, 10000));
+        // What the worker hands over for a tab's empty query, reaching the server's receiver.
+        QMetaObject::invokeMethod(&server, "onSearchResults", Qt::DirectConnection,
+                                  Q_ARG(const SearchQuery *, nullptr), Q_ARG(const TextIndexSearchResult *, nullptr),
+                                  Q_ARG(int, 0), Q_ARG(int, 0));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }, 30000));
+    bool ok;
+    const QList<QJsonObject> documents = splitDocuments(bytes + client.readAll(), &ok);
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents[0].value("Total").toInt(), 1);
+    EXPECT_EQ(documents[0].value("FoundHits").toArray().size(), 1);
+}
+
 TEST_F(Server, GroupList)
 {
     g_settings.addGroup(QStringLiteral("off"), -1, false, nullptr);
