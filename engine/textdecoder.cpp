@@ -3,6 +3,9 @@
 #include "engine/chartables.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,6 +38,76 @@ inline uint64_t nonPlainBytes(uint64_t x)
     return high | (below20 & ~lfOrTab);
 }
 
+// Moves the plain ASCII at p[r, n) down to p[w, ...) (w <= r; nothing moves when they are
+// equal) up to the first byte that needs decoding; returns how many bytes it took. A block is
+// stored whole only where it overwrites bytes already read.
+template <bool Move>
+inline uint64_t takePlain(uint8_t* p, uint64_t w, uint64_t r, uint64_t n)
+{
+    uint64_t i = 0;
+#if defined(__SSE2__)
+    // Signed compares: bytes from 0x80 up are negative, so they fail "above 0x1F".
+    const __m128i below = _mm_set1_epi8(0x1F);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n - r; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r + i));
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, below), _mm_cmplt_epi8(x, del));
+        const __m128i plain = _mm_or_si128(printable, _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)));
+        const unsigned special = unsigned(_mm_movemask_epi8(plain)) ^ 0xFFFFu;
+        const uint64_t take = special ? uint64_t(__builtin_ctz(special)) : 16;
+        if (Move) {
+            if (w + 16 <= r + take)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + w + i), x);
+            else
+                std::memmove(p + w + i, p + r + i, take);
+        }
+        if (special)
+            return i + take;
+    }
+#endif
+    for (; i + 8 <= n - r; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + r + i, 8);
+        const uint64_t special = nonPlainBytes(word);
+        const uint64_t take = special ? uint64_t(__builtin_ctzll(special)) / 8 : 8;
+        if (Move) {
+            if (w + 8 <= r + take)
+                std::memcpy(p + w + i, &word, 8);
+            else
+                std::memmove(p + w + i, p + r + i, take);
+        }
+        if (special)
+            return i + take;
+    }
+    for (; r + i < n; ++i) {
+        const uint8_t c = p[r + i];
+        if (!(c == '\t' || c == '\n' || (c >= 0x20 && c < 0x7F)))
+            break;
+        if (Move)
+            p[w + i] = c;
+    }
+    return i;
+}
+
+// How many NUL bytes p[0, n) starts with.
+inline uint64_t nulPrefix(const uint8_t* p, uint64_t n)
+{
+    uint64_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const unsigned other = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128()))) ^ 0xFFFFu;
+        if (other)
+            return i + uint64_t(__builtin_ctz(other));
+    }
+#endif
+    while (i < n && p[i] == 0)
+        ++i;
+    return i;
+}
+
 // The decode loop for one kind of input. Utf8Input lets plain ASCII skip the decoder call;
 // FilterControls is set for text without a mark.
 template <CharDecoder decode, bool Utf8Input, bool FilterControls>
@@ -59,27 +132,14 @@ uint64_t decodeLoop(uint8_t* p, uint64_t r, uint64_t n)
 
     while (r < n) {
         if (Utf8Input) {
-            // Plain ASCII is copied a word at a time up to the first byte that needs decoding.
-            while (n - r >= 8) {
-                uint64_t word;
-                std::memcpy(&word, p + r, 8);
-                if (FilterControls && word == 0 && run == 0 && w == mark) {
-                    // NULs right after a control byte change nothing (zero-filled binaries).
-                    r += 8;
-                    continue;
-                }
-                const uint64_t special = nonPlainBytes(word);
-                const uint64_t plain = special ? uint64_t(__builtin_ctzll(special)) / 8 : 8;
-                if (w + 8 <= r)
-                    std::memcpy(p + w, &word, 8); // only bytes already read are overwritten
-                else if (w != r)
-                    std::memmove(p + w, p + r, plain);
-                r += plain;
-                w += plain;
-                run += plain;
-                if (special)
-                    break;
-            }
+            // NULs right after a control byte change nothing (zero-filled binaries).
+            if (FilterControls && run == 0 && w == mark)
+                r += nulPrefix(p + r, n - r);
+            // Plain ASCII passes unchanged up to the first byte that needs decoding.
+            const uint64_t plain = w == r ? takePlain<false>(p, w, r, n) : takePlain<true>(p, w, r, n);
+            r += plain;
+            w += plain;
+            run += plain;
             if (r >= n)
                 break;
         }

@@ -127,6 +127,57 @@ TEST_F(TextDecoderTest, LongLineDecodesWhole)
     EXPECT_EQ(decode(std::string(10000, 'q') + "\r\n"), std::string(10000, 'q') + "\n");
 }
 
+// Plain text is taken a block at a time: a byte that needs work at every offset of a block,
+// with the output 0 to 17 bytes behind the input, before tails of every length.
+TEST_F(TextDecoderTest, WorkAtEveryBlockOffset)
+{
+    const std::vector<DecodeCase> specials = {
+        {"cr", "\r", "\n"},
+        {"crlf", "\r\n", "\n"},
+        {"e acute", bytes({0xC3, 0xA9}), bytes({0xE9})},
+        {"euro", bytes({0xE2, 0x82, 0xAC}), bytes({0x80})},
+        {"windows-1252 byte", bytes({0xE9}), bytes({0xE9})},
+        {"lone lead", bytes({0xC3}), bytes({0xC3})},
+    };
+    std::string pattern;
+    while (pattern.size() < 80)
+        pattern += "abc\tdef\nGHI ~}|{xyz0123456789-_=+;:'\"<>,./?!@#$%^&*()";
+    for (const std::string& mark : {std::string(), bytes({0xEF, 0xBB, 0xBF})}) {
+        for (size_t behind : {0, 1, 5, 15, 16, 17}) {
+            for (size_t before = 0; before <= 33; ++before) {
+                for (size_t after : {0, 1, 15, 16, 17, 40}) {
+                    for (const DecodeCase& c : specials) {
+                        const std::string head = pattern.substr(0, before);
+                        const std::string tail = pattern.substr(0, after);
+                        std::string input = mark, expected;
+                        for (size_t i = 0; i < behind; ++i) {
+                            input += "\r\n";
+                            expected += "\n";
+                        }
+                        input += head + c.input + tail;
+                        expected += head + c.expected + tail;
+                        ASSERT_EQ(printable(decode(input)), printable(expected))
+                            << c.name << " mark " << mark.size() << " behind " << behind << " before " << before
+                            << " after " << after;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// NULs after a control byte are skipped in blocks; runs of every length around a block.
+TEST_F(TextDecoderTest, NulRunsOfEveryLength)
+{
+    for (size_t k = 1; k <= 40; ++k) {
+        const std::string nuls(k, '\0');
+        EXPECT_EQ(decode(nuls), "") << k;
+        EXPECT_EQ(decode("abcdef" + nuls + "gh"), "abcdef\ngh") << k;
+        EXPECT_EQ(decode(bytes({1}) + nuls + "abcdefgh"), "abcdefgh") << k;
+        EXPECT_EQ(decode("abc" + nuls + "defgh" + bytes({1})), "defgh\n") << k;
+    }
+}
+
 TEST_F(TextDecoderTest, DetectsMarks)
 {
     struct Case {
