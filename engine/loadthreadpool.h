@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/linecutter.h"
 #include "engine/loadertable.h"
 #include "engine/textindexfile.h"
 #include "engine/threadpoolbase.h"
@@ -66,9 +67,3 @@ private:
     ThreadPoolBase m_pool;
     std::vector<TextIndexLoader> m_loaders;
 };
-
-// Cuts content into lines at LF, a piece of at most 10000 bytes each (a NUL makes its piece
-// run on past any LF), into lines with their class masks; ORs the masks into contentMask.
-// lines is reserved once for the whole content. False when memory ran out (lines is then
-// empty).
-bool cutLines(const char* content, uint64_t length, std::vector<TextIndexLine>& lines, uint32_t& contentMask);
