@@ -133,8 +133,8 @@ struct Piece {
 };
 
 // The piece at offset, given that the bytes from offset up to from hold no LF or NUL and
-// have the classes known.
-Piece finishPiece(const uint8_t* p, uint64_t length, uint64_t offset, uint64_t from, uint32_t known,
+// have the classes known. Inlined: the portable cutter calls it for every line.
+__attribute__((always_inline)) inline Piece finishPiece(const uint8_t* p, uint64_t length, uint64_t offset, uint64_t from, uint32_t known,
                   const ClassTables& tables)
 {
     const uint8_t* start = p + offset;
