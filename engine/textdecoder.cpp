@@ -91,6 +91,46 @@ inline uint64_t takePlain(uint8_t* p, uint64_t w, uint64_t r, uint64_t n)
     return i;
 }
 
+// UTF-16 code units in byte order.
+enum class Wide { No, LittleEndian, BigEndian };
+
+// Moves the UTF-16 code units below 0x100 other than CR at p[r, n) down as single bytes to
+// p[w, ...) (w <= r), sixteen input bytes at a time, up to the first unit the decoder must
+// see; returns how many units it took. Each store overwrites only bytes already read.
+template <Wide order>
+inline uint64_t takeLatinUnits(uint8_t* p, uint64_t w, uint64_t r, uint64_t n)
+{
+    uint64_t units = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(CR);
+    const __m128i lowByte = _mm_set1_epi16(0x00FF);
+    for (; n - r >= 16; r += 16, w += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r));
+        const __m128i value = order == Wide::BigEndian ? _mm_or_si128(_mm_srli_epi16(x, 8), _mm_slli_epi16(x, 8)) : x;
+        const __m128i low = _mm_and_si128(value, lowByte);
+        const __m128i easy =
+            _mm_andnot_si128(_mm_cmpeq_epi16(low, cr), _mm_cmpeq_epi16(_mm_srli_epi16(value, 8), _mm_setzero_si128()));
+        const unsigned easyBytes = unsigned(_mm_movemask_epi8(easy));
+        const __m128i bytes = _mm_packus_epi16(low, low);
+        if (easyBytes != 0xFFFFu) {
+            const unsigned take = unsigned(__builtin_ctz(~easyBytes)) / 2;
+            uint8_t out[16];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+            std::memcpy(p + w, out, take);
+            return units + take;
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + w), bytes);
+        units += 8;
+    }
+#else
+    (void)p;
+    (void)w;
+    (void)r;
+    (void)n;
+#endif
+    return units;
+}
+
 // How many NUL bytes p[0, n) starts with.
 inline uint64_t nulPrefix(const uint8_t* p, uint64_t n)
 {
@@ -108,9 +148,10 @@ inline uint64_t nulPrefix(const uint8_t* p, uint64_t n)
     return i;
 }
 
-// The decode loop for one kind of input. Utf8Input lets plain ASCII skip the decoder call;
-// FilterControls is set for text without a mark.
-template <CharDecoder decode, bool Utf8Input, bool FilterControls>
+// The decode loop for one kind of input. Utf8Input lets plain ASCII skip the decoder call, and
+// a Wide order lets UTF-16 units below 0x100 skip it; FilterControls is set for text without a
+// mark.
+template <CharDecoder decode, bool Utf8Input, bool FilterControls, Wide order = Wide::No>
 uint64_t decodeLoop(uint8_t* p, uint64_t r, uint64_t n)
 {
     uint64_t w = 0;
@@ -140,6 +181,14 @@ uint64_t decodeLoop(uint8_t* p, uint64_t r, uint64_t n)
             r += plain;
             w += plain;
             run += plain;
+            if (r >= n)
+                break;
+        }
+        if (order != Wide::No && n - r >= 16 && p[r + (order == Wide::LittleEndian ? 1 : 0)] == 0) {
+            const uint64_t units = takeLatinUnits<order>(p, w, r, n);
+            r += 2 * units;
+            w += units;
+            run += units;
             if (r >= n)
                 break;
         }
@@ -292,10 +341,10 @@ uint64_t decodeTextInPlace(uint8_t* data, uint64_t n)
         w = decodeLoop<decodeUtf8, true, false>(data, start, n);
         break;
     case BomUtf16BE:
-        w = decodeLoop<decodeUtf16BE, false, false>(data, start, n);
+        w = decodeLoop<decodeUtf16BE, false, false, Wide::BigEndian>(data, start, n);
         break;
     case BomUtf16LE:
-        w = decodeLoop<decodeUtf16LE, false, false>(data, start, n);
+        w = decodeLoop<decodeUtf16LE, false, false, Wide::LittleEndian>(data, start, n);
         break;
     default:
         w = decodeLoop<decodeUtf8, true, true>(data, start, n);

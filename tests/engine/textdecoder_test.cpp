@@ -166,6 +166,67 @@ TEST_F(TextDecoderTest, WorkAtEveryBlockOffset)
     }
 }
 
+// UTF-16 units below 0x100 are taken eight at a time: a unit that needs the decoder at every
+// offset of a block, with the output behind the input, before tails of every length, in both
+// byte orders and with a stray last byte.
+TEST_F(TextDecoderTest, Utf16UnitsAtEveryBlockOffset)
+{
+    struct Special {
+        const char* name;
+        std::vector<int> units;
+        std::string expected;
+    };
+    const std::vector<Special> specials = {
+        {"cr", {0x0D}, "\n"},
+        {"crlf", {0x0D, 0x0A}, "\n"},
+        {"e acute", {0xE9}, bytes({0xE9})},
+        {"euro", {0x20AC}, bytes({0x80})},
+        {"cjk", {0x4E00}, "?"},
+        {"just above latin-1", {0x0100}, "?"},
+        {"nul", {0x00}, std::string(1, '\0')},
+    };
+    const std::string pattern = "abc\tdef\nGHI ~}|{xyz0123456789-_=+;:'\"<>,./?!@#";
+    for (bool bigEndian : {false, true}) {
+        auto wide = [bigEndian](const std::string& text) {
+            std::string out;
+            for (unsigned char c : text)
+                out += bigEndian ? bytes({0, c}) : bytes({c, 0});
+            return out;
+        };
+        auto unit = [bigEndian](int u) { return bigEndian ? bytes({u >> 8, u & 0xFF}) : bytes({u & 0xFF, u >> 8}); };
+        const std::string mark = bigEndian ? bytes({0xFE, 0xFF}) : bytes({0xFF, 0xFE});
+        for (size_t behind : {0, 1, 8, 9}) {
+            for (size_t before = 0; before <= 17; ++before) {
+                for (size_t after : {0, 1, 7, 8, 9, 20}) {
+                    for (const Special& c : specials) {
+                        for (bool stray : {false, true}) {
+                            const std::string head = pattern.substr(0, before);
+                            const std::string tail = pattern.substr(0, after);
+                            std::string input = mark, expected;
+                            for (size_t i = 0; i < behind; ++i) {
+                                input += unit(0x0D) + unit(0x0A);
+                                expected += "\n";
+                            }
+                            input += wide(head);
+                            for (int u : c.units)
+                                input += unit(u);
+                            input += wide(tail);
+                            expected += head + c.expected + tail;
+                            if (stray) {
+                                input += "z";
+                                expected += "z";
+                            }
+                            ASSERT_EQ(printable(decode(input)), printable(expected))
+                                << c.name << (bigEndian ? " big-endian" : " little-endian") << " behind " << behind
+                                << " before " << before << " after " << after << (stray ? " stray byte" : "");
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // NULs after a control byte are skipped in blocks; runs of every length around a block.
 TEST_F(TextDecoderTest, NulRunsOfEveryLength)
 {
