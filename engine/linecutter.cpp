@@ -134,8 +134,8 @@ struct Piece {
 
 // The piece at offset, given that the bytes from offset up to from hold no LF or NUL and
 // have the classes known. Inlined: the portable cutter calls it for every line.
-__attribute__((always_inline)) inline Piece finishPiece(const uint8_t* p, uint64_t length, uint64_t offset, uint64_t from, uint32_t known,
-                  const ClassTables& tables)
+__attribute__((always_inline)) inline Piece finishPiece(const uint8_t* p, uint64_t length, uint64_t offset,
+                                                        uint64_t from, uint32_t known, const ClassTables& tables)
 {
     const uint8_t* start = p + offset;
     const uint64_t rest = length - offset;
@@ -154,7 +154,8 @@ __attribute__((always_inline)) inline Piece finishPiece(const uint8_t* p, uint64
     return {limit, offset + limit + (rest > kMaxLineBytes ? 0 : 1), mask};
 }
 
-inline void addLine(std::vector<TextIndexLine>& lines, uint32_t& contentMask, uint64_t offset, uint64_t n, uint32_t mask)
+inline void addLine(std::vector<TextIndexLine>& lines, uint32_t& contentMask, uint64_t offset, uint64_t n,
+                    uint32_t mask)
 {
     lines.push_back(TextIndexLine{int32_t(offset), uint32_t(n), mask});
     contentMask |= mask;
@@ -250,7 +251,8 @@ TARNELO_AVX2 inline Classes classesOf(__m256i x)
     for (int g = 0; g < 4; ++g)
         c.g[g] = _mm256_and_si256(nibbleLookup(kNibbles.low[g], low), nibbleLookup(kNibbles.high[g], high));
     const __m256i backtick = _mm256_cmpeq_epi8(x, _mm256_set1_epi8(0x60));
-    const __m256i any = _mm256_or_si256(_mm256_or_si256(c.g[0], c.g[1]), _mm256_or_si256(_mm256_or_si256(c.g[2], c.g[3]), backtick));
+    const __m256i any =
+        _mm256_or_si256(_mm256_or_si256(c.g[0], c.g[1]), _mm256_or_si256(_mm256_or_si256(c.g[2], c.g[3]), backtick));
     const __m256i other = _mm256_cmpeq_epi8(any, _mm256_setzero_si256());
     c.g[3] = _mm256_or_si256(c.g[3], _mm256_or_si256(_mm256_and_si256(backtick, _mm256_set1_epi8(0x10)),
                                                      _mm256_and_si256(other, _mm256_set1_epi8(char(0x80)))));

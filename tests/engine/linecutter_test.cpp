@@ -71,7 +71,8 @@ TEST(LineCutterTest, EveryByteValueGivesItsClass)
                 continue;
             for (size_t at = 0; at < 40; at += 3) {
                 const std::string line = std::string(at, 'q') + char(b) + "1";
-                ASSERT_EQ(cut(cutter, line + "\nz"), (std::vector<Piece>{{0, uint32_t(line.size())}, {int32_t(line.size() + 1), 1}}))
+                const std::vector<Piece> expected = {{0, uint32_t(line.size())}, {int32_t(line.size() + 1), 1}};
+                ASSERT_EQ(cut(cutter, line + "\nz"), expected)
                     << name(cutter) << " byte " << b << " at " << at;
             }
         }
@@ -128,7 +129,8 @@ TEST(LineCutterTest, NulsAndLongLinesCutAlike)
     contents.push_back(std::string(30001, 'k') + "\n" + std::string(20000, 'K'));
     for (LineCutter cutter : availableCutters()) {
         for (size_t i = 0; i < contents.size(); ++i)
-            ASSERT_EQ(cut(cutter, contents[i]), cut(LineCutter::Portable, contents[i])) << name(cutter) << " content " << i;
+            ASSERT_EQ(cut(cutter, contents[i]), cut(LineCutter::Portable, contents[i]))
+                << name(cutter) << " content " << i;
     }
 }
 
