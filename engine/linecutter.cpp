@@ -70,10 +70,10 @@ struct PieceScan {
 PieceScan scanPiece(const uint8_t* p, uint64_t rest, uint64_t limit, const ClassTables& tables)
 {
     const uint32_t* bits = tables.single;
-    const uint32_t* pair = tables.pair;
     uint32_t m0 = 0, m1 = 0;
     uint64_t i = 0;
 #if defined(__SSE2__)
+    const uint32_t* pair = tables.pair;
     // Sixteen bytes at a time, each looked up whether it belongs to the piece or not, so that
     // only the block holding the end of the piece branches.
     const __m128i lf = _mm_set1_epi8('\n');
@@ -100,6 +100,8 @@ PieceScan scanPiece(const uint8_t* p, uint64_t rest, uint64_t limit, const Class
             m1 |= bits[tail[j]] & (0u - unsigned(j < left));
         return {i + take, m0 | m1};
     }
+#else
+    (void)rest;
 #endif
     for (; i < limit && p[i] != '\n' && p[i] != 0; ++i)
         m0 |= bits[p[i]];
