@@ -1,5 +1,6 @@
 #include "app/client.h"
 #include "app/commandline.h"
+#include "engine/platform_heap.h"
 
 #include <cstdio>
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (!commandLine.request.isEmpty())
         return runClient(commandLine, stdout, stderr);
+    restartWithHugePageHeap(argv);
     std::fprintf(stderr, "Tarnelo: the main window is not built yet.\n");
     return 1;
 }

@@ -1,6 +1,7 @@
 // Drives the engine through its facade alone over real folders and prints one JSON object per
 // phase on stdout: scan, load, rescan, state cache, searches and memory.
 
+#include "engine/platform_heap.h"
 #include "engine/searchquery.h"
 #include "engine/textindex.h"
 
@@ -288,6 +289,8 @@ bool runQueries(const Options& o)
 
 int main(int argc, char** argv)
 {
+    // Measured as the program runs.
+    restartWithHugePageHeap(argv);
     const Options o = parseArguments(argc, argv);
     g_textIndex.setThreadCount(o.threads);
     const std::vector<TextIndexLocation> list = locations(o);

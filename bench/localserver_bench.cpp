@@ -9,6 +9,7 @@
 #include "app/localserver.h"
 #include "app/localsocketname.h"
 #include "app/textindexworker.h"
+#include "engine/platform_heap.h"
 #include "engine/searchquery.h"
 #include "engine/textindex.h"
 #include "settings/apppaths.h"
@@ -277,6 +278,7 @@ bool redirectUserFolders(const QTemporaryDir &sandbox)
 
 int main(int argc, char **argv)
 {
+    restartWithHugePageHeap(argv); // as the program runs
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

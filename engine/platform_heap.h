@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// The C library backs its heap with transparent huge pages only when its environment says so
+// at start; a loaded tree then takes a few thousand page faults instead of hundreds of
+// thousands, and searches miss the TLB far less. This starts the program once more with that
+// setting, unless it is there already, the kernel has huge pages switched off, or this is the
+// program started again; it returns only when it did not restart. The program started again
+// gives the environment back as it was, so that the programs it starts do not inherit it.
+void restartWithHugePageHeap(char** argv);
+
+// The tunables to start with: current with the huge-page setting added; empty when current
+// already chooses one way or the other.
+std::string tunablesWithHugePages(const char* current);
