@@ -1,5 +1,6 @@
 #include "engine/platform_debug.h"
 #include "engine/platform_time.h"
+#include "engine/support/childtest.h"
 #include "engine/support/debugcapture.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,15 +54,9 @@ TEST_P(DefaultSinkTest, DefaultSinkFollowsTheEnvironment)
     std::string variable = std::string(GetParam().assignment) == "unset"
                                ? "env -u TARNELO_DEBUG_LOG"
                                : std::string("env TARNELO_DEBUG_LOG='") + GetParam().assignment + "'";
-    std::string command = variable + " TARNELO_TEST_DEBUG_CHILD=1 /proc/" + std::to_string(getpid()) +
-                          "/exe --gtest_filter=DebugPrintChild.LogsAMarker 2>&1 >/dev/null";
-    FILE* child = popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string errors;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, child))
-        errors.append(buffer, n);
-    ASSERT_EQ(pclose(child), 0) << errors;
+    const ChildTestRun child = runTestInChild(variable + " TARNELO_TEST_DEBUG_CHILD=1", "DebugPrintChild.LogsAMarker");
+    ASSERT_EQ(child.status, 0) << child.errors;
+    const std::string& errors = child.errors;
     EXPECT_EQ(errors.find("debug-marker-7\n") != std::string::npos, GetParam().written) << errors;
 }
 

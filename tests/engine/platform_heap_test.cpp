@@ -1,4 +1,5 @@
 #include "engine/platform_heap.h"
+#include "engine/support/childtest.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -98,15 +98,9 @@ TEST_P(RestartTest, RestartsOnceAndGivesTheEnvironmentBack)
         GTEST_SKIP() << "transparent huge pages are switched off here";
     const std::string variable =
         c.tunables ? std::string("env GLIBC_TUNABLES='") + c.tunables + "'" : std::string("env -u GLIBC_TUNABLES");
-    const std::string command = variable + " TARNELO_TEST_HEAP_CHILD=1 /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=HugePageHeapChild.Restarts 2>&1 >/dev/null";
-    FILE* child = popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string output;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, child))
-        output.append(buffer, n);
-    ASSERT_EQ(pclose(child), 0) << output;
+    const ChildTestRun child = runTestInChild(variable + " TARNELO_TEST_HEAP_CHILD=1", "HugePageHeapChild.Restarts");
+    ASSERT_EQ(child.status, 0) << child.errors;
+    const std::string& output = child.errors;
     std::string report;
     for (size_t at = output.find("heap: "); at != std::string::npos; at = output.find("heap: ", at + 1))
         report += output.substr(at + 6, output.find('\n', at) - at - 5);
