@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstring>
 #include <new>
 
 using namespace statecache;
@@ -23,66 +24,171 @@ namespace {
 constexpr uint64_t kZstdTrustedRatio = 64;
 constexpr uint64_t kZstdMinimumRoom = 0x100000;
 
-struct ZstdDctxFree {
-    void operator()(ZSTD_DCtx* context) const { ZSTD_freeDCtx(context); }
+// A scratch buffer grows by at least this much, so a run of slightly larger chunks does not
+// reallocate it each time.
+constexpr uint64_t kGrowStep = 0x100000;
+
+// Makes raw hold at least size bytes; keep tells whether its bytes so far must survive.
+bool reserveRaw(ByteBuffer& raw, uint64_t size, bool keep)
+{
+    if (raw.length >= size)
+        return true;
+    uint64_t grown = raw.length + std::max(size - raw.length, kGrowStep);
+    return keep ? raw.resize(grown) : raw.allocate(grown);
+}
+
+// Small fields are gathered in a staging block of this size before zstd gets them; runs at
+// least kDirectRun long go to zstd in place.
+constexpr uint64_t kStagingSize = 0x20000;
+constexpr uint64_t kDirectRun = 0x1000;
+
+// Compresses a chunk's entries as they are written, into the slot's stored block, so that no
+// block ever holds the whole serialised chunk: one very large file then costs no more working
+// memory than a small one.
+class CompressingSink final : public StateCacheEntrySink {
+public:
+    CompressingSink(ZSTD_CCtx* context, ByteBuffer& staging, ByteBuffer& stored)
+        : context_(context), staging_(staging), stored_(stored)
+    {
+    }
+
+    // Starts a frame that declares size bytes, as the reader checks.
+    bool begin(uint64_t size)
+    {
+        ZSTD_CCtx_reset(context_, ZSTD_reset_session_only);
+        return check(ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, 1))
+            && check(ZSTD_CCtx_setPledgedSrcSize(context_, size)) && roomForBlock();
+    }
+
+    void put(const void* bytes, uint64_t n) override
+    {
+        taken_ += n;
+        if (n < kDirectRun && n <= staging_.length - staged_) {
+            std::memcpy(staging_.data + staged_, bytes, n);
+            staged_ += n;
+            return;
+        }
+        flushStaging();
+        if (n < kDirectRun) {
+            std::memcpy(staging_.data, bytes, n);
+            staged_ = n;
+            return;
+        }
+        feed(bytes, n, ZSTD_e_continue);
+    }
+
+    // Ends the frame; false when zstd failed or a block could not grow.
+    bool finish()
+    {
+        flushStaging();
+        feed(nullptr, 0, ZSTD_e_end);
+        return !failed_;
+    }
+
+    uint64_t taken() const { return taken_; }
+    uint64_t produced() const { return out_.pos; }
+    double codecSeconds() const { return codecSeconds_; }
+    const char* error() const { return error_; }
+
+private:
+    bool check(size_t result)
+    {
+        if (ZSTD_isError(result)) {
+            error_ = ZSTD_getErrorName(result);
+            failed_ = true;
+        }
+        return !failed_;
+    }
+
+    // zstd writes straight into the stored block while it has room for a whole compressed block.
+    bool roomForBlock()
+    {
+        uint64_t need = out_.pos + ZSTD_CStreamOutSize();
+        if (stored_.length < need && !stored_.resize(std::max(need, stored_.length + stored_.length / 2))) {
+            error_ = "out of memory";
+            failed_ = true;
+            return false;
+        }
+        out_.dst = stored_.data;
+        out_.size = stored_.length;
+        return true;
+    }
+
+    void flushStaging()
+    {
+        if (staged_ != 0)
+            feed(staging_.data, staged_, ZSTD_e_continue);
+        staged_ = 0;
+    }
+
+    void feed(const void* bytes, uint64_t n, ZSTD_EndDirective mode)
+    {
+        double start = timeNow();
+        ZSTD_inBuffer in{bytes, n, 0};
+        while (!failed_ && roomForBlock()) {
+            size_t left = ZSTD_compressStream2(context_, &out_, &in, mode);
+            if (!check(left) || (in.pos == in.size && (mode == ZSTD_e_continue || left == 0)))
+                break;
+        }
+        codecSeconds_ += timeNow() - start;
+    }
+
+    ZSTD_CCtx* context_;
+    ByteBuffer& staging_;
+    ByteBuffer& stored_;
+    ZSTD_outBuffer out_{nullptr, 0, 0};
+    uint64_t staged_ = 0;
+    uint64_t taken_ = 0;
+    double codecSeconds_ = 0;
+    bool failed_ = false;
+    const char* error_ = "";
 };
 
 } // namespace
 
-bool StateCacheChunk::reserveRaw(uint64_t size)
-{
-    if (raw.length >= size)
-        return true;
-    return raw.resize(raw.length + std::max(size - raw.length, growStep));
-}
-
-JobStatus StateCacheChunk::build(TextIndexFile* const* files)
+JobStatus StateCacheChunk::build(TextIndexFile* const* files, StateCacheScratch& scratch)
 {
     double start = timeNow();
     position = 0;
     limit = 0;
-    growStep = kBuildGrowStep;
+    storedSize = 0;
     uint64_t size = 0;
     for (int32_t i = 0; i < fileCount; ++i)
         size += stateCacheEntrySize(*files[firstFile + i]);
-    if (!reserveRaw(std::max(size, kBuildHeadroom)))
-        return kJobOutOfMemory;
 
-    unsigned char* out = reinterpret_cast<unsigned char*>(raw.data);
+    if (!scratch.compressor)
+        scratch.compressor.reset(ZSTD_createCCtx());
+    ByteBuffer& staging = scratch.raw;
+    if (!scratch.compressor || (staging.length < kStagingSize && !staging.allocate(kStagingSize)))
+        return kJobOutOfMemory;
+    CompressingSink sink(scratch.compressor.get(), staging, stored);
+    if (!sink.begin(size))
+        return kJobOutOfMemory;
     for (int32_t i = 0; i < fileCount; ++i)
-        out = writeStateCacheEntry(out, *files[firstFile + i]);
-    position = static_cast<uint64_t>(out - reinterpret_cast<unsigned char*>(raw.data));
-    rawSize = position;
-
-    double codecStart = timeNow();
-    size_t bound = ZSTD_compressBound(position);
-    if (stored.length < bound && !stored.allocate(bound))
-        return kJobOutOfMemory;
-    size_t result = ZSTD_compress(stored.data, stored.length, raw.data, position, 1);
-    if (ZSTD_isError(result)) {
-        debugPrint("saveState: zstd compression failed: %s\n", ZSTD_getErrorName(result));
-        storedSize = 0;
+        writeStateCacheEntry(sink, *files[firstFile + i]);
+    if (!sink.finish() || sink.taken() != size) {
+        debugPrint("saveState: zstd compression failed: %s\n", sink.error());
         return kJobOutOfMemory;
     }
-    storedSize = result;
-    double end = timeNow();
-    codecSeconds = end - codecStart;
-    totalSeconds = end - start;
+    position = size;
+    rawSize = size;
+    storedSize = sink.produced();
+    codecSeconds = sink.codecSeconds();
+    totalSeconds = timeNow() - start;
     return kJobOk;
 }
 
 unsigned char* StateCacheChunk::prepareRead()
 {
-    ByteBuffer& target = compression == kCompressionNone ? raw : stored;
-    if (target.length < storedSize && !target.allocate(storedSize))
+    if (stored.length < storedSize && !stored.allocate(storedSize))
         return nullptr;
     // A zero-byte chunk still gets a valid pointer to read nothing into.
-    if (target.data == nullptr && !target.allocate(1))
+    if (stored.data == nullptr && !stored.allocate(1))
         return nullptr;
-    return reinterpret_cast<unsigned char*>(target.data);
+    return reinterpret_cast<unsigned char*>(stored.data);
 }
 
-JobStatus StateCacheChunk::decompressSnappy()
+JobStatus StateCacheChunk::decompressSnappy(ByteBuffer& raw)
 {
     size_t claimed = 0;
     if (!snappy::GetUncompressedLength(stored.data, storedSize, &claimed)) {
@@ -98,7 +204,7 @@ JobStatus StateCacheChunk::decompressSnappy()
         debugPrint("loadState: state file is corrupt (snappy uncomp failure)\n");
         return kJobStateFileCorrupt;
     }
-    if (!reserveRaw(rawSize))
+    if (!reserveRaw(raw, rawSize, false))
         return kJobOutOfMemory;
     if (!snappy::RawUncompress(stored.data, storedSize, raw.data)) {
         debugPrint("loadState: state file is corrupt (snappy uncomp failure)\n");
@@ -107,8 +213,9 @@ JobStatus StateCacheChunk::decompressSnappy()
     return kJobOk;
 }
 
-JobStatus StateCacheChunk::decompressZstd()
+JobStatus StateCacheChunk::decompressZstd(StateCacheScratch& scratch)
 {
+    ByteBuffer& raw = scratch.raw;
     auto mismatch = [this](uint64_t produced) {
         debugPrint("loadState: state file is corrupt (zstd decompress did not return uncomp size: %" PRIu64
                    " - %" PRIu64 ")\n",
@@ -119,18 +226,21 @@ JobStatus StateCacheChunk::decompressZstd()
         return mismatch(ZSTD_getFrameContentSize(stored.data, storedSize));
 
     uint64_t room = std::min(rawSize, std::max(storedSize * kZstdTrustedRatio, kZstdMinimumRoom));
-    if (!reserveRaw(room))
+    if (!reserveRaw(raw, room, false))
         return kJobOutOfMemory;
-    std::unique_ptr<ZSTD_DCtx, ZstdDctxFree> context(ZSTD_createDCtx());
-    if (!context)
+    if (!scratch.decompressor)
+        scratch.decompressor.reset(ZSTD_createDCtx());
+    ZSTD_DCtx* context = scratch.decompressor.get();
+    if (context == nullptr)
         return kJobOutOfMemory;
+    ZSTD_DCtx_reset(context, ZSTD_reset_session_only);
 
     // With room for the whole frame, zstd decodes it in a single pass straight into raw.
     ZSTD_inBuffer in{stored.data, storedSize, 0};
     ZSTD_outBuffer out{raw.data, room, 0};
     for (;;) {
         size_t before = in.pos + out.pos;
-        size_t hint = ZSTD_decompressStream(context.get(), &out, &in);
+        size_t hint = ZSTD_decompressStream(context, &out, &in);
         if (ZSTD_isError(hint)) {
             debugPrint("loadState: state file is corrupt (zstd: %s)\n", ZSTD_getErrorName(hint));
             return kJobStateFileCorrupt;
@@ -139,7 +249,7 @@ JobStatus StateCacheChunk::decompressZstd()
             break;
         if (out.pos == out.size && out.size < rawSize) {
             room = std::min(rawSize, out.size * 2);
-            if (!reserveRaw(room))
+            if (!reserveRaw(raw, room, true))
                 return kJobOutOfMemory;
             out.dst = raw.data;
             out.size = room;
@@ -152,39 +262,39 @@ JobStatus StateCacheChunk::decompressZstd()
     return kJobOk;
 }
 
-JobStatus StateCacheChunk::decompress()
+JobStatus StateCacheChunk::parse(StateCacheScratch& scratch)
 {
-    switch (compression) {
-    case kCompressionNone:
-        rawSize = storedSize;
-        return kJobOk;
-    case kCompressionSnappy:
-        return decompressSnappy();
-    case kCompressionZstd:
-        return decompressZstd();
-    default:
-        return kJobStateFileCorrupt;
-    }
-}
-
-JobStatus StateCacheChunk::parse()
-{
+    ByteBuffer& raw = scratch.raw;
     double start = timeNow();
     records.clear();
     position = 0;
-    JobStatus status = decompress();
+    JobStatus status = kJobOk;
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(stored.data);
+    switch (compression) {
+    case kCompressionNone:
+        rawSize = storedSize;
+        limit = std::min(stored.length, storedSize);
+        break;
+    case kCompressionSnappy:
+    case kCompressionZstd:
+        status = compression == kCompressionSnappy ? decompressSnappy(raw) : decompressZstd(scratch);
+        data = reinterpret_cast<const unsigned char*>(raw.data);
+        limit = std::min(raw.length, rawSize);
+        break;
+    default:
+        status = kJobStateFileCorrupt;
+        break;
+    }
     double codecEnd = timeNow();
     codecSeconds = codecEnd - start;
     if (status != kJobOk)
         return status;
-    limit = std::min(raw.length, rawSize);
 
     try {
         records.resize(static_cast<size_t>(fileCount));
     } catch (const std::bad_alloc&) {
         return kJobOutOfMemory;
     }
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(raw.data);
     for (auto& record : records) {
         status = readStateCacheEntry(data, limit, position, record);
         if (status != kJobOk) {

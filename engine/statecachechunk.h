@@ -1,10 +1,14 @@
 #pragma once
 // One chunk slot of the state cache: a run of file records serialised and compressed for
 // writing, or read back from stored bytes. Slots are reused from batch to batch, so their
-// buffers are allocated once and grow only when a chunk needs more.
+// buffers are allocated once and grow only when a chunk needs more. A save compresses entries
+// as they are written, so no block ever holds a chunk's serialised bytes; a load decompresses
+// into the parsing worker's scratch, which it needs only while it parses.
 
 #include "engine/bytebuffer.h"
 #include "engine/jobstatus.h"
+
+#include <zstd.h>
 
 #include <cstdint>
 #include <memory>
@@ -12,19 +16,37 @@
 
 struct TextIndexFile;
 
-struct StateCacheChunk {
-    static constexpr uint64_t kInitialGrowStep = 0x100000;  // 1 MiB
-    static constexpr uint64_t kBuildGrowStep = 0x800000;    // 8 MiB
-    static constexpr uint64_t kBuildHeadroom = 0x300000;    // 3 MiB
+// What one worker reuses from chunk to chunk, so that a batch holds one set of working buffers
+// per worker and each block is allocated, reused and freed by the same thread.
+struct StateCacheScratch {
+    struct ContextFree {
+        void operator()(ZSTD_CCtx* context) const { ZSTD_freeCCtx(context); }
+        void operator()(ZSTD_DCtx* context) const { ZSTD_freeDCtx(context); }
+    };
 
+    // A chunk's raw bytes rarely pass this; a block grown for a larger one is not kept.
+    static constexpr uint64_t kKeptRawSize = 0x400000;  // 4 MiB
+
+    ByteBuffer raw;  // the decompressed entries of the chunk at hand, or a save's small fields
+    std::unique_ptr<ZSTD_CCtx, ContextFree> compressor;
+    std::unique_ptr<ZSTD_DCtx, ContextFree> decompressor;
+
+    // Gives back a raw block that a very large chunk grew, so that each worker does not keep
+    // one as large as the largest file it met.
+    void trim()
+    {
+        if (raw.length > kKeptRawSize)
+            raw.release();
+    }
+};
+
+struct StateCacheChunk {
     int32_t firstFile = 0;    // table slot of the first entry
     int32_t fileCount = 0;
     int32_t compression = 0;  // load only
-    uint64_t growStep = kInitialGrowStep;
-    uint64_t position = 0;    // write position while building (ends as the raw size), read position while parsing
+    uint64_t position = 0;    // the raw size once built, read position while parsing
     uint64_t limit = 0;       // bytes of raw readable while parsing
-    ByteBuffer raw;           // the serialised entries; its length is the block's size
-    ByteBuffer stored;        // the compressed bytes; its length is the block's size
+    ByteBuffer stored;        // the bytes as in the file; its length is the block's size
     uint64_t storedSize = 0;
     uint64_t rawSize = 0;
     double totalSeconds = 0;
@@ -33,22 +55,21 @@ struct StateCacheChunk {
     // The records a parse produced, in entry order; handed on (or freed) by the reader.
     std::vector<std::unique_ptr<TextIndexFile>> records;
 
-    // Serialises files[firstFile, firstFile + fileCount) into raw and compresses it with zstd
-    // level 1 into stored. kJobOutOfMemory when a buffer could not grow or zstd failed.
-    JobStatus build(TextIndexFile* const* files);
+    // Serialises files[firstFile, firstFile + fileCount) and compresses it with zstd level 1 as
+    // it goes into stored, as one frame that declares its raw size. kJobOutOfMemory when a
+    // buffer could not grow or zstd failed.
+    JobStatus build(TextIndexFile* const* files, StateCacheScratch& scratch);
 
-    // Makes the stored buffer (compression 1, 2) or the raw buffer (compression 0) hold at least
-    // storedSize bytes and returns where the chunk's data is to be read; null when out of memory.
+    // Makes the stored buffer hold at least storedSize bytes and returns where the chunk's data
+    // is to be read; null when out of memory.
     unsigned char* prepareRead();
 
-    // Decompresses (rawSize, from the chunk header, must be what comes out) and reads fileCount
-    // entries into records. kJobStateFileCorrupt (logged) or kJobOutOfMemory on failure, with
-    // records emptied.
-    JobStatus parse();
+    // Decompresses into scratch.raw (rawSize, from the chunk header, must be what comes out; stored
+    // bytes are read in place when not compressed) and reads fileCount entries into records.
+    // kJobStateFileCorrupt (logged) or kJobOutOfMemory on failure, with records emptied.
+    JobStatus parse(StateCacheScratch& scratch);
 
 private:
-    bool reserveRaw(uint64_t size);
-    JobStatus decompress();
-    JobStatus decompressSnappy();
-    JobStatus decompressZstd();
+    JobStatus decompressSnappy(ByteBuffer& raw);
+    JobStatus decompressZstd(StateCacheScratch& scratch);
 };

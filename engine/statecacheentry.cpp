@@ -67,17 +67,30 @@ unsigned char* put(unsigned char* out, const void* bytes, uint64_t n)
     return out + n;
 }
 
-unsigned char* put32(unsigned char* out, uint32_t v)
+void put32(StateCacheEntrySink& out, uint32_t v)
 {
-    putU32(out, v);
-    return out + 4;
+    unsigned char bytes[4];
+    putU32(bytes, v);
+    out.put(bytes, sizeof bytes);
 }
 
-unsigned char* put64(unsigned char* out, uint64_t v)
+void put64(StateCacheEntrySink& out, uint64_t v)
 {
-    putU64(out, v);
-    return out + 8;
+    unsigned char bytes[8];
+    putU64(bytes, v);
+    out.put(bytes, sizeof bytes);
 }
+
+// Fills a block the caller sized.
+class BlockSink final : public StateCacheEntrySink {
+public:
+    explicit BlockSink(unsigned char* out) : out_(out) {}
+    void put(const void* bytes, uint64_t n) override { out_ = ::put(out_, bytes, n); }
+    unsigned char* end() const { return out_; }
+
+private:
+    unsigned char* out_;
+};
 
 JobStatus corrupt()
 {
@@ -226,43 +239,56 @@ uint64_t stateCacheEntrySize(const TextIndexFile& file)
         + file.pages.size() * kPageRecordSize + file.content.length;
 }
 
-unsigned char* writeStateCacheEntry(unsigned char* out, const TextIndexFile& file)
+void writeStateCacheEntry(StateCacheEntrySink& out, const TextIndexFile& file)
 {
+    unsigned char stored[sizeof kStoredFlags];
     uint8_t flags = file.flags.load(std::memory_order_relaxed);
-    for (uint8_t flag : kStoredFlags)
-        *out++ = (flags & flag) ? 1 : 0;
+    for (size_t i = 0; i < sizeof kStoredFlags; ++i)
+        stored[i] = (flags & kStoredFlags[i]) ? 1 : 0;
+    out.put(stored, sizeof stored);
 
-    out = put32(out, static_cast<uint32_t>(file.path.length));
-    out = put(out, file.path.data, file.path.length);
-    out = put32(out, file.maxFileSize);
-    out = put64(out, file.lastWrite);
-    out = put64(out, file.fileSize);
-    out = put32(out, file.contentMask);
+    put32(out, static_cast<uint32_t>(file.path.length));
+    if (file.path.length != 0)
+        out.put(file.path.data, file.path.length);
+    put32(out, file.maxFileSize);
+    put64(out, file.lastWrite);
+    put64(out, file.fileSize);
+    put32(out, file.contentMask);
 
-    out = put64(out, file.lines.size());
+    put64(out, file.lines.size());
     if (kRecordsAsStored) {
-        out = put(out, file.lines.data(), file.lines.size() * kLineRecordSize);
+        if (!file.lines.empty())
+            out.put(file.lines.data(), file.lines.size() * kLineRecordSize);
     } else {
         for (const TextIndexLine& line : file.lines) {
-            out = put32(out, static_cast<uint32_t>(line.offset));
-            out = put32(out, line.length);
-            out = put32(out, line.mask);
+            put32(out, static_cast<uint32_t>(line.offset));
+            put32(out, line.length);
+            put32(out, line.mask);
         }
     }
 
-    out = put64(out, file.pages.size());
+    put64(out, file.pages.size());
     if (kRecordsAsStored) {
-        out = put(out, file.pages.data(), file.pages.size() * kPageRecordSize);
+        if (!file.pages.empty())
+            out.put(file.pages.data(), file.pages.size() * kPageRecordSize);
     } else {
         for (const TextIndexPage& page : file.pages) {
-            out = put32(out, static_cast<uint32_t>(page.firstLine));
-            out = put32(out, static_cast<uint32_t>(page.lastLine));
+            put32(out, static_cast<uint32_t>(page.firstLine));
+            put32(out, static_cast<uint32_t>(page.lastLine));
         }
     }
 
-    out = put64(out, file.content.length);
-    out = put(out, file.content.data, file.content.length);
-    return put32(out, kMagic);
+    put64(out, file.content.length);
+    if (file.content.length != 0)
+        out.put(file.content.data, file.content.length);
+    put32(out, kMagic);
+}
+
+unsigned char* writeStateCacheEntry(unsigned char* out, const TextIndexFile& file)
+{
+    BlockSink sink(out);
+    writeStateCacheEntry(sink, file);
+    return sink.end();
 }
 
 JobStatus readStateCacheEntry(const unsigned char* data, uint64_t limit, uint64_t& position,

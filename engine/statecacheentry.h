@@ -12,6 +12,19 @@ struct TextIndexFile;
 // Bytes the entry of file takes.
 uint64_t stateCacheEntrySize(const TextIndexFile& file);
 
+// Takes an entry's bytes in order. The line and page records and the content arrive in place,
+// each in one piece (on a little-endian machine), so a large file is never copied whole first.
+class StateCacheEntrySink {
+public:
+    virtual void put(const void* bytes, uint64_t n) = 0;
+
+protected:
+    ~StateCacheEntrySink() = default;
+};
+
+// Hands the stateCacheEntrySize(file) bytes of the entry of file to out.
+void writeStateCacheEntry(StateCacheEntrySink& out, const TextIndexFile& file);
+
 // Writes the entry of file at out, which holds at least stateCacheEntrySize(file) bytes;
 // returns the byte after it.
 unsigned char* writeStateCacheEntry(unsigned char* out, const TextIndexFile& file);

@@ -10,6 +10,6 @@ StateCacheFileThread::~StateCacheFileThread()
 void StateCacheFileThread::doWork()
 {
     auto* pool = static_cast<StateCacheThreadPool*>(job);
-    while (!isStopRequested() && pool->runNextChunk()) {
+    while (!isStopRequested() && pool->runNextChunk(scratch_)) {
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The worker of the "State_Cache" pool.
 
+#include "engine/statecachechunk.h"
 #include "engine/threadpoolbase.h"
 
 class StateCacheFileThread : public SearchThreadBase {
@@ -12,4 +13,7 @@ public:
 protected:
     // Builds or parses chunks of the current batch until none is left or the job failed.
     void doWork() override;
+
+private:
+    StateCacheScratch scratch_;
 };

@@ -119,9 +119,9 @@ bool StateCacheThreadPool::failed()
     return status != kJobOk;
 }
 
-void StateCacheThreadPool::buildChunk(int32_t i)
+void StateCacheThreadPool::buildChunk(int32_t i, StateCacheScratch& scratch)
 {
-    JobStatus result = chunks_[i].build(files_);
+    JobStatus result = chunks_[i].build(files_, scratch);
     if (result != kJobOk) {
         fail(result);
         return;
@@ -133,14 +133,15 @@ void StateCacheThreadPool::buildChunk(int32_t i)
     progress_.notify_all();
 }
 
-void StateCacheThreadPool::parseChunk(int32_t i)
+void StateCacheThreadPool::parseChunk(int32_t i, StateCacheScratch& scratch)
 {
-    JobStatus result = chunks_[i].parse();
+    JobStatus result = chunks_[i].parse(scratch);
+    scratch.trim();
     if (result != kJobOk)
         fail(result);
 }
 
-bool StateCacheThreadPool::runNextChunk()
+bool StateCacheThreadPool::runNextChunk(StateCacheScratch& scratch)
 {
     if (abort) {
         fail(kJobAborted);
@@ -162,9 +163,9 @@ bool StateCacheThreadPool::runNextChunk()
             return false; // the batch is closed and every chunk taken
     }
     if (mode_ == kBuild)
-        buildChunk(i);
+        buildChunk(i, scratch);
     else
-        parseChunk(i);
+        parseChunk(i, scratch);
     chunksDone_.fetch_add(1);
     return true;
 }

@@ -49,12 +49,12 @@ public:
     // Waits for every worker to leave the batch; then the job's status tells how it went.
     void finishBatch();
 
-    // One chunk's work, run by a worker.
-    void buildChunk(int32_t i);
-    void parseChunk(int32_t i);
+    // One chunk's work, run by a worker with its own scratch buffers.
+    void buildChunk(int32_t i, StateCacheScratch& scratch);
+    void parseChunk(int32_t i, StateCacheScratch& scratch);
     // Takes the next chunk of the batch and does its work; false when none is left or the job
     // failed or was stopped. A worker calls it until it gives false.
-    bool runNextChunk();
+    bool runNextChunk(StateCacheScratch& scratch);
 
     // Sets status (the first failure wins) and wakes everyone waiting on the batch.
     void fail(JobStatus status);

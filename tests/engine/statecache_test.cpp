@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <sys/resource.h>
 
 using namespace statecache;
@@ -84,6 +85,16 @@ std::vector<RecordSpec> varietyOfRecords()
     zeros.path = "/data/zeros.img";
     zeros.content = std::string(3 * kMiB, '\0');
     specs.push_back(zeros);
+
+    // Does not compress: the stored block grows while zstd fills it, and the raw block the load
+    // needs for it is larger than a worker keeps for the next chunk.
+    RecordSpec noise;
+    noise.path = "/data/noise.bin";
+    std::mt19937 random(7);
+    noise.content.resize(5 * kMiB);
+    for (char& c : noise.content)
+        c = char(random());
+    specs.push_back(noise);
 
     RecordSpec after;
     after.path = "/src/z/last.h";
