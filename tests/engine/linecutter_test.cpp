@@ -1,5 +1,6 @@
 #include "engine/chartables.h"
 #include "engine/linecutter.h"
+#include "engine/support/linepiece.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,6 @@
 #include <vector>
 
 namespace {
-
-struct Piece {
-    int32_t offset;
-    uint32_t length;
-    bool operator==(const Piece& o) const { return offset == o.offset && length == o.length; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Piece& p)
-{
-    return os << "{" << p.offset << "," << p.length << "}";
-}
 
 const char* name(LineCutter cutter)
 {

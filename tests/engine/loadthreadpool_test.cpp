@@ -6,6 +6,7 @@
 #include "engine/platform_file.h"
 #include "engine/textindexinternal.h"
 #include "engine/textloader.h"
+#include "engine/support/linepiece.h"
 #include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,6 @@
 namespace {
 
 constexpr int64_t kOldTime = 1500000000; // a fixed last-write time, seconds since 1970
-
-struct Piece {
-    int32_t offset;
-    uint32_t length;
-    bool operator==(const Piece& o) const { return offset == o.offset && length == o.length; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Piece& p)
-{
-    return os << "{" << p.offset << "," << p.length << "}";
-}
 
 TEST(CutLinesTest, CutsContentIntoPieces)
 {
