@@ -13,13 +13,6 @@ const char kHugePages[] = "glibc.malloc.hugetlb=";
 // In the program started again: "+" and the tunables it was started with, or "-" for none.
 const char kSaved[] = "TARNELO_SAVED_GLIBC_TUNABLES";
 
-bool hugePagesSwitchedOff()
-{
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-    const std::string modes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return modes.empty() || modes.find("[never]") != std::string::npos;
-}
-
 void restoreTunables(const std::string& saved)
 {
     if (!saved.empty() && saved[0] == '+')
@@ -29,6 +22,13 @@ void restoreTunables(const std::string& saved)
 }
 
 } // namespace
+
+bool transparentHugePagesAvailable()
+{
+    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+    const std::string modes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !modes.empty() && modes.find("[never]") == std::string::npos;
+}
 
 std::string tunablesWithHugePages(const char* current)
 {
@@ -51,7 +51,7 @@ void restartWithHugePageHeap(char** argv)
     const char* current = std::getenv(kTunables);
     const std::string saved = current ? std::string("+") + current : std::string("-");
     const std::string wanted = tunablesWithHugePages(current);
-    if (wanted.empty() || hugePagesSwitchedOff())
+    if (wanted.empty() || !transparentHugePagesAvailable())
         return;
     setenv(kSaved, saved.c_str(), 1);
     setenv(kTunables, wanted.c_str(), 1);

@@ -10,6 +10,9 @@
 // gives the environment back as it was, so that the programs it starts do not inherit it.
 void restartWithHugePageHeap(char** argv);
 
+// False when the kernel offers no transparent huge pages, or has them switched off.
+bool transparentHugePagesAvailable();
+
 // The tunables to start with: current with the huge-page setting added; empty when current
 // already chooses one way or the other.
 std::string tunablesWithHugePages(const char* current);

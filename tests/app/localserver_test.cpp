@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -258,26 +259,19 @@ TEST_F(Server, BusyWhileScanning)
 
 TEST_F(Server, AnOvertakenSearchIsAnsweredToo)
 {
-    QLocalSocket first, second;
-    QByteArray firstBytes, secondBytes;
-    QObject::connect(&first, &QLocalSocket::readyRead, [&] { firstBytes += first.readAll(); });
-    QObject::connect(&second, &QLocalSocket::readyRead, [&] { secondBytes += second.readAll(); });
     const uint64_t before = f.worker()->requestCounter();
+    std::unique_ptr<OpenExchange> first, second;
     {
         WorkerGate gate(f.worker());
-        first.connectToServer(localServerName());
-        first.write(requestBytes(req({{"op", "searchraw"}, {"query", "needle"}, {"groups", "[0]"}})));
+        first = std::make_unique<OpenExchange>(requestBytes(req({{"op", "searchraw"}, {"query", "needle"}, {"groups", "[0]"}})));
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 1; }, 10000));
-        second.connectToServer(localServerName());
-        second.write(requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}})));
+        second = std::make_unique<OpenExchange>(requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}})));
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 2; }, 10000));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return first.state() == QLocalSocket::UnconnectedState && second.state() == QLocalSocket::UnconnectedState;
-    }, 30000));
-    bool ok1, ok2;
-    const QList<QJsonObject> a = splitDocuments(firstBytes + first.readAll(), &ok1);
-    const QList<QJsonObject> b = splitDocuments(secondBytes + second.readAll(), &ok2);
+    ASSERT_TRUE(first->waitUntilClosed());
+    ASSERT_TRUE(second->waitUntilClosed());
+    const QList<QJsonObject> &a = first->result().documents;
+    const QList<QJsonObject> &b = second->result().documents;
     ASSERT_EQ(a.size(), 1);
     EXPECT_FALSE(a[0].value("Message").toString().isEmpty());
     EXPECT_EQ(a[0].value("Total").toInt(), 0);
@@ -301,23 +295,19 @@ TEST_F(Server, QueriesWithoutATermAreAnsweredEmpty)
 
 TEST_F(Server, ASearchTabsAnswerWithoutAQueryIsNotTakenForAPendingSearch)
 {
-    QLocalSocket client;
-    QByteArray bytes;
-    QObject::connect(&client, &QLocalSocket::readyRead, [&] { bytes += client.readAll(); });
     const uint64_t before = f.worker()->requestCounter();
+    std::unique_ptr<OpenExchange> script;
     {
         WorkerGate gate(f.worker());
-        client.connectToServer(localServerName());
-        client.write(requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}})));
+        script = std::make_unique<OpenExchange>(requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}})));
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 1; }, 10000));
         // What the worker hands over for a tab's empty query, reaching the server's receiver.
         QMetaObject::invokeMethod(&server, "onSearchResults", Qt::DirectConnection,
                                   Q_ARG(const SearchQuery *, nullptr), Q_ARG(const TextIndexSearchResult *, nullptr),
                                   Q_ARG(int, 0), Q_ARG(int, 0));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }, 30000));
-    bool ok;
-    const QList<QJsonObject> documents = splitDocuments(bytes + client.readAll(), &ok);
+    ASSERT_TRUE(script->waitUntilClosed());
+    const QList<QJsonObject> &documents = script->result().documents;
     ASSERT_EQ(documents.size(), 1);
     EXPECT_EQ(documents[0].value("Total").toInt(), 1);
     EXPECT_EQ(documents[0].value("FoundHits").toArray().size(), 1);

@@ -28,22 +28,16 @@ std::vector<std::string> nulSeparated(const char* path)
 // How this process was started: with the huge-page setting, and as a restart.
 std::string startedWith()
 {
-    std::string how = "plain";
+    bool hugePages = false;
+    bool restarted = false;
     for (const std::string& entry : nulSeparated("/proc/self/environ")) {
-        if (entry.rfind("GLIBC_TUNABLES=", 0) == 0 && entry.find("glibc.malloc.hugetlb=1") != std::string::npos)
-            how = "with huge pages";
+        hugePages |= entry.rfind("GLIBC_TUNABLES=", 0) == 0 && entry.find("glibc.malloc.hugetlb=1") != std::string::npos;
+        restarted |= entry.rfind("TARNELO_SAVED_GLIBC_TUNABLES=", 0) == 0;
     }
-    for (const std::string& entry : nulSeparated("/proc/self/environ"))
-        if (entry.rfind("TARNELO_SAVED_GLIBC_TUNABLES=", 0) == 0)
-            how += ", restarted";
+    std::string how = hugePages ? "with huge pages" : "plain";
+    if (restarted)
+        how += ", restarted";
     return how;
-}
-
-bool hugePagesOff()
-{
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-    const std::string modes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return modes.empty() || modes.find("[never]") != std::string::npos;
 }
 
 struct TunablesCase {
@@ -94,7 +88,7 @@ class RestartTest : public ::testing::TestWithParam<RestartCase> {};
 TEST_P(RestartTest, RestartsOnceAndGivesTheEnvironmentBack)
 {
     const RestartCase& c = GetParam();
-    if (hugePagesOff())
+    if (!transparentHugePagesAvailable())
         GTEST_SKIP() << "transparent huge pages are switched off here";
     const std::string variable =
         c.tunables ? std::string("env GLIBC_TUNABLES='") + c.tunables + "'" : std::string("env -u GLIBC_TUNABLES");

@@ -33,18 +33,29 @@ QList<QJsonObject> splitDocuments(const QByteArray &bytes, bool *wellFormed)
     return documents;
 }
 
+OpenExchange::OpenExchange(const QByteArray &request)
+{
+    m_socket.connectToServer(localServerName());
+    m_result.connected = m_socket.waitForConnected(5000);
+    if (!m_result.connected)
+        return;
+    QObject::connect(&m_socket, &QLocalSocket::readyRead, [this] { m_result.bytes += m_socket.readAll(); });
+    m_socket.write(request);
+}
+
+bool OpenExchange::waitUntilClosed(int timeoutMs)
+{
+    if (!m_result.connected)
+        return false;
+    m_result.closed = QTest::qWaitFor([&] { return m_socket.state() == QLocalSocket::UnconnectedState; }, timeoutMs);
+    m_result.bytes += m_socket.readAll();
+    m_result.documents = splitDocuments(m_result.bytes, &m_result.wellFormed);
+    return m_result.closed;
+}
+
 Exchange exchange(const QByteArray &request, int timeoutMs)
 {
-    Exchange result;
-    QLocalSocket socket;
-    socket.connectToServer(localServerName());
-    result.connected = socket.waitForConnected(5000);
-    if (!result.connected)
-        return result;
-    socket.write(request);
-    QObject::connect(&socket, &QLocalSocket::readyRead, [&] { result.bytes += socket.readAll(); });
-    result.closed = QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, timeoutMs);
-    result.bytes += socket.readAll();
-    result.documents = splitDocuments(result.bytes, &result.wellFormed);
-    return result;
+    OpenExchange open(request);
+    open.waitUntilClosed(timeoutMs);
+    return open.result();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QLocalSocket>
 
 // Sends the bytes on a fresh connection to the local server (which runs on this thread) and
 // collects what comes back until the server closes the connection.
@@ -13,6 +14,21 @@ struct Exchange
     QByteArray bytes;
     QList<QJsonObject> documents; // bytes split into JSON documents
     bool wellFormed = true;        // bytes held nothing but whole documents
+};
+
+// A request sent on a connection of its own, its replies collected as they arrive, for tests
+// that act while the server still holds the request.
+class OpenExchange
+{
+public:
+    explicit OpenExchange(const QByteArray &request);
+    // Waits until the server closed the connection; what came is then in result().
+    bool waitUntilClosed(int timeoutMs = 30000);
+    const Exchange &result() const { return m_result; }
+
+private:
+    QLocalSocket m_socket;
+    Exchange m_result;
 };
 
 Exchange exchange(const QByteArray &request, int timeoutMs = 30000);
