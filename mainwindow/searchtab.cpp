@@ -192,7 +192,8 @@ const std::vector<resultLine_t> &SearchTab::resultLines() const
 
 void SearchTab::exportFileNames()
 {
-    ui->textFileHits->onActionExportFilenamesToClipboard();
+    if (tableSettled())
+        ui->textFileHits->onActionExportFilenamesToClipboard();
 }
 
 void SearchTab::setRefreshBits(int bits, bool on)

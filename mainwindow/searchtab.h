@@ -176,6 +176,7 @@ private:
     void setTitle(const QString &text);
     void makeFindBar();
     bool askToDropEdits();
+    bool tableSettled() const;
     bool tableReadable(int fileIndex) const;
     void writeResults(const TextIndexSearchResult *results, int count);
     void writeToView(ListFormat format, const TextIndexSearchResult *results, int count);

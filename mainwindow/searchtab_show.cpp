@@ -23,31 +23,45 @@
 #include <QInputDialog>
 #include <QTextCodec>
 
+#include <sys/stat.h>
+
 namespace {
+
+QByteArray indexPathBytes(int fileIndex)
+{
+    const TextSpan path = g_textIndex.filePath(fileIndex);
+    return QByteArray(path.data, path.length);
+}
 
 QString indexPath(int fileIndex)
 {
-    const TextSpan path = g_textIndex.filePath(fileIndex);
-    return QFile::decodeName(QByteArray(path.data, path.length));
+    return QFile::decodeName(indexPathBytes(fileIndex));
 }
 
-uint64_t diskTimeMs(const QFileInfo &info)
+// Last-write time in milliseconds as the index records it; 0 when the file cannot be examined.
+uint64_t diskTimeMs(const QByteArray &path)
 {
-    return static_cast<uint64_t>(info.lastModified().toMSecsSinceEpoch());
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return 0;
+    return static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000u + static_cast<uint64_t>(st.st_mtim.tv_nsec) / 1000000u;
 }
 
 } // namespace
 
 // The table may change while a scan or a reload runs; inside the results hand-over the worker
 // waits, so it holds still.
+bool SearchTab::tableSettled() const
+{
+    if (m_inHandOver)
+        return true;
+    const TextIndexWorker *worker = TextIndexWorker::instance();
+    return worker && !worker->scanPending() && worker->state() != TextIndexWorker::Loading;
+}
+
 bool SearchTab::tableReadable(int fileIndex) const
 {
-    if (!m_inHandOver) {
-        const TextIndexWorker *worker = TextIndexWorker::instance();
-        if (!worker || worker->scanPending() || worker->state() == TextIndexWorker::Loading)
-            return false;
-    }
-    return g_textIndex.isValidFile(fileIndex);
+    return tableSettled() && g_textIndex.isValidFile(fileIndex);
 }
 
 void SearchTab::setIndexContent(int fileIndex)
@@ -140,11 +154,11 @@ void SearchTab::checkChangedOnDisk()
     SourceDocument2 *doc = ui->textFileContents;
     if (doc->state & SourceDocument2::STATE_CHANGED_ON_DISK)
         return;
-    // The index's path, not the shown one: Windows separators are for the eye only.
-    const QString path = indexPath(m_openFile);
-    const QFileInfo info(path);
-    const bool readOnlyOnDisk = isPathReadOnly(QFile::encodeName(path).constData());
-    if (diskTimeMs(info) == doc->recordedFileTime && g_textIndex.isReadOnly(m_openFile) == readOnlyOnDisk)
+    // The index's own bytes: the shown path may carry Windows separators, and a name that is
+    // not UTF-8 does not survive decoding.
+    const QByteArray path = indexPathBytes(m_openFile);
+    const bool readOnlyOnDisk = isPathReadOnly(path.constData());
+    if (diskTimeMs(path) == doc->recordedFileTime && g_textIndex.isReadOnly(m_openFile) == readOnlyOnDisk)
         return;
     doc->setStateFlags(SourceDocument2::STATE_CHANGED_ON_DISK, true);
     ui->source_fileinfo->setReloadEnabled(true);
@@ -285,7 +299,13 @@ bool SearchTab::reloadFromDisk(int position, bool noQuestion)
         column = doc->columnOfPosition(doc->anchorPosition());
         first = doc->firstVisibleLine();
     }
-    const QString path = indexPath(m_openFile);
+    const QByteArray bytes = indexPathBytes(m_openFile);
+    const QString path = QFile::decodeName(bytes);
+    // A save writes to the decoded name; one that names another file is never edited.
+    if (QFile::encodeName(path) != bytes) {
+        showInformation(tr("Editing refused"), tr("The file name cannot be written back unchanged."), path);
+        return false;
+    }
     const QFileInfo info(path);
     QFile file(path);
     // Whatever fails, the view is left in view mode: an editable view of text that was not just
@@ -308,7 +328,7 @@ bool SearchTab::reloadFromDisk(int position, bool noQuestion)
     }
     doc->clearDocument(true, true);
     doc->setStateFlags(SourceDocument2::STATE_EDIT, true);
-    doc->setFileName(path, diskTimeMs(info));
+    doc->setFileName(path, diskTimeMs(bytes));
     loadTextWithBom(&file, doc, nullptr, nullptr);
     doc->detectEolMode();
     doc->markTerms(ui->textFileHits->searchTerms(), ScintillaContainer::kIndicator);
