@@ -173,16 +173,19 @@ private:
     };
 
     void connectForm();
+    void setTitle(const QString &text);
     void makeFindBar();
     bool askToDropEdits();
     bool tableReadable(int fileIndex) const;
     void writeResults(const TextIndexSearchResult *results, int count);
+    void writeToView(ListFormat format, const TextIndexSearchResult *results, int count);
     void showAllFilesResults(const SearchQuery *q, const TextIndexSearchResult *results, int num);
     void clearSourceView();
     void loadFromIndex(int fileIndex);
     void setIndexContent(int fileIndex);
     void markViewFlagsFromIndex(int fileIndex);
     void showResultLine(int line, bool mayAsk);
+    void takeSavedState();
     void stopBusy();
 
     Ui_SearchTab *ui = nullptr;
@@ -200,4 +203,7 @@ private:
     groupMask_t m_groupMask = 0;
     sentRequest_t m_sent;
     ListFormat m_listFormat = LIST_GROUPED;
+    bool m_listTabsRemoved = false;
+    // Inside the results hand-over the worker waits, so the table cannot change under us.
+    bool m_inHandOver = false;
 };
