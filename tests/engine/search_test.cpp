@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AutoCaseFoldsLower", {{"p", "Foo\nfoo\nFOO\nfo"}}, "foo", 1, 2, {{0, 0}, {0, 1}, {0, 2}}},
         RuleCase{"InsensitiveLatin", {{"p", "\xFC" "ber\n" + latin + "\nUBER"}}, latin, 2, 2, {{0, 0}, {0, 1}}},
         RuleCase{"SensitiveLatin", {{"p", "\xFC" "ber\n" + latin}}, latin, 1, 2, {{0, 1}}},
+        RuleCase{"UndefinedByteMatchesNoPath", {{"a\x81/b\xC2\x81", "x"}}, "\x81", 0, 1, {}},
+        RuleCase{"UndefinedByteDropsNoPath", {{"a\x81/b\xC2\x81", "x"}}, "x -\x81", 0, 3, {{0, 0}}},
         RuleCase{"LineOfExactly10000", {{"p", line10000 + "\nend"}}, "xend", 0, 2, {{0, 0}}},
         RuleCase{"CutLineDoesNotJoinPieces", {{"p", line25000}}, "bz", 0, 2, {}},
         RuleCase{"CutLineFirstPieceEnd", {{"p", line25000}}, "yab", 0, 2, {{0, 0}}},
