@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -29,6 +30,12 @@ QFont resultsFont(const QString &family, int points)
     if (!family.isEmpty() && QFontDatabase().hasFamily(family))
         return QFont(family, size);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Platforms without a theme answer their general font here.
+    if (!QFontInfo(fixed).fixedPitch()) {
+        fixed.setFamily(QStringLiteral("monospace"));
+        fixed.setStyleHint(QFont::TypeWriter);
+        fixed.setFixedPitch(true);
+    }
     fixed.setPointSize(size);
     return fixed;
 }

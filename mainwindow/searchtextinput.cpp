@@ -17,6 +17,9 @@ SearchTextInput::SearchTextInput(QWidget *parent) : QLineEdit(parent)
     message->adjustSize();
     placeMessage();
     message->hide();
+    // The notice's text only sizes it here: a resize shows a notice that has text, and a fresh
+    // field must not claim that results were cut short.
+    message->clear();
     connect(message, &ClickableLabel::clicked, this, &SearchTextInput::messageClicked);
 
     hint = new QToolButton(this);

@@ -85,6 +85,9 @@ TEST(SearchTextInputTest, HintWidthStaysGoneOnceRefused)
 TEST(SearchTextInputTest, ResizeShowsTheNoticeAgainWhileItHasText)
 {
     auto input = shownInput(300, true);
+    // A fresh field has no notice to show.
+    EXPECT_FALSE(input->isMessageVisible());
+    EXPECT_GT(messageOf(*input)->width(), 0);
     input->showMessage(QStringLiteral("Press enter to see all results"));
     messageOf(*input)->hide();
     input->resize(400, 24);

@@ -32,16 +32,21 @@ protected:
     void withTabMenu(int position, const std::function<void(QMenu *)> &look)
     {
         bool seen = false;
-        QTimer::singleShot(50, [&] {
+        // Polls, since a loaded machine may open the menu later than any fixed delay.
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            seen = menu != nullptr;
-            if (menu) {
-                look(menu);
-                menu->close();
-            }
+            if (!menu || seen)
+                return;
+            seen = true;
+            poll.stop();
+            look(menu);
+            menu->close();
         });
+        poll.start();
         clickTab(position, Qt::RightButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 10000));
     }
     QAction *menuAction(QMenu *menu, const QString &text)
     {
