@@ -140,8 +140,10 @@ void SearchResults::markVisibleLines()
             continue;
         const QVector<QTextLayout::FormatRange> marks = m_highlighter.formatsFor(block.text());
         // Setting the formats lays the line out again, so only a change is set.
-        if (marks != block.layout()->formats())
+        if (marks != block.layout()->formats()) {
             block.layout()->setFormats(marks);
+            document()->markContentsDirty(block.position(), block.length());
+        }
         block.setUserState(m_markGeneration);
     }
 }
