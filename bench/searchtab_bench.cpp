@@ -4,7 +4,7 @@
 //           beside the engine's own time for the same text;
 //   full list: Enter on a common term to the flushed list (maxhits_allowed 1000000);
 //   step: Next result on that list; rewrite: one file's block rewritten in place.
-// usage: searchtab_bench --root DIR [--rare TERM] [--common TERM] [--repeat N]
+// usage: searchtab_bench --root DIR [--rare TERM] [--common TERM] [--full TERM] [--repeat N]
 #include "app/textindexworker.h"
 #include "engine/searchquery.h"
 #include "engine/textindex.h"
@@ -36,12 +36,13 @@ struct Options {
     QString root;
     QString rare = QStringLiteral("kvm_vcpu_on_spin");
     QString common = QStringLiteral("static");
+    QString full = QStringLiteral("mutex");
     int repeat = 5;
 };
 
 [[noreturn]] void usage()
 {
-    std::fprintf(stderr, "usage: searchtab_bench --root DIR [--rare TERM] [--common TERM] [--repeat N]\n");
+    std::fprintf(stderr, "usage: searchtab_bench --root DIR [--rare TERM] [--common TERM] [--full TERM] [--repeat N]\n");
     std::exit(2);
 }
 
@@ -59,6 +60,8 @@ Options parse(const QStringList &args)
             o.rare = value;
         else if (arg == QLatin1String("--common"))
             o.common = value;
+        else if (arg == QLatin1String("--full"))
+            o.full = value;
         else if (arg == QLatin1String("--repeat"))
             o.repeat = std::max(1, value.toInt());
         else
@@ -77,10 +80,14 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
-// Milliseconds of the engine alone for one text, run on the worker's thread as a search is.
+std::vector<TextIndexSearchResult> g_hits;
+int g_hitCount = 0;
+
+// Milliseconds of the engine alone for one text, run on the worker's thread as a search is; the
+// hits stay in g_hits, sorted as the worker sorts them.
 double engineMs(const QString &text, int maxHits)
 {
-    static std::vector<TextIndexSearchResult> hits;
+    std::vector<TextIndexSearchResult> &hits = g_hits;
     hits.resize(static_cast<size_t>(maxHits));
     double ms = 0;
     QMetaObject::invokeMethod(
@@ -92,8 +99,11 @@ double engineMs(const QString &text, int maxHits)
             query.setGroupMask(~groupMask_t(0));
             QElapsedTimer t;
             t.start();
-            g_textIndex.search(&query, hits.data(), maxHits);
+            g_hitCount = g_textIndex.search(&query, hits.data(), maxHits);
             ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            std::sort(hits.begin(), hits.begin() + g_hitCount, [](const auto &a, const auto &b) {
+                return a.fileIndex != b.fileIndex ? a.fileIndex < b.fileIndex : a.line < b.line;
+            });
         },
         Qt::BlockingQueuedConnection);
     return ms;
@@ -245,23 +255,41 @@ int main(int argc, char **argv)
         report("typing_burst", term, burst, extra.constData());
     }
 
-    // The full list of a common term.
-    std::vector<double> full;
-    int listed = 0;
-    for (int r = 0; r < o.repeat; ++r) {
-        clearInput(tab, input);
-        QTest::keyClicks(input, o.common);
-        clock.waitFor(o.common, 0);
-        QTest::qWait(200);
-        const qint64 from = clock.now();
-        QTest::keyClick(input, Qt::Key_Return);
-        full.push_back(clock.waitFor(o.common, from));
-        listed = tab->resultsView()->count();
+    // Full lists: Enter with the page shown, to the flushed list.
+    for (const QString &term : {o.full, o.common}) {
+        std::vector<double> full;
+        int listed = 0;
+        for (int r = 0; r < o.repeat; ++r) {
+            clearInput(tab, input);
+            QTest::keyClicks(input, term);
+            clock.waitFor(term, 0);
+            QTest::qWait(200);
+            const qint64 from = clock.now();
+            QTest::keyClick(input, Qt::Key_Return);
+            full.push_back(clock.waitFor(term, from));
+            listed = tab->resultsView()->count();
+        }
+        const QByteArray fullExtra = ",\"lines\":" + QByteArray::number(listed) + ",\"hits\":"
+                                     + QByteArray::number(tab->resultCount()) + ",\"engine_ms\":"
+                                     + QByteArray::number(engineMs(term, 1000000), 'f', 2);
+        report("enter_full_list", term, full, fullExtra.constData());
+
+        // The same hits: the tab's writer alone, then the view's flush alone.
+        std::vector<double> writer, flush;
+        SearchResults *view = tab->resultsView();
+        for (int r = 0; r < o.repeat; ++r) {
+            view->clearResults();
+            QElapsedTimer t;
+            t.start();
+            tab->writeGroupedResults(g_hits.data(), g_hitCount);
+            writer.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            view->flush();
+            flush.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
+        report("writer_only", term, writer);
+        report("flush_only", term, flush);
     }
-    const QByteArray fullExtra = ",\"lines\":" + QByteArray::number(listed) + ",\"hits\":"
-                                 + QByteArray::number(tab->resultCount()) + ",\"engine_ms\":"
-                                 + QByteArray::number(engineMs(o.common, 1000000), 'f', 2);
-    report("enter_full_list", o.common, full, fullExtra.constData());
 
     std::vector<double> steps;
     for (int i = 0; i < 50; ++i) {
