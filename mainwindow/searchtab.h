@@ -187,6 +187,7 @@ private:
     void markViewFlagsFromIndex(int fileIndex);
     void showResultLine(int line, bool mayAsk);
     void takeSavedState();
+    void findAgain(bool forward);
     void stopBusy();
 
     Ui_SearchTab *ui = nullptr;

@@ -380,30 +380,27 @@ void SearchTab::onShowFindReplace(int show)
     findBar->focusField(0);
 }
 
-void SearchTab::onFindNext()
+// The find bar's text while the bar shows, else the selection.
+void SearchTab::findAgain(bool forward)
 {
     SourceDocument2 *doc = ui->textFileContents;
-    if (findBar->isVisible()) {
-        const QString text = findBar->text(false);
-        if (!text.isEmpty())
-            doc->replaceAndFindNext(text, text, false, true);
-    } else if (doc->hasSelection()) {
-        const QString text = selectedText(doc);
-        doc->replaceAndFindNext(text, text, false, true);
-    }
+    QString text;
+    if (findBar->isVisible())
+        text = findBar->text(false);
+    else if (doc->hasSelection())
+        text = selectedText(doc);
+    if (!text.isEmpty())
+        doc->replaceAndFindNext(text, text, false, forward);
+}
+
+void SearchTab::onFindNext()
+{
+    findAgain(true);
 }
 
 void SearchTab::onFindPrev()
 {
-    SourceDocument2 *doc = ui->textFileContents;
-    if (findBar->isVisible()) {
-        const QString text = findBar->text(false);
-        if (!text.isEmpty())
-            doc->replaceAndFindNext(text, text, false, false);
-    } else if (doc->hasSelection()) {
-        const QString text = selectedText(doc);
-        doc->replaceAndFindNext(text, text, false, false);
-    }
+    findAgain(false);
 }
 
 void SearchTab::onFindNextForce()

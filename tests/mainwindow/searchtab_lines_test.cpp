@@ -31,6 +31,7 @@ protected:
             host.worker.writeFile(QString::fromLatin1(name), content);
         }
         host.worker.writeFile(QStringLiteral("gaps.txt"), "first\n\n\tpadded line\t\n");
+        host.worker.writeFile(QStringLiteral("long.txt"), QByteArray(9000, 'y') + "\n");
         QByteArray big;
         for (int i = 0; i < 200; ++i)
             big += "big " + QByteArray::number(i) + "\n";
@@ -42,7 +43,7 @@ protected:
             const QString name = QFile::decodeName(QByteArray(path.data, path.length)).section(QLatin1Char('/'), -1);
             files[name] = i;
         }
-        ASSERT_EQ(files.size(), 5u);
+        ASSERT_EQ(files.size(), 6u);
         tab = host.addTab();
         tab->resultsView()->setPageSize(false);
     }
@@ -115,6 +116,8 @@ TEST_F(ResultLinesTest, FormsWriteTheLinesOfTheirHits)
          {{a, 0}, {b, 0}}},
         {"trimmed texts lose their tabs", SearchTab::LIST_GROUPED, true, {{gaps, 2}},
          {pg, QStringLiteral(" 3: padded line")}, {{gaps, 0}, {gaps, 2}}},
+        {"a long line shows its first 1024 bytes", SearchTab::LIST_FLAT, false, {{file("long.txt"), 0}},
+         {path("long.txt") + QStringLiteral("(1): ") + QString(1024, QLatin1Char('y'))}, {{file("long.txt"), 0}}},
     };
     for (const auto &c : cases) {
         g_settings.setAppBool(APP_HITS_REMOVE_TABS, c.trim);
