@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -34,6 +35,12 @@ protected:
         a = host.worker.writeFile(QStringLiteral("a.txt"), "one hit\nplain\ntwo hit\n");
         b = host.worker.writeFile(QStringLiteral("b.txt"), "hit in b\n");
         jp = host.worker.writeFile(QStringLiteral("jp.txt"), QByteArray("\xe6\x97\xa5\xe6\x9c\xac marker\nend\n"));
+        // A name that is not UTF-8.
+        latinName = QFile::encodeName(host.worker.tree()) + "/caf\xe9.txt";
+        std::FILE *latin = std::fopen(latinName.constData(), "wb");
+        ASSERT_NE(latin, nullptr);
+        std::fputs("latin named\n", latin);
+        std::fclose(latin);
         host.worker.addGroup(QStringLiteral("g"), host.worker.tree());
         ASSERT_EQ(host.worker.scan(), 0);
         tab = host.addTab();
@@ -63,6 +70,7 @@ protected:
     SearchTabHost host;
     SearchTab *tab = nullptr;
     QString a, b, jp;
+    QByteArray latinName;
 };
 
 TEST_F(ShowTest, DoubleClickShowsTheHitAndABlankLineNothing)
@@ -227,6 +235,33 @@ TEST_F(ShowTest, EditingKeepsTheBytesOfTheFile)
     QTest::qWait(100);
     EXPECT_FALSE(doc()->state & SourceDocument2::STATE_CHANGED_ON_DISK);
     EXPECT_EQ(readWholeFile(jp), QByteArray("\xe6\x97\xa5\xe6\x9c\xac marker\nnew marker\nend\ntail"));
+}
+
+TEST_F(ShowTest, ANameThatIsNotUtf8IsShownButNeverEdited)
+{
+    ASSERT_TRUE(host.searchAll(tab, QStringLiteral("named")));
+    ASSERT_EQ(tab->resultsView()->count(), 2);
+    tab->showResult(1);
+    EXPECT_TRUE(viewText().startsWith(QStringLiteral("latin named")));
+    tab->checkChangedOnDisk();
+    EXPECT_FALSE(doc()->state & SourceDocument2::STATE_CHANGED_ON_DISK);
+    QStringList titles;
+    ModalAnswerer answerer({answerWith(titles, QMessageBox::Ok)});
+    QTest::mouseClick(barButton("btnEdit"), Qt::LeftButton);
+    EXPECT_EQ(titles.size(), 1);
+    EXPECT_FALSE(doc()->state & SourceDocument2::STATE_EDIT);
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(latinName)));
+}
+
+TEST_F(ShowTest, ALinePastTheEndOfAShrunkFileShowsTheFile)
+{
+    SearchResults *view = tab->resultsView();
+    view->setPageSize(false);
+    view->appendLine(QStringLiteral("gone"), 0, 500);
+    view->flush();
+    tab->showResult(0);
+    EXPECT_EQ(tab->selectedLine(), 0);
+    EXPECT_LT(doc()->caretLine(), doc()->lineCount());
 }
 
 TEST_F(ShowTest, NothingReadsTheTableWhileAScanMayChangeIt)
