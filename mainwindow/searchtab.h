@@ -201,6 +201,8 @@ private:
     int m_openFile = -1;
     bool m_limited = true;
     uint64_t m_searchId = 0;
+    // The request whose answer may replace unsaved edits (the user said Yes before it was sent).
+    uint64_t m_editsDroppableFor = 0;
     int m_resultCount = 0;
     groupMask_t m_groupMask = 0;
     sentRequest_t m_sent;

@@ -122,10 +122,8 @@ void SearchTab::showResultLine(int line, bool mayAsk)
     const bool sameFile = file == m_openFile;
     const bool editing = doc->state & SourceDocument2::STATE_EDIT;
     bool load = !sameFile || !g_textIndex.isFileCurrent(file);
-    if (load && (doc->state & SourceDocument2::STATE_MODIFIED)) {
-        if (!mayAsk || !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
-            return;
-    }
+    if (load && (doc->state & SourceDocument2::STATE_MODIFIED) && (!mayAsk || !askToDropEdits()))
+        return;
     // Edit mode holds the file's bytes as read from disk: the index's text is Windows-1252 and
     // saving it would write it back so.
     if (load && editing && sameFile) {
@@ -223,7 +221,7 @@ void SearchTab::stepResult(int step)
 void SearchTab::lineSourceReloadClicked()
 {
     SourceDocument2 *doc = ui->textFileContents;
-    if ((doc->state & SourceDocument2::STATE_MODIFIED) && !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+    if (!askToDropEdits())
         return;
     const int position = m_openFile == -1 ? -1 : doc->anchorPosition();
     const bool editing = doc->state & SourceDocument2::STATE_EDIT;
@@ -287,8 +285,7 @@ void SearchTab::editClicked()
 bool SearchTab::reloadFromDisk(int position, bool noQuestion)
 {
     SourceDocument2 *doc = ui->textFileContents;
-    if (!noQuestion && (doc->state & SourceDocument2::STATE_MODIFIED)
-        && !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+    if (!noQuestion && !askToDropEdits())
         return false;
     if (m_openFile < 0 || !tableReadable(m_openFile))
         return false;
@@ -544,7 +541,7 @@ void SearchTab::applyStyle(const Settings_Style::Lexer_t *theme)
     if (!theme)
         return;
     SourceDocument2 *doc = ui->textFileContents;
-    if ((doc->state & SourceDocument2::STATE_MODIFIED) && !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+    if (!askToDropEdits())
         return;
     doc->applyTheme(theme);
     ui->textFileHits->applyStyle(theme);

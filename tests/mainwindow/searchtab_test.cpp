@@ -280,6 +280,28 @@ TEST_F(SearchTabTest, UnsavedEditsAreOnlyDroppedAfterYes)
     EXPECT_EQ(answerer.unexpected(), 0);
 }
 
+// Edits made while a request was on its way were never offered to be dropped: its answer
+// replaces the list and keeps them.
+TEST_F(SearchTabTest, AnswersKeepEditsMadeAfterTheRequest)
+{
+    ASSERT_TRUE(host.type(tab, QStringLiteral("alpha")));
+    tab->showResult(1);
+    ASSERT_TRUE(tab->reloadFromDisk(-1, true));
+    SourceDocument2 *doc = tab->sourceView();
+    const int seen = host.resultsSeen(tab);
+    {
+        WorkerGate gate(host.worker.worker());
+        tab->search(QStringLiteral("beta"), true, -1, 0);
+        doc->send(QsciScintillaBase::SCI_SETSEL, 0, 0);
+        QTest::keyClicks(doc->viewport(), QStringLiteral("kept"));
+        ASSERT_TRUE(doc->state & SourceDocument2::STATE_MODIFIED);
+    }
+    ASSERT_TRUE(host.waitForResults(tab, seen));
+    EXPECT_EQ(tab->resultCount(), 2);
+    EXPECT_TRUE(doc->state & SourceDocument2::STATE_MODIFIED);
+    EXPECT_TRUE(QString::fromUtf8(doc->textRange(0, 4)) == QStringLiteral("kept"));
+}
+
 TEST_F(SearchTabTest, BadInputNeitherCrashesNorHangs)
 {
     QString terms;
