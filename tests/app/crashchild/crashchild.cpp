@@ -31,7 +31,8 @@ void printFunction(void *function, size_t size)
 
 __attribute__((noinline)) void storeToLowAddress()
 {
-    *reinterpret_cast<volatile int *>(16) = 1;
+    volatile uintptr_t address = 16; // not a constant the compiler could see through
+    *reinterpret_cast<volatile int *>(address) = 1;
 }
 
 __attribute__((noinline)) int readPastFileEnd()
