@@ -107,16 +107,16 @@ int main(int argc, char **argv)
         return 3;
     const char *kind = argv[3];
     if (std::strcmp(kind, "segv") == 0) {
-        printFunction(reinterpret_cast<void *>(&storeToLowAddress), 64);
+        printFunction(reinterpret_cast<void *>(&storeToLowAddress), 256);
         storeToLowAddress();
     } else if (std::strcmp(kind, "bus") == 0) {
         printFunction(reinterpret_cast<void *>(&readPastFileEnd), 512);
         return readPastFileEnd();
     } else if (std::strcmp(kind, "ill") == 0) {
-        printFunction(reinterpret_cast<void *>(&illegalInstruction), 64);
+        printFunction(reinterpret_cast<void *>(&illegalInstruction), 256);
         illegalInstruction();
     } else if (std::strcmp(kind, "fpe") == 0) {
-        printFunction(reinterpret_cast<void *>(&divideByZero), 64);
+        printFunction(reinterpret_cast<void *>(&divideByZero), 256);
         return divideByZero();
     } else if (std::strcmp(kind, "abort") == 0) {
         std::abort();
