@@ -1,5 +1,6 @@
 // Installs the crash handler and then crashes the way its arguments say:
-//   crashchild <folder> <message program, or ""> <segv|bus|ill|fpe|abort|overflow|second>
+//   crashchild <folder> <message program, or ""> <segv|bus|ill|fpe|abort|overflow|second|none>
+// "none" starts and ends threads, then ends normally.
 // Before crashing it prints "<offset of the crashing function> <size> <load base>" of the
 // function the first frame must lie in.
 #include "app/crashhandler.h"
@@ -125,6 +126,13 @@ int main(int argc, char **argv)
         OverflowThread thread;
         thread.start();
         thread.join();
+    } else if (std::strcmp(kind, "none") == 0) {
+        for (int round = 0; round < 4; ++round) {
+            IdleThread threads[8];
+            for (IdleThread &thread : threads)
+                thread.start();
+        }
+        return 0;
     } else if (std::strcmp(kind, "second") == 0) {
         IdleThread thread;
         thread.start();
