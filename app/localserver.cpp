@@ -76,7 +76,7 @@ void LocalServer::onRequest(LocalServerConnection *connection, const QJsonObject
     const QString op = request.value(QStringLiteral("op")).toString();
     TextIndexWorker *worker = TextIndexWorker::instance();
     const bool changesGroups = op == QLatin1String("setupgroups") || op == QLatin1String("addgroupdata");
-    if (changesGroups && worker && worker->scanPending()) {
+    if (changesGroups && (m_groupChangesHeld || (worker && worker->scanPending()))) {
         // The worker reads the group list while it scans; it is changed once the scan ended.
         connectWorker();
         m_deferred.append({connection, request});
@@ -369,10 +369,17 @@ void LocalServer::addGroupData(LocalServerConnection *connection, const QString 
     emit addNewGroupAndLocation(actionIndex, locations);
 }
 
+void LocalServer::setGroupChangesHeld(bool held)
+{
+    m_groupChangesHeld = held;
+    if (!held)
+        onScanEnded();
+}
+
 void LocalServer::onScanEnded()
 {
     TextIndexWorker *worker = TextIndexWorker::instance();
-    if (worker && worker->scanPending())
+    if (m_groupChangesHeld || (worker && worker->scanPending()))
         return;
     const QList<DeferredRequest> deferred = std::move(m_deferred);
     m_deferred.clear();

@@ -28,6 +28,9 @@ public:
     bool start();
     // How long a client may take to send its request, and how large it may be.
     void setRequestLimits(int timeoutMs, qint64 maxBytes);
+    // While held (the settings window is open and refers into the group list), requests that
+    // change the group list wait; releasing answers them, or leaves them to a pending scan.
+    void setGroupChangesHeld(bool held);
 
 signals:
     void guiSearch(QString query);
@@ -76,4 +79,5 @@ private:
     QList<PendingSearch> m_pending;
     QList<DeferredRequest> m_deferred;
     bool m_workerConnected = false;
+    bool m_groupChangesHeld = false;
 };
