@@ -56,13 +56,20 @@ const ButtonCase buttonCases[] = {
 INSTANTIATE_TEST_SUITE_P(Buttons, RescanDialogButtons, ::testing::ValuesIn(buttonCases),
                          [](const ::testing::TestParamInfo<ButtonCase> &info) { return std::string(info.param.name); });
 
-TEST(RescanDialog, ShowsTheTextAtItsFixedSize)
+TEST(RescanDialog, ShowsTheWholeTextAtAFixedSize)
 {
-    rescandialog dialog(QStringLiteral("You haven't scanned"));
-    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lblRescanText"))->text(), QStringLiteral("You haven't scanned"));
+    const QString text = QStringLiteral("You haven't scanned the content in your groups in 10 days. \n Do you want to perform the scan now?");
+    rescandialog dialog(text);
+    dialog.show();
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("lblRescanText"));
+    EXPECT_EQ(label->text(), text);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Auto - Rescan"));
-    EXPECT_EQ(dialog.minimumSize(), QSize(419, 107));
-    EXPECT_EQ(dialog.maximumSize(), QSize(419, 107));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_GE(dialog.width(), 419);
+    EXPECT_GE(dialog.height(), 107);
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        EXPECT_GE(button->width(), button->sizeHint().width()) << qPrintable(button->text());
 }
 
 const QDate today(2026, 12, 14);
