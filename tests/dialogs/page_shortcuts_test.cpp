@@ -1,6 +1,7 @@
 #include "dialogs/page_shortcuts.h"
 
 #include "dialogs/settingsdialog.h"
+#include "dialogs/support/bindingedit.h"
 #include "settings/settings_registry.h"
 #include "settings/support/temp_config.h"
 
@@ -29,21 +30,6 @@ protected:
     TempConfig config; // OK saves the settings
 
     static QTreeWidget *tree(QWidget *parent) { return parent->findChild<QTreeWidget *>(QStringLiteral("shortcuts")); }
-
-    // F2 on the row, the text typed over the old one, Return: as a user edits a binding.
-    static void typeBinding(QTreeWidget *view, int row, const QString &text)
-    {
-        view->setCurrentItem(view->topLevelItem(row), 1);
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_F2);
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the view commits the edit queued
-    }
 };
 
 TEST_F(BindingsPage, RowsFollowTheBindingTable)
@@ -114,7 +100,7 @@ TEST_P(BindingsKeyText, TypedTextIsStoredOrLeavesTheBinding)
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     auto *page = dialog.findChild<page_shortcuts *>();
-    typeBinding(tree(&dialog), KB_NEXT_RESULT, QString::fromLatin1(c.typed));
+    ASSERT_TRUE(typeBinding(tree(&dialog), KB_NEXT_RESULT, QString::fromLatin1(c.typed)));
     EXPECT_EQ(page->bindingText(KB_NEXT_RESULT), QString::fromLatin1(c.rowAfter));
 
     QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "app/textindexworker.h"
 #include "dialogs/page_settings.h"
 #include "dialogs/page_shortcuts.h"
+#include "dialogs/support/bindingedit.h"
 #include "settings/apppaths.h"
 #include "settings/settings_registry.h"
 #include "settings/support/modal_answerer.h"
@@ -48,21 +49,10 @@ protected:
         QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
 
-    // Types a key text into row 1 of the bindings page as a user would: F2, the text, Return.
     void editBinding(SettingsDialog &dialog, int row, const QString &text)
     {
         dialog.setCurrentPage(SettingsDialog::PageShortcuts);
-        auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("shortcuts"));
-        tree->setCurrentItem(tree->topLevelItem(row), 1);
-        tree->setFocus();
-        QTest::keyClick(tree, Qt::Key_F2);
-        QWidget *editor = QApplication::focusWidget();
-        ASSERT_NE(editor, tree);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the view commits the edit queued
+        ASSERT_TRUE(typeBinding(dialog.findChild<QTreeWidget *>(QStringLiteral("shortcuts")), row, text));
     }
 
     void showActive(QWidget &widget)
