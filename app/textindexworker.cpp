@@ -268,6 +268,11 @@ void TextIndexWorker::scan_(bool addAdCheck, bool useStateCache, const QString &
     QElapsedTimer timer;
     timer.start();
     m_lastScanSeconds.store(0.0f);
+    // Receivers of filesLoaded read the time at once: it is stored before the signal goes.
+    const auto finish = [&](int status) {
+        m_lastScanSeconds.store(float(timer.elapsed()) * 0.001f);
+        finishScan(status);
+    };
     m_stopRequested.store(false);
     g_textIndex.resetScan();
     const QString marker = stateCacheDir + QStringLiteral("/load.lock");
@@ -321,7 +326,7 @@ void TextIndexWorker::scan_(bool addAdCheck, bool useStateCache, const QString &
         m_state.store(Idle);
         g_textIndex.clear();
         g_textIndex.resetScan();
-        finishScan(int(g_textIndex.loadStatus()));
+        finish(int(g_textIndex.loadStatus()));
         return;
     }
     emit scanComplete();
@@ -335,7 +340,7 @@ void TextIndexWorker::scan_(bool addAdCheck, bool useStateCache, const QString &
         g_textIndex.resetScan();
         m_state.store(Idle);
         emit outOfMemory();
-        finishScan(int(g_textIndex.loadStatus()));
+        finish(int(g_textIndex.loadStatus()));
         return;
     }
     const bool stopped = status == 1 || status == 3;
@@ -356,8 +361,7 @@ void TextIndexWorker::scan_(bool addAdCheck, bool useStateCache, const QString &
         QFile::remove(marker);
     }
     m_state.store(Idle);
-    finishScan(status);
+    finish(status);
     g_textIndex.setChangeCallback(&TextIndexWorker::notifyFilesChanged, this);
-    m_lastScanSeconds.store(float(timer.elapsed()) * 0.001f);
     debugPrint("textIndex.scan: %.3f s\n", double(m_lastScanSeconds.load()));
 }

@@ -36,16 +36,25 @@ struct Options {
     bool rescan = false;
 };
 
+void printUsage(std::FILE* out)
+{
+    std::fprintf(out, "usage: indexbench --root DIR [--root DIR]... [--include SPEC] [--exclude SPEC]\n"
+                      "       [--threads N] [--case auto|sensitive|insensitive] [--match paths|contents|both]\n"
+                      "       [--query TEXT]... [--repeat N] [--max-hits N] [--hits-file PATH]\n"
+                      "       [--save-state DIR] [--load-state DIR] [--rescan]\n");
+}
+
 [[noreturn]] void usage(const char* problem)
 {
-    std::fprintf(stderr,
-                 "indexbench: %s\n"
-                 "usage: indexbench --root DIR [--root DIR]... [--include SPEC] [--exclude SPEC]\n"
-                 "       [--threads N] [--case auto|sensitive|insensitive] [--match paths|contents|both]\n"
-                 "       [--query TEXT]... [--repeat N] [--max-hits N] [--hits-file PATH]\n"
-                 "       [--save-state DIR] [--load-state DIR] [--rescan]\n",
-                 problem);
+    std::fprintf(stderr, "indexbench: %s\n", problem);
+    printUsage(stderr);
     std::exit(2);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 int positive(const char* text, const char* option)
@@ -66,6 +75,10 @@ Options parseArguments(int argc, char** argv)
             o.rescan = true;
             continue;
         }
+        if (arg == "--help" || arg == "-h") {
+            printUsage(stdout);
+            std::exit(0);
+        }
         if (i + 1 >= argc)
             usage(("missing value after " + arg).c_str());
         const char* value = argv[++i];
@@ -73,6 +86,9 @@ Options parseArguments(int argc, char** argv)
             std::string root = value;
             while (root.size() > 1 && root.back() == '/')
                 root.pop_back();
+            // A root that is not there would only be reported as an empty tree.
+            if (!isFolder(root))
+                usage(("--root " + root + " is not a folder").c_str());
             o.roots.push_back(root);
         } else if (arg == "--include") {
             o.include = value;

@@ -1,6 +1,7 @@
 #include "editor/sourcedocument2.h"
 
 #include "engine/chartables.h"
+#include "settings/casemode.h"
 #include "settings/manual.h"
 #include "settings/settings_registry.h"
 
@@ -348,9 +349,8 @@ void SourceDocument2::highlightSelectedWord(int start, int end)
         return;
     clearIndicator(kIndicator);
     const QByteArray word = selectedTextUtf8();
-    bool ok = false;
-    const int mode = g_settings.appString(APP_CHECK_CASESENS).toInt(&ok);
-    const bool caseSensitive = ok && (mode == 1 || (mode == 0 && hasUpperCase(word.constData())));
+    const int mode = caseMode();
+    const bool caseSensitive = mode == CASE_ON || (mode == CASE_AUTO && hasUpperCase(word.constData()));
     markTerms({searchTerm_t{QString::fromUtf8(word), caseSensitive}}, kIndicator);
 }
 

@@ -82,8 +82,10 @@ QByteArray encodeTextWithBom(const QByteArray &utf8, int bomRow)
     if (bomRow <= BOM_NONE || bomRow >= BOM_ROWS)
         return utf8;
     const bomEntry_t &e = g_bomTable[bomRow];
+    // The view's text carries no mark of its own: a leading U+FEFF is text and must be kept.
+    QTextCodec::ConverterState decodeState(QTextCodec::IgnoreHeader);
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(utf8.constData(), utf8.size(), &decodeState);
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QString text = QString::fromUtf8(utf8);
     QByteArray out(reinterpret_cast<const char *>(e.bom), e.bomLength);
     out += QTextCodec::codecForName(e.codecName)->fromUnicode(text.constData(), text.size(), &state);
     return out;

@@ -52,6 +52,17 @@ inline constexpr CharTable FoldTable =
 inline constexpr CharTable BinaryCharTable =
     chartables_detail::makeTable([](unsigned b) { return static_cast<uint8_t>(chartables_detail::binary(b)); });
 
+// Paths are UTF-8, so a term's UTF-8 form is matched against them with two more tables.
+// Utf8PathFoldTable: PathFoldTable for ASCII; every byte from 0x80 is part of a character and stays.
+inline constexpr CharTable Utf8PathFoldTable =
+    chartables_detail::makeTable([](unsigned b) { return b < 0x80 ? PathFoldTable[b] : static_cast<uint8_t>(b); });
+// Utf8TrailFoldTable: the byte after 0xC3, which with it encodes 0xC0 + (byte - 0x80): it folds as
+// that character folds, so the second bytes of the capitals 0xC0-0xDD gain 0x20.
+inline constexpr CharTable Utf8TrailFoldTable = chartables_detail::makeTable([](unsigned b) {
+    return b >= 0x80 && b <= 0xBF ? static_cast<uint8_t>(chartables_detail::fold(b + 0x40) - 0x40)
+                                  : static_cast<uint8_t>(b);
+});
+
 // Kept for the engine's start-up order: the tables are already complete, so this does nothing.
 inline void initCharTables() {}
 
@@ -101,6 +112,22 @@ inline bool equalSlashMapped(const char* text, const char* term, uint64_t n)
 inline bool equalFoldedOneSide(const char* text, const char* term, uint64_t n)
 {
     return equalMappedText<FoldTable>(text, term, n);
+}
+
+// A folded term's UTF-8 form against path bytes: a path byte that stands where the term has a
+// byte after 0xC3 folds through Utf8TrailFoldTable, every other one through Utf8PathFoldTable.
+// Outside a match the path's bytes are never decoded, so a path that is not valid UTF-8 is
+// compared byte by byte.
+inline bool equalUtf8Folded(const char* text, const char* term, uint64_t n)
+{
+    const auto* x = reinterpret_cast<const uint8_t*>(text);
+    const auto* y = reinterpret_cast<const uint8_t*>(term);
+    for (uint64_t i = 0; i < n; ++i) {
+        const uint8_t mapped = i > 0 && y[i - 1] == 0xC3 ? Utf8TrailFoldTable[x[i]] : Utf8PathFoldTable[x[i]];
+        if (mapped != y[i])
+            return false;
+    }
+    return true;
 }
 
 // A-Z and 0xC0-0xDD.

@@ -13,6 +13,41 @@ char* duplicate(const char* value)
     return strdup(value ? value : "");
 }
 
+// Code points of the bytes 0x80-0x9F; 0 where the code page defines no character.
+constexpr uint16_t kCodePoints80[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Writes the UTF-8 form of one Windows-1252 byte (at most three bytes); 0 for an undefined byte.
+int toUtf8(uint8_t b, char* out)
+{
+    const unsigned c = b >= 0x80 && b < 0xA0 ? kCodePoints80[b - 0x80] : b;
+    if (c == 0)
+        return 0;
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+}
+
+bool isAscii(const char* bytes, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (static_cast<uint8_t>(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 SearchQuery::~SearchQuery()
@@ -60,7 +95,7 @@ void SearchQuery::parse(const char* value, int caseMode)
         }
         const int32_t length = static_cast<int32_t>(p - start);
         if (length > 0)
-            terms[count++] = Term{text + (start - text), length, negate, caseSensitive};
+            terms[count++] = Term{text + (start - text), length, negate, caseSensitive, nullptr, 0};
         if (!*p)
             break;
         ++p;
@@ -73,12 +108,44 @@ void SearchQuery::parse(const char* value, int caseMode)
         for (int32_t k = 0; k < term.length; ++k)
             term.text[k] = static_cast<char>(PathFoldTable[static_cast<uint8_t>(term.text[k])]);
     }
+    makePathForms();
 
     debugPrint("Num terms: %d\n", count);
     for (int i = 0; i < count; ++i) {
         const Term& term = terms[i];
         debugPrint("[%d] %s%s '%.*s'\n", i, term.caseSensitive ? "c" : " ", term.negate ? "-" : " ",
                    static_cast<int>(term.length), term.text);
+    }
+}
+
+void SearchQuery::makePathForms()
+{
+    size_t size = 0;
+    for (int i = 0; i < count; ++i)
+        if (!isAscii(terms[i].text, terms[i].length))
+            size += 3 * size_t(terms[i].length);
+    if (size > 0)
+        pathBytes = static_cast<char*>(malloc(size));
+    char* w = pathBytes;
+    for (int i = 0; i < count; ++i) {
+        Term& term = terms[i];
+        if (isAscii(term.text, term.length)) {
+            term.pathText = term.text;
+            term.pathLength = term.length;
+            continue;
+        }
+        // Without its form (no memory, or an undefined byte) the term matches no path.
+        char* start = w;
+        for (int32_t k = 0; w && k < term.length; ++k) {
+            const int n = toUtf8(static_cast<uint8_t>(term.text[k]), w);
+            w = n > 0 ? w + n : nullptr;
+        }
+        if (w) {
+            term.pathText = start;
+            term.pathLength = static_cast<int32_t>(w - start);
+        } else {
+            w = start;
+        }
     }
 }
 
@@ -112,6 +179,8 @@ void SearchQuery::freeText()
 {
     free(text);
     text = nullptr;
+    free(pathBytes);
+    pathBytes = nullptr;
     textLength = 0;
     count = 0;
 }

@@ -34,10 +34,15 @@ public:
         int32_t length;
         uint8_t negate;
         uint8_t caseSensitive;
+        // The same term in UTF-8, the encoding of paths: text itself when it is ASCII, else in
+        // pathBytes; null with length 0 when the term holds a byte the code page leaves undefined.
+        const char* pathText;
+        int32_t pathLength;
     };
 
     const char* source = nullptr;  // the caller's text; never written
     char* text = nullptr;          // own copy, released with free
+    char* pathBytes = nullptr;     // the UTF-8 forms of terms outside ASCII, released with free
     int32_t textLength = 0;        // set only by setText
     Term terms[MaxTerms] = {};
     int32_t count = 0;
@@ -63,6 +68,10 @@ public:
     void clearText();
     void setText(const char* value);
     void freeText();
+
+private:
+    // The terms' UTF-8 forms, in one block for the whole query.
+    void makePathForms();
 };
 
 // The highlighter's search inside one line: the first position at or after start where some

@@ -75,6 +75,7 @@ void SearchThreadPool::prepare(TextIndexFile* const* tableFiles, int32_t tableCo
     for (int k = 0; k < m_termCount; ++k) {
         const SearchQuery::Term& term = q->terms[k];
         m_scanners[k].init(term.text, term.length, term.caseSensitive != 0);
+        m_pathScanners[k].initUtf8(term.pathText, term.pathLength, term.caseSensitive != 0);
         if (term.negate) {
             m_negatedBits |= 1u << k;
         } else {
@@ -199,7 +200,7 @@ bool SearchThreadPool::evaluateFile(int32_t fileIndex, const TextIndexFile* file
     if (m_paths) {
         pathHit = true;
         for (int k = 0; k < m_termCount; ++k) {
-            const bool found = m_scanners[k].occursIn(path, pathEnd);
+            const bool found = m_pathScanners[k].occursIn(path, pathEnd);
             if (m_negatedBits & (1u << k)) {
                 if (found)
                     return false;

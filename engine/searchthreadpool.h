@@ -75,6 +75,7 @@ private:
     bool lineIsHit(const char* begin, const char* end, uint32_t pathBits, uint32_t knownBits) const;
 
     TermScanner m_scanners[SearchQuery::MaxTerms];
+    TermScanner m_pathScanners[SearchQuery::MaxTerms];  // the terms' UTF-8 forms
     uint32_t m_negatedBits = 0;
     uint32_t m_positiveBits = 0;
     // Positive terms, longest first: the first one a hit line must hold is the one scanned for.

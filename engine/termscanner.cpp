@@ -2,6 +2,8 @@
 
 #include "engine/chartables.h"
 
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -28,11 +30,23 @@ bool imagesOf(const uint8_t* table, uint8_t value, uint8_t out[2], int* count)
 
 void TermScanner::init(const char* text, int32_t length, bool caseSensitive)
 {
+    setUp(text, length, caseSensitive ? SlashTable.data() : FoldTable.data());
+}
+
+void TermScanner::initUtf8(const char* text, int32_t length, bool caseSensitive)
+{
+    setUp(text, length, caseSensitive ? SlashTable.data() : Utf8PathFoldTable.data());
+    m_trailFold = !caseSensitive && m_possible && std::memchr(text, 0xC3, size_t(length - 1)) != nullptr;
+}
+
+void TermScanner::setUp(const char* text, int32_t length, const uint8_t* table)
+{
     m_text = reinterpret_cast<const uint8_t*>(text);
     m_length = length;
-    m_table = caseSensitive ? SlashTable.data() : FoldTable.data();
+    m_table = table;
     m_possible = length > 0 && text;
     m_vector = false;
+    m_trailFold = false;
 #if defined(__x86_64__)
     m_wide = __builtin_cpu_supports("avx2");
 #endif
@@ -79,6 +93,13 @@ const char* TermScanner::find(const char* fromText, const char* endText) const
         return nullptr;
     const uint8_t* from = reinterpret_cast<const uint8_t*>(fromText);
     const uint8_t* end = reinterpret_cast<const uint8_t*>(endText);
+    if (m_trailFold) {
+        // Only paths take this road, and they are short.
+        for (const uint8_t* p = from; p <= end - m_length; ++p)
+            if (equalUtf8Folded(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(m_text), m_length))
+                return reinterpret_cast<const char*>(p);
+        return nullptr;
+    }
     if (m_vector) {
 #if defined(__x86_64__)
         if (m_wide && end - from >= 64 + m_length)

@@ -11,6 +11,8 @@ class TermScanner
 {
 public:
     void init(const char* text, int32_t length, bool caseSensitive);
+    // For a term's UTF-8 form in paths: a folded term's bytes compare as equalUtf8Folded says.
+    void initUtf8(const char* text, int32_t length, bool caseSensitive);
 
     // Start of the first occurrence that lies wholly inside [from, end), or null.
     const char* find(const char* from, const char* end) const;
@@ -21,6 +23,7 @@ public:
     bool possible() const { return m_possible; }
 
 private:
+    void setUp(const char* text, int32_t length, const uint8_t* table);
     const char* findScalar(const uint8_t* from, const uint8_t* lastStart) const;
     const char* findVector(const uint8_t* from, const uint8_t* end) const;
 #if defined(__x86_64__)
@@ -34,6 +37,7 @@ private:
     bool m_possible = false;
     bool m_vector = false;  // first and last bytes each have at most two images
     bool m_wide = false;    // the processor has 32-byte compares
+    bool m_trailFold = false;  // a folded UTF-8 term with a letter of 0xC3: no one table fits
     uint8_t m_first[2] = {};
     uint8_t m_last[2] = {};
 };

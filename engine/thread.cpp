@@ -15,7 +15,14 @@ constexpr size_t kStackScale = 4;
 constexpr size_t kStackScale = 1;
 #endif
 
+std::atomic<Thread::StartHook> s_startHook{nullptr};
+
 } // namespace
+
+void Thread::setStartHook(StartHook hook)
+{
+    s_startHook.store(hook);
+}
 
 Thread::~Thread()
 {
@@ -29,6 +36,8 @@ void* Thread::entry(void* self)
 {
     auto* thread = static_cast<Thread*>(self);
     thread->threadId_.store(static_cast<uint32_t>(syscall(SYS_gettid)));
+    if (StartHook hook = s_startHook.load())
+        hook();
     int result = thread->run();
     thread->running_.store(false);
     return reinterpret_cast<void*>(static_cast<intptr_t>(result));

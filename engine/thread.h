@@ -32,6 +32,11 @@ public:
     // The kernel's id of the thread; all bits set until it was created.
     uint32_t threadId() const { return threadId_.load(); }
 
+    // Runs on every new thread before its body; the application sets it once, before the first
+    // thread starts (the crash handler gives each thread a signal stack of its own).
+    using StartHook = void (*)();
+    static void setStartHook(StartHook hook);
+
 protected:
     virtual int run() = 0;
 

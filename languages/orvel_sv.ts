@@ -644,4 +644,15 @@ Med ensamrätt.</translation>
         <translation>Genvägar</translation>
     </message>
 </context>
+<context>
+    <name>SearchTextInput</name>
+    <message>
+        <source>searchhint</source>
+        <translation>Varje ord du skriver måste finnas på raden, i valfri ordning.
+Ett ord som börjar med - får inte finnas på raden.
+Ord inom &quot;citattecken&quot; söks som en fras.
+Ett ord med stor bokstav matchar exakt skiftläge när skiftlägeskänsligheten är Auto.
+Enter visar alla resultat när listan blev avkortad.</translation>
+    </message>
+</context>
 </TS>

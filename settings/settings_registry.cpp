@@ -271,6 +271,18 @@ int Settings_Registry::editorParameterIndex(int index) const
     return validEditor(index) ? user.editors[static_cast<size_t>(index)].pindex : -1;
 }
 
+QString Settings_Registry::editorCurrentParameters(int index)
+{
+    if (!validEditor(index))
+        return QString();
+    Settings_User::editor_t &editor = user.editors[static_cast<size_t>(index)];
+    if (editor.pindex < 0 || editor.pindex >= editor.parms.size()) {
+        editor.parms.append(QString());
+        editor.pindex = 0;
+    }
+    return editor.parms.at(editor.pindex);
+}
+
 void Settings_Registry::setEditorParameterIndex(int index, int pindex)
 {
     if (validEditor(index))

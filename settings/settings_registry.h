@@ -72,6 +72,10 @@ public:
     void addEditor(const QString &path, const QStringList &parms, const QString &customIcon, int flags, int pindex);
     void addEditorParameter(int index, const QString &text);
     int editorParameterIndex(int index) const;
+    // The argument template a launch of editor `index` uses: its selected one. A selection that
+    // names no template (-1 too) appends an empty template, uses the first and becomes 0, so
+    // that launches do not append one more each time. Empty for an index outside the list.
+    QString editorCurrentParameters(int index);
     void setEditorParameterIndex(int index, int pindex);
     int checkoutEditorIndex() const;
     bool hasEditor(const QString &path) const;

@@ -13,6 +13,32 @@ namespace {
 
 const QString kSettings = QStringLiteral("settings");
 
+// Hands out the lowest mask index no group holds. Indices are only ever taken while it lives,
+// so each search resumes where the last one stopped.
+class FreeMaskIndices
+{
+public:
+    explicit FreeMaskIndices(const std::vector<Settings_User::group_t> &groups)
+    {
+        for (const Settings_User::group_t &group : groups)
+            if (group.maskIndex >= 0 && group.maskIndex <= Settings_User::MaxMaskIndex)
+                m_taken[static_cast<size_t>(group.maskIndex)] = true;
+    }
+    int take()
+    {
+        while (m_next <= Settings_User::MaxMaskIndex && m_taken[static_cast<size_t>(m_next)])
+            ++m_next;
+        if (m_next > Settings_User::MaxMaskIndex)
+            return -1;
+        m_taken[static_cast<size_t>(m_next)] = true;
+        return m_next;
+    }
+
+private:
+    std::array<bool, Settings_User::MaxMaskIndex + 1> m_taken{};
+    int m_next = 0;
+};
+
 // Text directly inside the current element; nested elements are passed over.
 QString elementText(QXmlStreamReader &xml)
 {
@@ -139,6 +165,9 @@ bool Settings_User::loadDocument(const QString &fileName, int sections, bool *we
 // root. Walked token by token rather than recursively, so deep nesting cannot exhaust the stack.
 void Settings_User::readSettings(QXmlStreamReader &xml, int sections)
 {
+    groupKeys_t groupKeys;
+    for (const group_t &group : groups)
+        groupKeys.insert(qMakePair(group.name, group.locations.size()));
     int depth = 0; // open elements that are no section, below the root
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -173,7 +202,7 @@ void Settings_User::readSettings(QXmlStreamReader &xml, int sections)
             continue;
         }
         if (name == QLatin1String("groups"))
-            readGroups(xml);
+            readGroups(xml, groupKeys);
         else if (name == QLatin1String("pathidentifiers"))
             readPathIdentifiers(xml);
         else if (name == QLatin1String("editors"))
@@ -187,7 +216,7 @@ void Settings_User::readSettings(QXmlStreamReader &xml, int sections)
     }
 }
 
-void Settings_User::readGroups(QXmlStreamReader &xml)
+void Settings_User::readGroups(QXmlStreamReader &xml, groupKeys_t &keys)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("group")) {
@@ -214,11 +243,11 @@ void Settings_User::readGroups(QXmlStreamReader &xml)
         }
         if (xml.hasError())
             return; // records cut short by an error are not taken
-        const bool duplicate = std::any_of(groups.begin(), groups.end(), [&](const group_t &g) {
-            return g.name == group.name && g.locations.size() == group.locations.size();
-        });
-        if (!duplicate)
+        const QPair<QString, size_t> key(group.name, group.locations.size());
+        if (!keys.contains(key)) {
+            keys.insert(key);
             groups.push_back(std::move(group));
+        }
     }
 }
 
@@ -508,28 +537,25 @@ void Settings_User::createDefaultFilters()
 
 int Settings_User::freeMaskIndex() const
 {
-    std::array<bool, MaxMaskIndex + 1> taken{};
-    for (const group_t &group : groups)
-        if (group.maskIndex >= 0 && group.maskIndex <= MaxMaskIndex)
-            taken[static_cast<size_t>(group.maskIndex)] = true;
-    for (int i = 0; i <= MaxMaskIndex; ++i)
-        if (!taken[static_cast<size_t>(i)])
-            return i;
-    return 0;
+    return FreeMaskIndices(groups).take();
 }
 
 void Settings_User::repairMaskIndices()
 {
-    std::array<std::vector<group_t *>, MaxMaskIndex + 1> byIndex;
     for (group_t &group : groups) {
         // An index no mask bit can hold is as good as none.
-        if (group.maskIndex < 0 || group.maskIndex > MaxMaskIndex) {
+        if (group.maskIndex < 0 || group.maskIndex > MaxMaskIndex)
             group.maskIndex = -1;
-            group.maskIndex = freeMaskIndex();
-        }
-        byIndex[static_cast<size_t>(group.maskIndex)].push_back(&group);
+    }
+    FreeMaskIndices free(groups);
+    std::array<std::vector<group_t *>, MaxMaskIndex + 1> byIndex;
+    for (group_t &group : groups) {
+        if (group.maskIndex < 0)
+            group.maskIndex = free.take();
+        if (group.maskIndex >= 0)
+            byIndex[static_cast<size_t>(group.maskIndex)].push_back(&group);
     }
     for (const std::vector<group_t *> &holders : byIndex)
         for (size_t i = 1; i < holders.size(); ++i)
-            holders[i]->maskIndex = freeMaskIndex();
+            holders[i]->maskIndex = free.take();
 }

@@ -4,6 +4,8 @@
 #include "settings/settings_base.h"
 
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -96,10 +98,11 @@ public:
     void setFilterBoxes(const QList<filterBox_t> &boxes);
     void createDefaultFilters();
 
-    // Lowest mask index 0..62 that no group has; 0 when all are taken.
+    // Lowest mask index 0..62 that no group has; -1 when all are taken.
     int freeMaskIndex() const;
     // Gives every group without a valid index, or with one an earlier group holds, the
-    // lowest free one.
+    // lowest free one. Once all 63 are taken a group is left with -1, no bit of its own, rather
+    // than sharing one with another group's files; a later repair gives it one that came free.
     void repairMaskIndices();
 
     std::vector<group_t> groups;
@@ -116,9 +119,10 @@ private:
     // wellFormed, when given, tells whether the document parsed to its end without error.
     bool loadDocument(const QString &fileName, int sections, bool *wellFormed);
     void writeBody(QXmlStreamWriter &xml) const;
+    // A group read is dropped when one of the same name and location count is already held.
+    using groupKeys_t = QSet<QPair<QString, size_t>>;
     void readSettings(QXmlStreamReader &xml, int sections);
-    void readGroups(QXmlStreamReader &xml);
-    void readGroup(QXmlStreamReader &xml);
+    void readGroups(QXmlStreamReader &xml, groupKeys_t &keys);
     static location_t readLocation(QXmlStreamReader &xml);
     void readPathIdentifiers(QXmlStreamReader &xml);
     void readEditors(QXmlStreamReader &xml);

@@ -146,10 +146,23 @@ TEST_F(DocumentTest, SelectedWordMarksItsWholeWordOccurrences)
         doc->onSelectionChanged(false);
         EXPECT_EQ(indicatorRanges(*doc, 6), c.marks) << c.s;
     }
-    g_settings.setAppString(APP_CHECK_CASESENS, QStringLiteral("2"));
-    select(17, 20);
-    doc->onSelectionChanged(false);
-    EXPECT_EQ(indicatorRanges(*doc, 6), (R{{0, 3}, {8, 11}, {17, 20}}));
+    // Off, and texts that are no mode at all: "true" (the stored default) and 5 read as automatic.
+    const struct {
+        const char *setting;
+        R marks;
+    } modes[] = {
+        {"2", R{{0, 3}, {8, 11}, {17, 20}}},
+        {"true", R{{17, 20}}},
+        {"5", R{{17, 20}}},
+    };
+    for (const auto &m : modes) {
+        g_settings.setAppString(APP_CHECK_CASESENS, QString::fromLatin1(m.setting));
+        select(0, 0);
+        doc->onSelectionChanged(false);
+        select(17, 20);
+        doc->onSelectionChanged(false);
+        EXPECT_EQ(indicatorRanges(*doc, 6), m.marks) << m.setting;
+    }
 }
 
 TEST_F(DocumentTest, BracesAreMatchedNextToTheCaret)

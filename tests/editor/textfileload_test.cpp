@@ -202,6 +202,36 @@ TEST_F(SaveTest, EditsAreWrittenInTheFilesEncodingAndLineEnds)
     }
 }
 
+// A text that itself begins with U+FEFF keeps it behind the file's mark, edited or not.
+TEST_F(SaveTest, TextThatBeginsWithAMarkKeepsItBehindTheFilesMark)
+{
+    const QString text = QStringLiteral("\ufeffx\n");
+    const QString typed = QStringLiteral("\ufeffx\ny");
+    const struct {
+        QByteArray mark;
+        QByteArray (*encode)(const QString &);
+    } cases[] = {
+        {QByteArray("\xEF\xBB\xBF"), [](const QString &s) { return s.toUtf8(); }},
+        {QByteArray("\xFF\xFE", 2), utf16le},
+        {QByteArray("\xFE\xFF", 2), utf16be},
+    };
+    for (const auto &c : cases) {
+        const QString file = path("doubled.txt");
+        const QByteArray bytes = c.mark + c.encode(text);
+        ASSERT_TRUE(writeFileBytes(file, bytes));
+        load(file);
+        touch();
+        doc.onSave();
+        EXPECT_EQ(readFileBytes(file).toHex(), bytes.toHex());
+
+        doc.send(SB::SCI_DOCUMENTEND);
+        QTest::keyClick(&doc, Qt::Key_Y);
+        doc.onSave();
+        EXPECT_EQ(readFileBytes(file).toHex(), (c.mark + c.encode(typed)).toHex());
+        EXPECT_FALSE(modified());
+    }
+}
+
 TEST_F(SaveTest, NothingIsWrittenWithoutEditsOrWhenReadOnly)
 {
     const QString file = path("same.txt");

@@ -15,25 +15,37 @@
 
 namespace {
 
-// Runs a command line and returns its standard output; fails the test when it does not exit 0
-// (grep's 1, "nothing found", counts as success).
-std::string run(const std::string& command, bool grepStyle = false)
-{
+struct Outcome {
+    int code = -1;
     std::string out;
+};
+
+// Runs a command line and returns its exit code and standard output.
+Outcome execute(const std::string& command)
+{
+    Outcome result;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         ADD_FAILURE() << "cannot run " << command;
-        return out;
+        return result;
     }
     char buffer[4096];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
+        result.out.append(buffer, n);
     const int status = pclose(pipe);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (!(code == 0 || (grepStyle && code == 1)))
-        ADD_FAILURE() << command << " exited with " << code;
-    return out;
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Runs a command line and returns its standard output; fails the test when it does not exit 0
+// (grep's 1, "nothing found", counts as success).
+std::string run(const std::string& command, bool grepStyle = false)
+{
+    const Outcome result = execute(command);
+    if (!(result.code == 0 || (grepStyle && result.code == 1)))
+        ADD_FAILURE() << command << " exited with " << result.code;
+    return result.out;
 }
 
 std::string quoted(const std::string& text)
@@ -158,6 +170,34 @@ TEST(IndexBench, ContentHitsEqualGrep)
         if (std::string(c.term) != "absent") {
             EXPECT_FALSE(grep.empty()) << "the fixture should hold the term";
         }
+    }
+#endif
+}
+
+TEST(IndexBench, HelpAndMissingRootsAreToldApart)
+{
+#ifndef TARNELO_INDEXBENCH_PATH
+    GTEST_SKIP() << "indexbench is not built in this configuration";
+#else
+    TempDir dir;
+    const std::string bench = TARNELO_INDEXBENCH_PATH;
+    const std::string missing = quoted(dir.file("absent"));
+    const struct {
+        std::string arguments;
+        bool succeeds;
+        const char* says;
+    } cases[] = {
+        {"--help", true, "usage: indexbench"},
+        {"-h", true, "usage: indexbench"},
+        {"--root " + missing, false, "is not a folder"},
+        {"--root " + quoted(dir.path()) + " --root " + missing, false, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome result = execute(bench + " " + c.arguments + " 2>&1");
+        EXPECT_EQ(result.code == 0, c.succeeds) << result.code;
+        EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("\"phase\""), std::string::npos) << result.out;
     }
 #endif
 }

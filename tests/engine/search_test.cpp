@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AutoCaseFoldsLower", {{"p", "Foo\nfoo\nFOO\nfo"}}, "foo", 1, 2, {{0, 0}, {0, 1}, {0, 2}}},
         RuleCase{"InsensitiveLatin", {{"p", "\xFC" "ber\n" + latin + "\nUBER"}}, latin, 2, 2, {{0, 0}, {0, 1}}},
         RuleCase{"SensitiveLatin", {{"p", "\xFC" "ber\n" + latin}}, latin, 1, 2, {{0, 1}}},
+        RuleCase{"UndefinedByteMatchesNoPath", {{"a\x81/b\xC2\x81", "x"}}, "\x81", 0, 1, {}},
+        RuleCase{"UndefinedByteDropsNoPath", {{"a\x81/b\xC2\x81", "x"}}, "x -\x81", 0, 3, {{0, 0}}},
         RuleCase{"LineOfExactly10000", {{"p", line10000 + "\nend"}}, "xend", 0, 2, {{0, 0}}},
         RuleCase{"CutLineDoesNotJoinPieces", {{"p", line25000}}, "bz", 0, 2, {}},
         RuleCase{"CutLineFirstPieceEnd", {{"p", line25000}}, "yab", 0, 2, {{0, 0}}},
@@ -267,12 +269,24 @@ public:
     std::string word(size_t maxPieces = 3)
     {
         static const char* const pieces[] = {"ab", "Ab", "AB", "a/b", "a\\b", "b", "ba", "\xC4", "\xE4", "\xD7",
-                                             "\xF7", "\xDF", "\xDE", "x", "-", "(", ")", "1", "_"};
+                                             "\xF7", "\xDF", "\xDE", "x", "-", "(", ")", "1", "_",
+                                             "\x80", "\x8A", "\x9A", "\x81"};
         std::string w;
         const size_t n = 1 + pick(maxPieces);
         for (size_t i = 0; i < n; ++i)
             w += pieces[pick(sizeof pieces / sizeof pieces[0])];
         return w;
+    }
+
+    // Names as the file system holds them: mostly UTF-8, some with bytes that are not, and some
+    // with UTF-8 letters next to the ones the engine's text has (0xC5 0x80 beside 0xC5 0xA0).
+    std::string pathWord()
+    {
+        const std::string w = word();
+        std::string utf8;
+        if (chance(80) && searchref::toUtf8(w, &utf8))
+            return utf8 + (chance(10) ? "\xC5\x80" : "");
+        return chance(10) ? w + "\xC3" : w;
     }
 
     std::string text(size_t maxWords, const char* separators)
@@ -291,7 +305,10 @@ public:
         std::string content = text(60, "  \n\n\t/");
         if (chance(5))
             content += std::string(10000 - pick(3), 'a') + word() + "\n" + word();
-        auto f = searchref::makeFile(text(4, "/") + word(), content, 1ull << pick(2));
+        std::string path;
+        for (size_t n = pick(5); n > 0; --n)
+            path += pathWord() + "/";
+        auto f = searchref::makeFile(path + pathWord(), content, 1ull << pick(2));
         if (chance(5))
             f->setFlag(TextIndexFile::skipBinary, true);
         if (chance(10))

@@ -1,8 +1,10 @@
 #include "engine/chartables.h"
 #include "engine/searchquery.h"
+#include "engine/textdecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,73 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"InsensitiveLatinFold", mixedLatin, 2, {{"x\xE0\xFD\xDE\xDF\xF7y", false, false}}},
         ParseCase{"SensitiveLatinKeeps", mixedLatin, 0, {{mixedLatin, false, true}}}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+// Paths are UTF-8, so every term also carries its UTF-8 form; none when a byte has no character.
+struct PathFormCase
+{
+    const char* name;
+    std::string text;
+    int mode;
+    std::vector<std::optional<std::string>> forms;
+};
+
+class PathFormTest : public ::testing::TestWithParam<PathFormCase>
+{
+};
+
+TEST_P(PathFormTest, TermsCarryTheirUtf8Form)
+{
+    const PathFormCase& c = GetParam();
+    SearchQuery q;
+    q.parse(c.text.c_str(), c.mode);
+    std::vector<std::optional<std::string>> forms;
+    for (int i = 0; i < q.count; ++i) {
+        const SearchQuery::Term& t = q.terms[i];
+        forms.push_back(t.pathText ? std::optional<std::string>(std::string(t.pathText, size_t(t.pathLength)))
+                                   : std::nullopt);
+        if (!t.pathText) {
+            EXPECT_EQ(t.pathLength, 0);
+        }
+    }
+    EXPECT_EQ(forms, c.forms);
+}
+
+const std::optional<std::string> noForm;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PathFormTest,
+    ::testing::Values(
+        PathFormCase{"AsciiAsMapped", "Foo\\Bar", 2, {"foo/bar"}},
+        PathFormCase{"FoldedLatin", "R\xC9SUM\xC9", 2, {"r\xC3\xA9sum\xC3\xA9"}},
+        PathFormCase{"SensitiveLatin", "R\xC9SUM\xC9", 0, {"R\xC3\x89SUM\xC3\x89"}},
+        PathFormCase{"AutoUpperLatin", "\xC9" "cole \xE9" "cole", 1, {"\xC3\x89" "cole", "\xC3\xA9" "cole"}},
+        PathFormCase{"ThreeBytes", "\x80\x85\x99", 0, {"\xE2\x82\xAC\xE2\x80\xA6\xE2\x84\xA2"}},
+        PathFormCase{"FoldLeavesOtherLetters", "\x8A\xDE", 2, {"\xC5\xA0\xC3\x9E"}},
+        PathFormCase{"UndefinedBytes", "a\x81 \x8D \x8F -\x90 (x \x9D) b", 0, {noForm, noForm, noForm, noForm, noForm, "b"}},
+        PathFormCase{"MixedTerms", "x.c c\xF3" "digo -\xE9t\xE9", 1, {"x.c", "c\xC3\xB3" "digo", "\xC3\xA9t\xC3\xA9"}}),
+    [](const ::testing::TestParamInfo<PathFormCase>& info) { return std::string(info.param.name); });
+
+// The content decoder turns each UTF-8 form back into its byte, so a term finds in paths the
+// characters it finds in contents.
+TEST_F(SearchQueryTest, EveryFormDecodesBackToItsByte)
+{
+    const std::string undefined = "\x81\x8D\x8F\x90\x9D";
+    for (int b = 0x80; b < 0x100; ++b) {
+        const std::string text(1, static_cast<char>(b));
+        SearchQuery q;
+        q.parse(text.c_str(), SearchQuery::CaseSensitive);
+        ASSERT_EQ(q.count, 1) << b;
+        const SearchQuery::Term& t = q.terms[0];
+        if (undefined.find(text) != std::string::npos) {
+            EXPECT_EQ(t.pathText, nullptr) << b;
+            continue;
+        }
+        int32_t codePoint = 0;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(t.pathText);
+        ASSERT_EQ(decodeUtf8(bytes, uint64_t(t.pathLength), &codePoint), t.pathLength) << b;
+        EXPECT_EQ(toWindows1252(codePoint), b);
+    }
+}
 
 TEST_F(SearchQueryTest, FortyWordsGiveTheFirstThirtyTwo)
 {

@@ -72,6 +72,36 @@ TEST_F(TermScannerTest, Cases)
     }
 }
 
+// Paths are UTF-8; terms come in their UTF-8 form, folded where the term is.
+TEST_F(TermScannerTest, Utf8FormsInPaths)
+{
+    const std::string longPrefix(100, 'x');
+    const Case cases[] = {
+        {"R\xC3\x89SUM\xC3\x89", "r\xC3\xA9sum\xC3\xA9", false, 0},
+        {"x/\xC3\x89" "COLE", "\xC3\xA9" "cole", false, 2},
+        {"\xC3\x89" "COLE", "\xC3\xA9" "cole", true, -1},
+        {"\xC3\x89" "COLE", "\xC3\x89" "COLE", true, 0},
+        {"\xC3\x97", "\xC3\xB7", false, 0},          // as the code page's fold: 0xD7 to 0xF7
+        {"\xC3\x9E", "\xC3\xBE", false, -1},         // 0xDE does not fold
+        {"\xC5\x80", "\xC5\xA0", false, -1},         // a second byte folds only after 0xC3
+        {"\xC5\xA0", "\xC5\xA1", false, -1},         // letters outside 0xC0-0xDD compare exactly
+        {"A\\\xC3\x80", "a/\xC3\xA0", false, 0},
+        {"\xC3\xC3\x80", "\xC3\xA0", false, 1},
+        {"caf\xE9", "caf\xC3\xA9", false, -1},         // not UTF-8: compared byte by byte
+        {"caf\xC3", "caf\xC3\xA0", false, -1},
+        {"\xE2\x82\xAC", "\xE2\x82\xAC", false, 0},
+        {longPrefix + "\xC3\x89t\xC3\x89", "\xC3\xA9t\xC3\xA9", false, 100},
+        {longPrefix + "\xE2\x82\xAC", "\xE2\x82\xAC", true, 100},
+        {longPrefix + "AB\\C", "ab/c", false, 100},
+    };
+    for (const Case& c : cases) {
+        TermScanner scanner;
+        scanner.initUtf8(c.term.data(), static_cast<int32_t>(c.term.size()), c.caseSensitive);
+        const char* at = scanner.find(c.text.data(), c.text.data() + c.text.size());
+        EXPECT_EQ(at ? at - c.text.data() : -1, c.expected) << c.text << " / " << c.term;
+    }
+}
+
 TEST_F(TermScannerTest, AgreesWithThePlainRuleOnRandomText)
 {
     // A small alphabet with both cases, both separators and Latin-1 pairs makes matches frequent.

@@ -189,6 +189,57 @@ TEST_F(TextIndexTest, SearchAndCompletionThroughTheFacade)
     prefix.freeText();
 }
 
+// Names are UTF-8 on disk while query terms are Windows-1252, as the engine's text is.
+TEST_F(TextIndexTest, TermsOutsideAsciiFindUtf8Names)
+{
+    dir.write("r\xC3\xA9sum\xC3\xA9.txt", "curriculum vitae\n");
+    dir.write("C\xC3\xB3" "digo/x.c", "int classe;\n");
+    dir.write("\xC3\x89" "COLE", "classe unique\n");
+    dir.write("prix-\xE2\x82\xAC.txt", "total: 5 \xE2\x82\xAC\n");
+    dir.write("caf\xE9.txt", "caf\xC3\xA9 cr\xC3\xA8me\n");  // a name that is not UTF-8
+    rescan();
+    ASSERT_EQ(g_textIndex.fileCount(), 5);
+
+    const std::string resume = "r\xC3\xA9sum\xC3\xA9.txt";
+    const std::string codigo = "C\xC3\xB3" "digo/x.c";
+    const std::string ecole = "\xC3\x89" "COLE";
+    const std::string prix = "prix-\xE2\x82\xAC.txt";
+    const std::string latin1 = "caf\xE9.txt";
+    struct Case {
+        const char* query;
+        int flags;
+        int caseMode;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"r\xE9sum\xE9", 1, 0, {resume + ":-1"}},
+        {"r\xE9sum\xE9", 1, 1, {resume + ":-1"}},
+        {"R\xC9SUM\xC9", 1, 1, {}},
+        {"R\xC9SUM\xC9", 1, 2, {resume + ":-1"}},
+        {"\xC9" "COLE", 1, 0, {ecole + ":-1"}},
+        {"\xE9" "cole", 1, 0, {}},
+        {"\xE9" "cole", 1, 1, {ecole + ":-1"}},
+        {"\xC9" "cole", 1, 2, {ecole + ":-1"}},
+        {"C\xD3" "DIGO", 1, 2, {codigo + ":-1"}},
+        {"C\xF3" "digo\\x", 1, 1, {codigo + ":-1"}},
+        {"\x80", 1, 0, {prix + ":-1"}},
+        {"\x80", 3, 2, {prix + ":0"}},
+        {"-\x80 .txt", 1, 2, {latin1 + ":-1", resume + ":-1"}},
+        {"txt -r\xE9sum\xE9", 1, 2, {latin1 + ":-1", prix + ":-1"}},
+        {"classe -\xE9" "cole", 3, 2, {codigo + ":0"}},
+        {"int c\xF3" "digo", 3, 1, {codigo + ":0"}},
+        {"c\xF3" "digo x.c", 3, 1, {codigo + ":-1"}},
+        {"\xE9" "cole classe", 3, 2, {ecole + ":0"}},
+        {"\xE9" "cole classe", 2, 2, {}},
+        {"caf\xE9", 1, 2, {}},
+        {"caf\xE9", 3, 2, {latin1 + ":0"}},
+        {"caf", 1, 2, {latin1 + ":-1"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hits(c.query, c.flags, c.caseMode), c.expected)
+            << c.query << " flags " << c.flags << " mode " << c.caseMode;
+}
+
 TEST_F(TextIndexTest, RescanFollowsEditsDeletionsAndAdditions)
 {
     writeFixture();

@@ -250,7 +250,7 @@ TEST_F(RegistryTest, GroupsAndMaskIndices)
         all.push_back(i);
     const Case cases[] = {
         {"lowest free", {0, 1, 3}, -1, 2},
-        {"all taken", all, -1, 0},
+        {"all taken: no bit rather than a shared one", all, -1, -1},
         {"given index kept", {0}, 0, 0},
         {"given large index kept", {}, 70, 70},
         {"empty store", {}, -5, 0},

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -269,6 +270,41 @@ TEST_F(UserSettingsTest, MaskIndicesStayDistinctForSixtyThreeGroups)
     EXPECT_EQ(store.groups[0].maskIndex, 7);
 }
 
+// Past 63 groups no bit is left: the rest get none instead of sharing bit 0, keep none through a
+// save, and take a bit that came free at the next load.
+TEST_F(UserSettingsTest, GroupsPastTheLastBitGetNone)
+{
+    QByteArray groups;
+    for (int i = 0; i < 65; ++i)
+        groups += groupXml("g" + QByteArray::number(i), i < 64 ? "<current_maskindex>7</current_maskindex>" : "");
+    Settings_User store = loaded("<groups>" + groups + "</groups>");
+    ASSERT_EQ(store.groups.size(), 65u);
+    std::vector<int> counts(64, 0);
+    for (const Group &g : store.groups)
+        ++counts[static_cast<size_t>(g.maskIndex + 1)];
+    EXPECT_EQ(counts[0], 2) << "groups without a bit";
+    EXPECT_EQ(std::count(counts.begin() + 1, counts.end(), 1), 63) << "every bit held once";
+    // The group without an index took bit 0 first; the last two sharing 7 found none.
+    EXPECT_EQ(store.groups[64].maskIndex, 0);
+    EXPECT_EQ(store.groups[62].maskIndex, -1);
+    EXPECT_EQ(store.groups[63].maskIndex, -1);
+    EXPECT_EQ(store.freeMaskIndex(), -1);
+
+    const QString path = file("full.settings");
+    ASSERT_TRUE(store.writeTo(path));
+    const int freed = store.groups[10].maskIndex;
+    Settings_User reread;
+    ASSERT_TRUE(reread.readFrom(path));
+    ASSERT_EQ(reread.groups.size(), 65u);
+    EXPECT_EQ(reread.groups[62].maskIndex, -1);
+    EXPECT_EQ(reread.groups[63].maskIndex, -1);
+
+    reread.groups.erase(reread.groups.begin() + 10);
+    reread.repairMaskIndices();
+    EXPECT_EQ(reread.groups[61].maskIndex, freed);
+    EXPECT_EQ(reread.groups[62].maskIndex, -1);
+}
+
 TEST_F(UserSettingsTest, DuplicatesAreDropped)
 {
     const QString path = file("dup.settings");
@@ -490,9 +526,14 @@ TEST_F(UserSettingsTest, HostileDocuments)
     const Settings_User store = loaded(many);
     ASSERT_EQ(store.groups.size(), 5001u);
     EXPECT_EQ(store.groups.back().name.size(), huge.size());
-    // Only 63 mask bits exist; the rest share index 0, but every index is a valid bit.
-    for (const Group &g : store.groups)
-        ASSERT_TRUE(g.maskIndex >= 0 && g.maskIndex <= 62);
+    // Only 63 mask bits exist; the rest have none, and no bit is held twice.
+    std::vector<int> holders(63, 0);
+    for (const Group &g : store.groups) {
+        ASSERT_TRUE(g.maskIndex >= -1 && g.maskIndex <= 62);
+        if (g.maskIndex >= 0) {
+            ASSERT_EQ(++holders[static_cast<size_t>(g.maskIndex)], 1) << g.maskIndex;
+        }
+    }
 
     // Entities cannot expand beyond what the document holds.
     const Settings_User entities = loaded("<bookmarks><data>&lt;&amp;&#65;&#x42;</data><data>&undefined;</data></bookmarks>");

@@ -3,10 +3,61 @@
 #include "engine/chartables.h"
 
 #include <algorithm>
+#include <iconv.h>
+#include <optional>
 
 namespace searchref {
 
+bool toUtf8(const std::string& windows1252, std::string* utf8)
+{
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::string in = windows1252;
+    std::string out(in.size() * 4, '\0');
+    char* from = in.data();
+    size_t fromLeft = in.size();
+    char* to = out.data();
+    size_t toLeft = out.size();
+    const bool ok = iconv(cd, &from, &fromLeft, &to, &toLeft) != size_t(-1) && fromLeft == 0;
+    iconv_close(cd);
+    if (ok)
+        *utf8 = out.substr(0, out.size() - toLeft);
+    return ok;
+}
+
 namespace {
+
+// A term's UTF-8 form, the bytes that paths are compared with; none when the code page cannot
+// convert the term.
+using PathForm = std::optional<std::string>;
+
+PathForm pathFormOf(const SearchQuery::Term& term)
+{
+    std::string utf8;
+    if (!toUtf8(std::string(term.text, size_t(term.length)), &utf8))
+        return std::nullopt;
+    return utf8;
+}
+
+// A path as a folded or a case-sensitive term's UTF-8 form sees it: backslashes are slashes, and
+// for a folded term ASCII capitals are lower case and so is a capital of 0xC3 0x80-0x9D (the
+// letters that the engine's text folds, in their UTF-8 form).
+bool occursInPath(const std::string& path, const std::string& form, bool caseSensitive)
+{
+    std::string seen = path;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c == '\\')
+            seen[i] = '/';
+        else if (!caseSensitive && c >= 'A' && c <= 'Z')
+            seen[i] = static_cast<char>(c + 32);
+        else if (!caseSensitive && i > 0 && static_cast<unsigned char>(path[i - 1]) == 0xC3 && c >= 0x80 &&
+                 c <= 0x9D)
+            seen[i] = static_cast<char>(c + 0x20);
+    }
+    return seen.find(form) != std::string::npos;
+}
 
 bool occurs(const char* span, int64_t spanLength, const SearchQuery::Term& term)
 {
@@ -28,7 +79,7 @@ bool hasPositive(const SearchQuery& q)
 }
 
 void searchOne(int f, const TextIndexFile* r, const SearchQuery& q, uint32_t requiredMask,
-               std::vector<TextIndexSearchResult>& out)
+               const std::vector<PathForm>& pathForms, std::vector<TextIndexSearchResult>& out)
 {
     if (!r || (r->groupMask & q.groupMask()) == 0)
         return;
@@ -43,8 +94,10 @@ void searchOne(int f, const TextIndexFile* r, const SearchQuery& q, uint32_t req
     uint32_t pathBits = 0;
     if (paths) {
         pathHit = true;
+        const std::string path(r->pathText(), r->pathLength());
         for (int k = 0; k < q.count; ++k) {
-            const bool found = occurs(r->pathText(), static_cast<int64_t>(r->pathLength()), q.terms[k]);
+            const PathForm& form = pathForms[size_t(k)];
+            const bool found = form && occursInPath(path, *form, q.terms[k].caseSensitive != 0);
             if (q.terms[k].negate && found)
                 return;
             if (!q.terms[k].negate) {
@@ -105,13 +158,16 @@ std::vector<TextIndexSearchResult> search(TextIndexFile* const* files, int fileC
             if (q.terms[k].text[i] != '/')
                 requiredMask |= charClassMask(q.terms[k].text + i, 1);
     }
+    std::vector<PathForm> pathForms;
+    for (int k = 0; k < q.count; ++k)
+        pathForms.push_back(pathFormOf(q.terms[k]));
     if (q.fileIndex != -1) {
         if (q.fileIndex >= 0 && q.fileIndex < fileCount)
-            searchOne(q.fileIndex, files[q.fileIndex], q, requiredMask, out);
+            searchOne(q.fileIndex, files[q.fileIndex], q, requiredMask, pathForms, out);
         return out;
     }
     for (int f = 0; f < fileCount; ++f)
-        searchOne(f, files[f], q, requiredMask, out);
+        searchOne(f, files[f], q, requiredMask, pathForms, out);
     return out;
 }
 

@@ -14,6 +14,10 @@
 
 namespace searchref {
 
+// The UTF-8 form of Windows-1252 text, by the C library's converter; false when some byte is one
+// the code page leaves undefined.
+bool toUtf8(const std::string& windows1252, std::string* utf8);
+
 // Every hit of the query over files (or over query.fileIndex alone), in file order, lines in
 // order and a path hit after them; no cap.
 std::vector<TextIndexSearchResult> search(TextIndexFile* const* files, int fileCount, const SearchQuery& query);

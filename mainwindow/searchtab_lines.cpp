@@ -1,0 +1,237 @@
+// Result lines: the three forms of a list, the page limit and the rewrite of one file's block.
+#include "mainwindow/searchtab.h"
+
+#include "ui_searchtab.h"
+
+#include "app/enginecodec.h"
+#include "editor/sourcedocument2.h"
+#include "engine/searchquery.h"
+#include "engine/textindex.h"
+#include "mainwindow/resultline.h"
+#include "mainwindow/searchresults.h"
+#include "settings/settings_registry.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCodec>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxLineBytes = 1024;
+
+QString shownPath(int fileIndex)
+{
+    const TextSpan path = g_textIndex.filePath(fileIndex);
+    return toConfiguredSeparators(QFile::decodeName(QByteArray(path.data, path.length)));
+}
+
+struct pendingLine_t {
+    QString text;
+    resultLine_t entry;
+};
+
+// Writes the lines of one form, hit by hit, through add(text, file, line) while full() is
+// false; one hit of the grouped form may add a blank, a path and a hit line.
+template <class Add, class Full>
+void writeLines(SearchTab::ListFormat format, bool trim, const TextIndexSearchResult *results, int count, Add add,
+                Full full)
+{
+    int previous = -1;
+    bool hitSinceHeader = false;
+    QString path;
+    for (int i = 0; i < count && !full(); ++i) {
+        const int file = results[i].fileIndex;
+        const int line = results[i].line;
+        const bool newFile = file != previous;
+        previous = file;
+        if (newFile)
+            path = shownPath(file);
+        if (format == SearchTab::LIST_NAMES) {
+            if (newFile)
+                add(path, file, 0);
+            continue;
+        }
+        QString text;
+        if (line >= 0) {
+            const TextSpan span = g_textIndex.lineText(file, line);
+            text = engineCodec()->toUnicode(span.data, std::min(span.length, kMaxLineBytes));
+        }
+        const bool empty = text.isEmpty();
+        if (trim)
+            text = text.trimmed();
+        if (format == SearchTab::LIST_FLAT) {
+            if (line < 0)
+                add(path, file, line);
+            else
+                add(path + QLatin1Char('(') + QString::number(line + 1) + QLatin1String("): ") + text, file, line);
+            continue;
+        }
+        if (newFile) {
+            if (hitSinceHeader)
+                add(QString(), -1, -1);
+            add(path, file, 0);
+            hitSinceHeader = false;
+        }
+        if (line >= 0 && !empty) {
+            add(QLatin1Char(' ') + QString::number(line + 1) + QLatin1String(": ") + text, file, line);
+            hitSinceHeader = true;
+        }
+    }
+}
+
+} // namespace
+
+void SearchTab::writeResults(const TextIndexSearchResult *results, int count)
+{
+    if (g_settings.appBool(APP_HITS_ONLY_FILENAMES))
+        writeFilenameResults(results, count);
+    else if (g_settings.appBool(APP_GROUP_RESULTS))
+        writeGroupedResults(results, count);
+    else
+        writeFlatResults(results, count);
+}
+
+void SearchTab::writeToView(ListFormat format, const TextIndexSearchResult *results, int count)
+{
+    SearchResults *hits = ui->textFileHits;
+    m_listFormat = format;
+    m_listTabsRemoved = g_settings.appBool(APP_HITS_REMOVE_TABS);
+    writeLines(
+        format, m_listTabsRemoved, results, count,
+        [hits](const QString &text, int file, int line) { hits->appendLine(text, file, line); },
+        [hits] { return hits->isPageFull(); });
+}
+
+void SearchTab::writeGroupedResults(const TextIndexSearchResult *results, int count)
+{
+    writeToView(LIST_GROUPED, results, count);
+}
+
+void SearchTab::writeFlatResults(const TextIndexSearchResult *results, int count)
+{
+    writeToView(LIST_FLAT, results, count);
+}
+
+void SearchTab::writeFilenameResults(const TextIndexSearchResult *results, int count)
+{
+    writeToView(LIST_NAMES, results, count);
+}
+
+// The file's block is found by its file index and rewritten in the list's own form, so that
+// the list reads as if it had been written whole. A file without lines in the list leaves the
+// list as it is.
+void SearchTab::updateSingleFileResults(const SearchQuery *, const TextIndexSearchResult *results, int count,
+                                        int fileIndex, int fileFlags)
+{
+    SearchResults *hits = ui->textFileHits;
+    std::vector<resultLine_t> &entries = hits->entries();
+    const int size = static_cast<int>(entries.size());
+    const auto isKey = [fileIndex](const resultLine_t &e) { return e.fileIndex == fileIndex; };
+    const int first = static_cast<int>(std::find_if(entries.begin(), entries.end(), isKey) - entries.begin());
+    if (first == size)
+        return;
+    int end = first;
+    while (end < size && entries[end].fileIndex == fileIndex)
+        ++end;
+
+    std::vector<pendingLine_t> lines;
+    writeLines(
+        m_listFormat, m_listTabsRemoved, results, count,
+        [&lines](const QString &text, int file, int line) { lines.push_back({text, resultLine_t{file, line}}); },
+        [] { return false; });
+    const int f = static_cast<int>(lines.size());
+
+    // The replaced range [from, to): the block, with the blank line that separates it where the
+    // grouped form's rule changes.
+    int from = first;
+    int to = end;
+    if (m_listFormat == LIST_GROUPED) {
+        const bool blankAfter = to < size && entries[to].fileIndex == -1;
+        const bool fileAfter = to < size;
+        if (blankAfter)
+            ++to;
+        if (f == 0) {
+            if (!fileAfter && from > 0 && entries[from - 1].fileIndex == -1)
+                --from;
+        } else if (f > 1 && fileAfter) {
+            lines.push_back({QString(), resultLine_t{-1, -1}});
+        }
+    }
+
+    QStringList texts;
+    texts.reserve(static_cast<int>(lines.size()));
+    std::vector<resultLine_t> newEntries;
+    newEntries.reserve(lines.size());
+    for (const pendingLine_t &l : lines) {
+        texts << l.text;
+        newEntries.push_back(l.entry);
+    }
+    QString text = texts.join(QLatin1Char('\n'));
+    if (m_listTabsRemoved)
+        text.remove(QLatin1Char('\t'));
+
+    QTextDocument *document = hits->document();
+    QTextCursor cursor(document);
+    const bool toEnd = to == size;
+    if (toEnd && lines.empty() && from > 0) {
+        // The last lines go: the line end before them goes with them.
+        cursor.setPosition(document->findBlockByNumber(from - 1).position() + document->findBlockByNumber(from - 1).length() - 1);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(document->findBlockByNumber(from).position());
+        if (toEnd)
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        else
+            cursor.setPosition(document->findBlockByNumber(to).position(), QTextCursor::KeepAnchor);
+        if (!toEnd)
+            text += QLatin1Char('\n');
+    }
+    cursor.insertText(text);
+    entries.erase(entries.begin() + from, entries.begin() + to);
+    entries.insert(entries.begin() + from, newEntries.begin(), newEntries.end());
+
+    if (f > 0) {
+        m_selectedLine = first + (m_listFormat == LIST_GROUPED && f > 1 ? 1 : 0);
+        m_openFile = fileIndex;
+        if (fileFlags & FILEFLAG_SAVED) {
+            hits->selectLine(m_selectedLine, false);
+            takeSavedState();
+        } else {
+            showResultLine(m_selectedLine, false);
+            SourceDocument2 *doc = ui->textFileContents;
+            doc->setStateFlags(SourceDocument2::STATE_CHANGED_ON_DISK, false);
+            if (!(doc->state & SourceDocument2::STATE_EDIT))
+                doc->setStateFlags(SourceDocument2::STATE_MODIFIED, false);
+        }
+    } else {
+        m_selectedLine = -1;
+        m_openFile = -1;
+        if (entries.empty()) {
+            hits->clearResults();
+            SourceDocument2 *doc = ui->textFileContents;
+            doc->clearDocument(true, false);
+            ui->source_fileinfo->setPath(QByteArray());
+            ui->source_fileinfo->setState(0);
+        } else {
+            int show = from < hits->count() ? from : 0;
+            if (m_listFormat == LIST_GROUPED) {
+                show = from + 1 < hits->count() ? from + 1 : 0;
+                if (from + 1 >= hits->count()) {
+                    for (int i = 0; i < hits->count(); ++i) {
+                        if (hits->fileIndexAt(i) >= 0 && hits->lineAt(i) != 0) {
+                            show = i;
+                            break;
+                        }
+                    }
+                }
+            }
+            showResultLine(show, false);
+        }
+    }
+    if (hits->pageSize() < hits->count())
+        hits->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}

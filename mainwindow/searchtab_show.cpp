@@ -1,0 +1,548 @@
+// Showing a result line's file in the source view, stepping, the disk and the editing side.
+#include "mainwindow/searchtab.h"
+
+#include "ui_searchtab.h"
+
+#include "app/enginecodec.h"
+#include "app/textindexworker.h"
+#include "editor/findreplacewidget.h"
+#include "editor/sourcedocument2.h"
+#include "editor/textfileload.h"
+#include "engine/platform_file.h"
+#include "engine/textindex.h"
+#include "mainwindow/searchresults.h"
+#include "mainwindow/searchtextinputprogress.h"
+#include "settings/filechecks.h"
+#include "settings/messageboxes.h"
+#include "settings/settings_registry.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QTextCodec>
+
+namespace {
+
+QString indexPath(int fileIndex)
+{
+    const TextSpan path = g_textIndex.filePath(fileIndex);
+    return QFile::decodeName(QByteArray(path.data, path.length));
+}
+
+uint64_t diskTimeMs(const QFileInfo &info)
+{
+    return static_cast<uint64_t>(info.lastModified().toMSecsSinceEpoch());
+}
+
+} // namespace
+
+// The table may change while a scan or a reload runs; inside the results hand-over the worker
+// waits, so it holds still.
+bool SearchTab::tableReadable(int fileIndex) const
+{
+    if (!m_inHandOver) {
+        const TextIndexWorker *worker = TextIndexWorker::instance();
+        if (!worker || worker->scanPending() || worker->state() == TextIndexWorker::Loading)
+            return false;
+    }
+    return g_textIndex.isValidFile(fileIndex);
+}
+
+void SearchTab::setIndexContent(int fileIndex)
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    const TextSpan content = g_textIndex.fileContent(fileIndex);
+    if (content.length > 0) {
+        doc->setText(engineCodec()->toUnicode(content.data, content.length).toUtf8());
+        doc->markTerms(ui->textFileHits->searchTerms(), ScintillaContainer::kIndicator);
+    } else {
+        doc->setText(QByteArray());
+    }
+}
+
+void SearchTab::markViewFlagsFromIndex(int fileIndex)
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    doc->setStateFlags(SourceDocument2::STATE_READ_ONLY, g_textIndex.isReadOnly(fileIndex));
+    const bool notText = g_textIndex.isBinary(fileIndex) || !g_textIndex.isText(fileIndex);
+    doc->setStateFlags(SourceDocument2::STATE_NOT_TEXT, notText);
+}
+
+// Shows the index's text of the file in view mode.
+void SearchTab::loadFromIndex(int fileIndex)
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    const bool wasEditing = doc->state & SourceDocument2::STATE_EDIT;
+    m_openFile = fileIndex;
+    g_textIndex.setFileCurrent(fileIndex, true);
+    const QString path = toConfiguredSeparators(indexPath(fileIndex));
+    ui->source_fileinfo->setPath(path.toUtf8());
+    ui->source_fileinfo->setReloadEnabled(false);
+    doc->clearDocument(true, wasEditing);
+    markViewFlagsFromIndex(fileIndex);
+    doc->setFileName(path, g_textIndex.lastWriteMs(fileIndex));
+    findBar->hide();
+    if (gotoLineDialog && gotoLineDialog->isVisible())
+        gotoLineDialog->close();
+    setIndexContent(fileIndex);
+    doc->updateLineNumberWidth();
+    doc->emitStatus(true);
+}
+
+void SearchTab::showResult(int line)
+{
+    showResultLine(line, true);
+}
+
+// mayAsk is false inside the results hand-over: no box may open while the worker waits, so
+// unsaved edits are then kept and nothing else is shown.
+void SearchTab::showResultLine(int line, bool mayAsk)
+{
+    SearchResults *hits = ui->textFileHits;
+    SourceDocument2 *doc = ui->textFileContents;
+    const int file = hits->fileIndexAt(line);
+    if (file < 0 || !tableReadable(file))
+        return;
+    const bool sameFile = file == m_openFile;
+    const bool editing = doc->state & SourceDocument2::STATE_EDIT;
+    bool load = !sameFile || !g_textIndex.isFileCurrent(file);
+    if (load && (doc->state & SourceDocument2::STATE_MODIFIED)) {
+        if (!mayAsk || !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+            return;
+    }
+    // Edit mode holds the file's bytes as read from disk: the index's text is Windows-1252 and
+    // saving it would write it back so.
+    if (load && editing && sameFile) {
+        if (!mayAsk || reloadFromDisk(-1, true))
+            load = false;
+    }
+    if (load)
+        loadFromIndex(file);
+    m_selectedLine = line;
+    m_refreshFlags &= ~REFRESH_SHOW;
+    hits->selectLine(line, false);
+    if (doc->pendingGotoPos == -1) {
+        doc->gotoHitLine(hits->lineAt(line), true);
+    } else {
+        doc->gotoPosition(doc->pendingGotoPos, true, true);
+        doc->pendingGotoPos = -1;
+    }
+    checkChangedOnDisk();
+}
+
+void SearchTab::checkChangedOnDisk()
+{
+    const TextIndexWorker *worker = TextIndexWorker::instance();
+    if (m_openFile < 0 || !worker || worker->state() == TextIndexWorker::Scanning || !tableReadable(m_openFile))
+        return;
+    SourceDocument2 *doc = ui->textFileContents;
+    if (doc->state & SourceDocument2::STATE_CHANGED_ON_DISK)
+        return;
+    // The index's path, not the shown one: Windows separators are for the eye only.
+    const QString path = indexPath(m_openFile);
+    const QFileInfo info(path);
+    const bool readOnlyOnDisk = isPathReadOnly(QFile::encodeName(path).constData());
+    if (diskTimeMs(info) == doc->recordedFileTime && g_textIndex.isReadOnly(m_openFile) == readOnlyOnDisk)
+        return;
+    doc->setStateFlags(SourceDocument2::STATE_CHANGED_ON_DISK, true);
+    ui->source_fileinfo->setReloadEnabled(true);
+}
+
+void SearchTab::resultsDoubleClicked(int line)
+{
+    if (ui->textFileHits->count() > 0)
+        showResult(line);
+}
+
+void SearchTab::nextResult()
+{
+    stepResult(1);
+}
+
+void SearchTab::prevResult()
+{
+    stepResult(-1);
+}
+
+void SearchTab::onStepFromSource(int forward)
+{
+    stepResult(forward <= 0 ? -1 : 1);
+}
+
+// One round over the list at most: a list whose lines name no file stops the walk.
+void SearchTab::stepResult(int step)
+{
+    const SearchResults *hits = ui->textFileHits;
+    const int count = hits->count();
+    if (count == 0)
+        return;
+    const int start = m_selectedLine;
+    int candidate = start;
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+        candidate += step;
+        if (candidate == start) {
+            m_selectedLine = -1;
+            return;
+        }
+        if (candidate >= count)
+            candidate = 0;
+        else if (candidate < 0)
+            candidate = count - 1;
+        found = hits->fileIndexAt(candidate) >= 0;
+    }
+    if (!found)
+        return;
+    if (m_listFormat == LIST_GROUPED) {
+        // A file's path line leads to its first hit going forward; going back it is a stop.
+        const int file = hits->fileIndexAt(candidate);
+        const bool pathLine = hits->lineAt(candidate) == 0 && (candidate == 0 || hits->fileIndexAt(candidate - 1) != file);
+        const int next = candidate + 1;
+        if (pathLine && next < count && hits->fileIndexAt(next) == file && (step > 0 || next != start))
+            candidate = next;
+    }
+    showResult(candidate);
+}
+
+void SearchTab::lineSourceReloadClicked()
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    if ((doc->state & SourceDocument2::STATE_MODIFIED) && !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+        return;
+    const int position = m_openFile == -1 ? -1 : doc->anchorPosition();
+    const bool editing = doc->state & SourceDocument2::STATE_EDIT;
+    emit singleFileUpdate(position, editing ? (FILEFLAG_SINGLE | FILEFLAG_EDITING) : FILEFLAG_SINGLE);
+}
+
+void SearchTab::refreshAfterReload(int position, int fileFlags)
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    if (ui->textFileHits->count() == 0 || m_openFile == -1 || !tableReadable(m_openFile))
+        return;
+    ui->textFileHits->selectLine(m_selectedLine, true);
+    if (fileFlags & FILEFLAG_EDITING) {
+        reloadFromDisk(position, true);
+        return;
+    }
+    doc->clearDocument(false, false);
+    setIndexContent(m_openFile);
+    ui->source_fileinfo->setReloadEnabled(false);
+    markViewFlagsFromIndex(m_openFile);
+    doc->emitStatus(true);
+    if (position >= 0)
+        doc->gotoPosition(position, true, false);
+}
+
+void SearchTab::takeSavedState()
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    g_textIndex.setFileCurrent(m_openFile, true);
+    doc->recordedFileTime = g_textIndex.lastWriteMs(m_openFile);
+    doc->setStateFlags(SourceDocument2::STATE_CHANGED_ON_DISK, false);
+    const bool readOnly = g_textIndex.isReadOnly(m_openFile);
+    doc->state = readOnly ? (doc->state | SourceDocument2::STATE_READ_ONLY) : (doc->state & ~SourceDocument2::STATE_READ_ONLY);
+    ui->source_fileinfo->setReloadEnabled(false);
+    if (doc->pendingGotoPos != -1) {
+        const int position = doc->pendingGotoPos;
+        doc->pendingGotoPos = -1;
+        doc->gotoPosition(position, true, false);
+    }
+}
+
+void SearchTab::refreshAfterSave(int position)
+{
+    if (ui->textFileHits->count() == 0 || m_openFile == -1 || !tableReadable(m_openFile))
+        return;
+    ui->textFileHits->selectLine(m_selectedLine, true);
+    ui->textFileHits->selectLine(m_selectedLine, false);
+    ui->textFileContents->pendingGotoPos = position;
+    takeSavedState();
+}
+
+void SearchTab::editClicked()
+{
+    if (m_openFile == -1 || ui->source_fileinfo->isEditHidden() || !reloadFromDisk(-1, false))
+        return;
+    ui->source_fileinfo->setState(8);
+    if (findBar->isVisible())
+        findBar->setReplaceMode(ui->textFileContents->state & SourceDocument2::STATE_EDIT);
+}
+
+bool SearchTab::reloadFromDisk(int position, bool noQuestion)
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    if (!noQuestion && (doc->state & SourceDocument2::STATE_MODIFIED)
+        && !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+        return false;
+    if (m_openFile < 0 || !tableReadable(m_openFile))
+        return false;
+    int line = -1, first = -1, column = -1;
+    if (position == -1) {
+        const int caret = doc->caretLine();
+        line = caret - g_textIndex.pageFirstLine(m_openFile, caret);
+        column = doc->columnOfPosition(doc->anchorPosition());
+        first = doc->firstVisibleLine();
+    }
+    const QString path = indexPath(m_openFile);
+    const QFileInfo info(path);
+    QFile file(path);
+    // Whatever fails, the view is left in view mode: an editable view of text that was not just
+    // read from the file could be saved over it.
+    const bool opened = checkFileExists(this, info, tr("File doesnt exist"),
+                                        tr("The document inside Tarnelo seems to have been removed from disc"),
+                                        QMessageBox::Ok, QMessageBox::NoButton)
+                        && checkFileWritable(this, info, tr("Write protected"),
+                                             tr("Please unlock and save again to not lose any data"),
+                                             QMessageBox::Ok, QMessageBox::NoButton)
+                        && file.open(QIODevice::ReadOnly);
+    if (!opened) {
+        if (file.error() != QFileDevice::NoError)
+            showInformation(tr("Cannot open file"), tr("The file could not be opened for editing."), path);
+        if (doc->state & SourceDocument2::STATE_EDIT) {
+            doc->setStateFlags(SourceDocument2::STATE_EDIT, false);
+            doc->emitStatus(true);
+        }
+        return false;
+    }
+    doc->clearDocument(true, true);
+    doc->setStateFlags(SourceDocument2::STATE_EDIT, true);
+    doc->setFileName(path, diskTimeMs(info));
+    loadTextWithBom(&file, doc, nullptr, nullptr);
+    doc->detectEolMode();
+    doc->markTerms(ui->textFileHits->searchTerms(), ScintillaContainer::kIndicator);
+    file.close();
+    // The view now holds the file as it is; showing a hit of it needs no new load.
+    g_textIndex.setFileCurrent(m_openFile, true);
+    if (position >= 0)
+        doc->gotoPosition(position, true, true);
+    else
+        doc->gotoLineColumn(line, first, column, true, true);
+    doc->applyViewEol();
+    doc->emitStatus(true);
+    return true;
+}
+
+void SearchTab::onSave()
+{
+    ui->textFileContents->onSave();
+}
+
+void SearchTab::updateLineStatus(int flags)
+{
+    ui->source_fileinfo->setState(flags);
+}
+
+void SearchTab::showCurrentFileInExplorer()
+{
+    emit showFileInExplorer(m_openFile >= 0 && tableReadable(m_openFile) ? indexPath(m_openFile) : QString());
+}
+
+// Find bar, Go To Line and Escape.
+
+static QString selectedText(const SourceDocument2 *doc)
+{
+    return QString::fromUtf8(doc->selectedTextUtf8());
+}
+
+void SearchTab::onShowFindReplace(int show)
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    if (show == 0) {
+        findBar->hide();
+        return;
+    }
+    findBar->setReplaceMode(doc->state & SourceDocument2::STATE_EDIT);
+    findBar->setText(0, doc->selectedTextUtf8());
+    findBar->show();
+    findBar->setFocus();
+    findBar->focusField(0);
+}
+
+void SearchTab::onFindNext()
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    if (findBar->isVisible()) {
+        const QString text = findBar->text(false);
+        if (!text.isEmpty())
+            doc->replaceAndFindNext(text, text, false, true);
+    } else if (doc->hasSelection()) {
+        const QString text = selectedText(doc);
+        doc->replaceAndFindNext(text, text, false, true);
+    }
+}
+
+void SearchTab::onFindPrev()
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    if (findBar->isVisible()) {
+        const QString text = findBar->text(false);
+        if (!text.isEmpty())
+            doc->replaceAndFindNext(text, text, false, false);
+    } else if (doc->hasSelection()) {
+        const QString text = selectedText(doc);
+        doc->replaceAndFindNext(text, text, false, false);
+    }
+}
+
+void SearchTab::onFindNextForce()
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    if (!doc->hasSelection())
+        return;
+    findBar->setText(0, doc->selectedTextUtf8());
+    const QString text = selectedText(doc);
+    doc->replaceAndFindNext(text, text, false, true);
+}
+
+void SearchTab::onShowGotoLine(int show)
+{
+    if (m_openFile == -1)
+        return;
+    if (show == 0) {
+        if (gotoLineDialog && gotoLineDialog->isVisible())
+            gotoLineDialog->close();
+        return;
+    }
+    SourceDocument2 *doc = ui->textFileContents;
+    if (!gotoLineDialog) {
+        gotoLineDialog = new QInputDialog(this);
+        gotoLineDialog->setInputMode(QInputDialog::IntInput);
+        gotoLineDialog->setIntStep(1);
+    }
+    gotoLineDialog->setWindowTitle(tr("Go To Line"));
+    gotoLineDialog->setCancelButtonText(QCoreApplication::translate("QWidget", "Cancel"));
+    if (!gotoLineDialog->isVisible()) {
+        const QPoint origin = mapToGlobal(QPoint(0, 0));
+        const QRect right = ui->rightSide->geometry();
+        const int x = origin.x() + ui->splitter->sizes().value(0) + right.width() / 2 - gotoLineDialog->width() / 2;
+        const int y = origin.y() + right.height() / 2 - gotoLineDialog->height() / 2;
+        gotoLineDialog->move(x, y);
+    }
+    const int lines = doc->lineCount();
+    gotoLineDialog->setLabelText(tr("Line(1 - %1)").arg(lines));
+    gotoLineDialog->setIntRange(1, lines);
+    gotoLineDialog->setIntValue(doc->caretLine() + 1);
+    if (gotoLineDialog->exec() == QDialog::Accepted)
+        doc->gotoHitLine(gotoLineDialog->intValue() - 1, true);
+}
+
+void SearchTab::escapePressed()
+{
+    findBar->hide();
+    if (m_openFile != -1 && gotoLineDialog && gotoLineDialog->isVisible())
+        gotoLineDialog->close();
+    ui->searchInput->selectAll();
+    ui->searchInput->setFocus(Qt::OtherFocusReason);
+}
+
+// Splitter and focus.
+
+void SearchTab::onSplitterMoved(int pos, int)
+{
+    const QList<int> sizes = ui->splitter->sizes();
+    const float total = static_cast<float>(sizes.value(0) + sizes.value(1));
+    if (total == 0.0f)
+        return;
+    const float right = 100.0f - static_cast<float>(pos) / total * 100.0f;
+    g_settings.setAppString(APP_SOURCEWIDTH, QString::number(static_cast<int>(right)));
+}
+
+void SearchTab::applySplitterPercent(int percent)
+{
+    const QList<int> sizes = ui->splitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total == 0)
+        return;
+    const int right = static_cast<int>(static_cast<float>(percent) * 0.01f * static_cast<float>(total));
+    ui->splitter->setSizes({total - right, right});
+}
+
+// For the window and the editor bar.
+
+int SearchTab::pendingPosition() const
+{
+    return ui->textFileContents->pendingGotoPos;
+}
+
+void SearchTab::setPendingPosition(int position)
+{
+    ui->textFileContents->pendingGotoPos = position;
+}
+
+QByteArray SearchTab::openFilePath() const
+{
+    if (m_openFile < 0 || !tableReadable(m_openFile))
+        return QByteArray();
+    const TextSpan path = g_textIndex.filePath(m_openFile);
+    return QByteArray(path.data, path.length);
+}
+
+int SearchTab::caretLineInPage() const
+{
+    if (m_openFile < 0 || !tableReadable(m_openFile))
+        return -1;
+    const int caret = ui->textFileContents->caretLine();
+    return caret - g_textIndex.pageFirstLine(m_openFile, caret);
+}
+
+int SearchTab::caretPage() const
+{
+    if (m_openFile < 0 || !tableReadable(m_openFile))
+        return 1;
+    return g_textIndex.pageOfLine(m_openFile, ui->textFileContents->caretLine());
+}
+
+bool SearchTab::isCursorOverSource() const
+{
+    const SourceDocument2 *doc = ui->textFileContents;
+    return QRect(doc->mapToGlobal(QPoint(0, 0)), doc->size()).contains(QCursor::pos());
+}
+
+void SearchTab::applyViewEol()
+{
+    if (ui->textFileContents->state & SourceDocument2::STATE_EDIT)
+        ui->textFileContents->applyViewEol();
+}
+
+void SearchTab::applyIndentationGuides()
+{
+    ui->textFileContents->applyIndentationGuides();
+}
+
+void SearchTab::setReloadEnabled(bool enabled)
+{
+    ui->source_fileinfo->setReloadEnabled(enabled);
+}
+
+void SearchTab::applyKeyBindings()
+{
+    ui->textFileHits->updateShortcuts();
+    ui->textFileContents->applyKeyBindings();
+}
+
+void SearchTab::applyStyle(const Settings_Style::Lexer_t *theme)
+{
+    if (!theme)
+        return;
+    SourceDocument2 *doc = ui->textFileContents;
+    if ((doc->state & SourceDocument2::STATE_MODIFIED) && !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+        return;
+    doc->applyTheme(theme);
+    ui->textFileHits->applyStyle(theme);
+}
+
+void SearchTab::printStyleColors()
+{
+    ui->textFileContents->queryStyleColors();
+}
+
+void SearchTab::refreshSourceOptions()
+{
+    SourceDocument2 *doc = ui->textFileContents;
+    const bool folding = doc->setupFolding();
+    if (folding && m_openFile >= 0 && tableReadable(m_openFile) && !(doc->state & SourceDocument2::STATE_EDIT))
+        setIndexContent(m_openFile);
+    m_refreshFlags &= ~REFRESH_SOURCE;
+}

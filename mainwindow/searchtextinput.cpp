@@ -1,0 +1,110 @@
+#include "mainwindow/searchtextinput.h"
+
+#include "mainwindow/clickablelabel.h"
+
+#include <QEvent>
+#include <QToolButton>
+#include <QToolTip>
+
+SearchTextInput::SearchTextInput(QWidget *parent) : QLineEdit(parent)
+{
+    installEventFilter(this);
+    setMouseTracking(true);
+
+    message = new ClickableLabel(this);
+    message->setObjectName(QStringLiteral("searchinfo"));
+    message->setText(QStringLiteral("Press enter to see all results"));
+    message->adjustSize();
+    placeMessage();
+    message->hide();
+    // The notice's text only sizes it here: a resize shows a notice that has text, and a fresh
+    // field must not claim that results were cut short.
+    message->clear();
+    connect(message, &ClickableLabel::clicked, this, &SearchTextInput::messageClicked);
+
+    hint = new QToolButton(this);
+    hint->setObjectName(QStringLiteral("searchinfo_hint"));
+    hint->setCursor(Qt::ArrowCursor);
+    // Readable without a style sheet; a theme may draw an image over it instead.
+    hint->setText(QStringLiteral("?"));
+    hint->setFixedSize(hintWidth - 4, hintWidth - 4);
+    hint->setAttribute(Qt::WA_Hover);
+    hint->setAutoRaise(true);
+    hint->show();
+    connect(hint, &QToolButton::clicked, this, &SearchTextInput::hintPressed);
+    hint->installEventFilter(this);
+}
+
+SearchTextInput::~SearchTextInput() = default;
+
+void SearchTextInput::showMessage(const QString &text)
+{
+    message->setText(text);
+    message->adjustSize();
+    placeMessage();
+    message->show();
+}
+
+void SearchTextInput::clearMessage()
+{
+    setPlaceholderText(QWidget::tr("Enter this text here"));
+    message->hide();
+    message->clear();
+}
+
+bool SearchTextInput::isMessageVisible() const
+{
+    return !message->isHidden();
+}
+
+void SearchTextInput::showHintHelp(bool show)
+{
+    if (show && !tipShown) {
+        tipShown = true;
+        QToolTip::showText(hint->mapToGlobal(QPoint(0, height() - hint->height() + 6)), tr("searchhint"), hint);
+    } else {
+        tipShown = false;
+    }
+}
+
+void SearchTextInput::hintPressed()
+{
+    if (hintsAllowed)
+        showHintHelp(true);
+}
+
+bool SearchTextInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == hint && hintsAllowed) {
+        if (event->type() == QEvent::HoverEnter)
+            showHintHelp(true);
+        else if (event->type() == QEvent::HoverLeave)
+            tipShown = false;
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void SearchTextInput::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    hintsAllowed = property("allowInputHint").toBool();
+    if (!hintsAllowed)
+        hintWidth = 0;
+    if (!message->text().isEmpty()) {
+        placeMessage();
+        message->show();
+    }
+    hint->setVisible(hintsAllowed);
+    if (hintsAllowed)
+        placeHint();
+}
+
+void SearchTextInput::placeMessage()
+{
+    message->move(width() - hintWidth - message->width() - 4, (height() - message->height()) / 2);
+}
+
+void SearchTextInput::placeHint()
+{
+    hint->move(width() - hint->width() - 4, (height() - hint->height()) / 2);
+}

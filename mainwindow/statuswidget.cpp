@@ -1,0 +1,74 @@
+#include "mainwindow/statuswidget.h"
+
+#include "mainwindow/visualstyle.h"
+#include "ui_statuswidget.h"
+
+statusWidget::statusWidget(QWidget *parent) : QWidget(parent), ui(new Ui::statusWidget)
+{
+    ui->setupUi(this);
+}
+
+statusWidget::~statusWidget()
+{
+    delete ui;
+}
+
+void statusWidget::startProgress(const QString &text, int maximum)
+{
+    ui->searchResults->setText(text);
+    busy = maximum == -1;
+    if (busy) {
+        // Without a theme a 0..0 range shows nothing moving, so setProgress crawls the bar instead.
+        if (g_visualStyleThemed) {
+            ui->progressBar->setRange(0, 0);
+            ui->progressBar->setValue(-1);
+        } else {
+            ui->progressBar->setRange(0, 100);
+            ui->progressBar->setValue(0);
+        }
+        ui->progressBar->show();
+    } else if (maximum <= 0) {
+        ui->progressBar->hide();
+    } else {
+        ui->progressBar->setRange(0, maximum);
+        ui->progressBar->setValue(0);
+        ui->progressBar->show();
+    }
+    ui->progressLabel->clear();
+}
+
+void statusWidget::setProgress(const QString &text, int value)
+{
+    ui->editorInfo->hide();
+    if (!busy)
+        ui->progressBar->setValue(value);
+    else if (!g_visualStyleThemed)
+        ui->progressBar->setValue((ui->progressBar->value() + 2) % 101);
+    ui->progressLabel->setText(text);
+    ui->progressLabel->show();
+}
+
+void statusWidget::setMessage(const QString &text)
+{
+    ui->searchResults->setText(text);
+}
+
+void statusWidget::showEditorPosition(int first, int second, bool selection)
+{
+    if (!ui->progressBar->isHidden())
+        return;
+    if (first < 0) {
+        ui->editorInfo->hide();
+        return;
+    }
+    ui->progressLabel->hide();
+    // 64 bits, so a line at INT_MAX still shows one past it.
+    const qint64 firstShown = qint64(first) + 1;
+    if (!selection)
+        ui->editorInfo->setText(tr("Line %1 Column %2").arg(firstShown).arg(qint64(second) + 1));
+    else if (first < 1)
+        ui->editorInfo->setText(tr("Characters %2").arg(second));
+    else
+        ui->editorInfo->setText(tr("Lines %1, Characters %2").arg(firstShown).arg(second));
+    ui->editorInfo->show();
+}

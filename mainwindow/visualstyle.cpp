@@ -1,0 +1,3 @@
+#include "mainwindow/visualstyle.h"
+
+bool g_visualStyleThemed = true;
