@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTextBlock>
 
@@ -141,6 +142,9 @@ void SearchResults::markVisibleLines()
         // Setting the formats lays the line out again, so only a change is set.
         if (marks != block.layout()->formats()) {
             block.layout()->setFormats(marks);
+            // Colours change no size, and the view paints right after this: the layout's own
+            // repaint request would only paint twice.
+            const QSignalBlocker quiet(document()->documentLayout());
             document()->markContentsDirty(block.position(), block.length());
         }
         block.setUserState(m_markGeneration);

@@ -15,7 +15,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCodec>
