@@ -11,6 +11,7 @@
 #include <QVector>
 
 class LocalServerConnection;
+class QSocketNotifier;
 class SearchQuery;
 
 // Answers the JSON requests of scripts and other tools on the local socket "tarnelo": searches
@@ -28,6 +29,8 @@ public:
     bool start();
     // How long a client may take to send its request, and how large it may be.
     void setRequestLimits(int timeoutMs, qint64 maxBytes);
+    // Connections held at once; past it the oldest that has sent nothing yet makes room.
+    static constexpr int maxConnections = 64;
 
 signals:
     void guiSearch(QString query);
@@ -38,7 +41,11 @@ signals:
     void addNewGroupAndLocation(int groupMaskIndex, QStringList locations);
 
 public slots:
+    // Takes the connections accepted so far.
     void onNewConnection();
+
+protected:
+    void incomingConnection(quintptr socketDescriptor) override;
 
 private slots:
     void onRequest(LocalServerConnection *connection, const QJsonObject &request);
@@ -67,6 +74,12 @@ private:
     void addGroupData(LocalServerConnection *connection, const QString &data);
     void replyHits(PendingSearch &pending, const TextIndexSearchResult *results, int num);
     void connectWorker();
+    // Accepts here instead of in QLocalServer, which closes its socket for good when an
+    // accept fails (descriptors run out).
+    void takeOverAccepting();
+    void acceptPending();
+    // outOfDescriptors: the connection can only stay when an idle one makes room.
+    void accept(int descriptor, bool outOfDescriptors);
     static QJsonObject resetReply(const QString &arrayKey);
     static void replyMessage(LocalServerConnection *connection, const QString &arrayKey, const QString &message);
     static void finish(LocalServerConnection *connection);
@@ -76,4 +89,8 @@ private:
     QList<PendingSearch> m_pending;
     QList<DeferredRequest> m_deferred;
     bool m_workerConnected = false;
+    QVector<int> m_incoming;
+    QList<QPointer<LocalServerConnection>> m_connections;
+    QSocketNotifier *m_acceptNotifier = nullptr;
+    int m_reserveDescriptor = -1; // given up for a moment to accept when descriptors run out
 };
