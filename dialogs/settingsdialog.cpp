@@ -141,7 +141,7 @@ void SettingsDialog::storeGroups()
 {
     const int oldCount = static_cast<int>(g_settings.groups().size());
     TreeWidget_Custom *tree = m_pageGroups->tree();
-    // Records stored below are freed and their rows emptied; the page need not hear of it.
+    // Every row gives up its record once copied; the page need not hear of it.
     const QSignalBlocker quiet(tree);
     for (int g = 0; g < tree->topLevelItemCount(); ++g) {
         QTreeWidgetItem *row = tree->topLevelItem(g);
@@ -162,10 +162,9 @@ void SettingsDialog::storeGroups()
                     groupsChanged = true;
                 g_settings.addLocation(group, *record);
             }
-            if (record->editorOwned) {
-                TreeWidget_Custom::freeOwnedRecord(child);
-                setLocationOf(child, nullptr);
-            }
+            // Rows the tree did not make point into the old groups, which go below.
+            TreeWidget_Custom::freeOwnedRecord(child);
+            setLocationOf(child, nullptr);
         }
     }
     groupsChanged = groupsChanged || m_pageGroups->isModified();

@@ -318,6 +318,11 @@ void TreeWidget_Custom::dropEvent(QDropEvent *event)
     handleDrop(event, true);
 }
 
+bool TreeWidget_Custom::isOwnDrag(const QDropEvent *event) const
+{
+    return event->source() == this;
+}
+
 void TreeWidget_Custom::handleDrop(QDropEvent *event, bool drop)
 {
     event->ignore();
@@ -325,9 +330,8 @@ void TreeWidget_Custom::handleDrop(QDropEvent *event, bool drop)
     const QMimeData *mime = event->mimeData();
     if (!mime)
         return;
-    // The dragged row is found at this tree's own press position, so only its own drags count.
     const bool ownFormat = mime->hasFormat(QLatin1String(kInternalFormat));
-    const bool internal = ownFormat && event->source() == this;
+    const bool internal = ownFormat && isOwnDrag(event);
     if (ownFormat && !internal)
         return;
     QStringList paths;

@@ -44,6 +44,10 @@ public:
     QPoint dragStartPosition;
 
 protected:
+    // Whether the drag that brought the event was started by this tree; the dragged row is
+    // found at this tree's own press position, so only its own drags may move rows.
+    virtual bool isOwnDrag(const QDropEvent *event) const;
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
