@@ -8,6 +8,7 @@
 #include "settings/settings_registry.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -19,6 +20,13 @@ namespace {
 
 const char kUiPath[] = "uipath";
 
+// pattern with %1 the current style's name, when such a picture exists, else "default".
+QString themedResource(const QString &pattern)
+{
+    const QString themed = pattern.arg(g_settings.style.currentName);
+    return QFile::exists(themed) ? themed : pattern.arg(QStringLiteral("default"));
+}
+
 } // namespace
 
 locationdialog::locationdialog(QWidget *parent) : QDialog(parent), ui(new Ui::locationdialog)
@@ -26,6 +34,11 @@ locationdialog::locationdialog(QWidget *parent) : QDialog(parent), ui(new Ui::lo
     ui->setupUi(this);
     setWindowTitle(tr("Setup Location"));
     setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo_32.png")));
+    // The dark theme has light pictures of its own.
+    const QString folderIcon = themedResource(QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder"));
+    ui->selectLocationBtn->setIcon(QIcon(folderIcon));
+    ui->btn_excludeFolder->setIcon(QIcon(folderIcon));
+    ui->addBtn->setIcon(QIcon(themedResource(QStringLiteral(":/gui/window-16/window_%1_burger"))));
     m_mapper = new QSignalMapper(this);
     m_postSetup = new QTimer(this);
     connect(m_mapper, &QSignalMapper::mappedInt, this, &locationdialog::onToggleFilterCheckbox);
@@ -125,6 +138,9 @@ void locationdialog::onTimerPostSetup()
         m_mapper->setMapping(box, i);
         connect(box, &QCheckBox::clicked, m_mapper, QOverload<>::of(&QSignalMapper::map));
     }
+    // Room for a row of boxes above the strip's scroll bar.
+    ui->scrollAreaLocation->setFixedHeight(ui->scrollAreaContentsLocation->sizeHint().height() +
+                                           ui->scrollAreaLocation->horizontalScrollBar()->sizeHint().height() + 2);
     m_postSetup->stop();
     if (ui->lineExlude->text().isEmpty())
         ui->lineExlude->setPlaceholderText(tr("Excluding data"));

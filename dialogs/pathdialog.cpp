@@ -10,7 +10,10 @@
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMimeData>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,7 +52,8 @@ pathDialog::pathDialog(QWidget *parent, int dialogMode, const Settings_User::pat
         ui->btnRemapPath->hide();
         ui->btnRemapId->setToolTip(tr("Remaps folders and ID to a new ID of your choice."));
         connect(ui->btnRemapId, &QPushButton::clicked, this, &pathDialog::on_btnremapid_clicked);
-        ui->treeItems->setColumnWidth(2, 30);
+        // Wide enough for its header.
+        ui->treeItems->setColumnWidth(2, std::max(30, ui->treeItems->header()->sectionSizeHint(2)));
     }
     ui->treeItems->setColumnWidth(0, 100);
     ui->treeItems->setColumnWidth(1, 250);

@@ -11,9 +11,8 @@ selectgroupdialog::selectgroupdialog(QWidget *parent) : QDialog(parent), ui(new 
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (const Settings_User::group_t &group : g_settings.groups()) {
-        auto *row = new QTreeWidgetItem({group.name});
-        row->setForeground(0, QColor::fromRgba(0xff3c3c3c));
-        ui->treeWidget_groups->addTopLevelItem(row);
+        // The text colour is left to the theme, as in the group tree.
+        ui->treeWidget_groups->addTopLevelItem(new QTreeWidgetItem({group.name}));
     }
     ui->treeWidget_groups->setCurrentItem(nullptr);
     ui->treeWidget_groups->clearSelection();

@@ -113,7 +113,7 @@ QTreeWidgetItem *TreeWidget_Custom::newGroupRow(const QString &name)
     row->setText(0, name);
     row->setFlags(kGroupFlags);
     row->setFont(0, QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
-    row->setForeground(0, QColor::fromRgba(0xff3c3c3c));
+    // The text colour is left to the theme: a fixed dark grey is unreadable on a dark one.
     row->setCheckState(0, Qt::Unchecked);
     row->setData(2, locationitem::Role, -1);
     return row;
