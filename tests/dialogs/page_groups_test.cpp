@@ -66,6 +66,13 @@ protected:
         QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
 
+    static bool showActive(QWidget &window)
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+
     static page_groups *pageOf(SettingsDialog &dialog) { return dialog.findChild<page_groups *>(); }
 
     WorkerFixture f;
@@ -276,9 +283,7 @@ TEST_F(GroupsPage, InlineEditsKeepNamesOfBlanksAndReachALocationsRecord)
 {
     addGroup(QStringLiteral("A"), 0, true, {T + "/b"});
     SettingsDialog dialog;
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(showActive(dialog));
     TreeWidget_Custom *tree = pageOf(dialog)->tree();
     typeIntoCell(tree, tree->topLevelItem(0), 0, QStringLiteral("   "));
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("A"));
@@ -300,9 +305,7 @@ TEST_F(GroupsPage, ADoubleClickOnALocationOpensItsDialogAndNoInlineEditor)
 {
     addGroup(QStringLiteral("A"), 0, true, {T + "/b"});
     SettingsDialog dialog;
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(showActive(dialog));
     page_groups *page = pageOf(dialog);
     TreeWidget_Custom *tree = page->tree();
     QTreeWidgetItem *row = tree->topLevelItem(0)->child(0);
@@ -388,9 +391,7 @@ TEST_F(GroupsPage, WhileAScanIsQueuedDirectWritesAreRefusedAndChangeNothing)
     ASSERT_TRUE(other.writeTo(file));
 
     SettingsDialog dialog;
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(showActive(dialog));
     page_groups *page = pageOf(dialog);
     TreeWidget_Custom *tree = page->tree();
     QTreeWidgetItem *row = tree->topLevelItem(0)->child(0);
