@@ -502,3 +502,53 @@ TEST_F(OutsideDrops, PastedGroupsAreCopiesNamedCopyAndTickedByTheirFirstLocation
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GroupTree, AddLocationWithoutGroupsMakesOneAndModifyLocationsCopiesToAll)
+{
+    page_groups page;
+    page.show();
+    TreeWidget_Custom *tree = page.tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 0);
+    {
+        ModalAnswerer answerer({[this](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("lineLocation"))->setText(T);
+            clickButton(w, "doneButton");
+        }});
+        page.AddLocation();
+    }
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *group = tree->topLevelItem(0);
+    EXPECT_EQ(group->text(0), QStringLiteral("Name 1"));
+    ASSERT_EQ(group->childCount(), 1);
+    EXPECT_EQ(locationOf(group->child(0))->path, T);
+    tree->applyLocation(group, owned(T + "/other"), false);
+
+    tree->setCurrentItem(group);
+    {
+        ModalAnswerer answerer({[](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("lineFilter"))->setText(QStringLiteral("*.all"));
+            clickButton(w, "doneButton");
+        }});
+        page.ShowLocationPageEditAll();
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(locationOf(group->child(i))->include, QStringLiteral("*.all"));
+        EXPECT_EQ(group->child(i)->text(1), QStringLiteral("*.all"));
+    }
+    EXPECT_EQ(locationOf(group->child(1))->path, T + "/other");
+    EXPECT_TRUE(page.locationsEdited);
+
+    QTreeWidgetItem *empty = tree->addGroupItem(QString());
+    tree->setCurrentItem(empty);
+    QStringList seen;
+    {
+        ModalAnswerer answerer({rejectWindow(&seen)});
+        page.ShowLocationPageEditAll();
+    }
+    EXPECT_EQ(seen, QStringList{QStringLiteral("No locations|Group Name 2 has no locations to modify|")});
+    settleAnimations();
+}
+
+} // namespace
