@@ -196,6 +196,9 @@ void page_groups::AddPath()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int code = dialog.resultCode;
+    // Moving locations rewrites the folders a queued scan reads.
+    if (code == pathDialog::RemappedAll && refuseWhileScanning())
+        return;
     storePathIdentifiers(dialog);
     VerifyPaths(code == pathDialog::RemappedAll);
 }

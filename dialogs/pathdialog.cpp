@@ -4,6 +4,7 @@
 #include "dialogs/droppedpaths.h"
 #include "dialogs/locationitem.h"
 #include "dialogs/pathitemdelegate.h"
+#include "dialogs/scanrefusal.h"
 #include "settings/actions.h"
 #include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
@@ -266,6 +267,9 @@ void pathDialog::on_btnremapid_clicked()
                       .arg(groupItem->text(0)),
                   tr("%1:\t%2'%3'\n%4:\t%5'%6'")
                       .arg(tr("From"), currentIdentifier->id, currentIdentifier->path, tr("To"), newId, newPath)))
+        return;
+    // The group's locations may be the registry's own, whose folders a queued scan reads.
+    if (refuseWhileScanning())
         return;
     const Settings_User::pathIdentifier_t oldIdentifier{groupItem->text(1),
                                                         groupItem->data(1, locationitem::Role).toString()};

@@ -438,4 +438,40 @@ TEST_F(GroupsPage, WhileAScanIsQueuedDirectWritesAreRefusedAndChangeNothing)
     EXPECT_EQ(tree->topLevelItem(1)->data(2, Qt::UserRole).toInt(), 7);
 }
 
+TEST_F(GroupsPage, WhileAScanIsQueuedIdentifierRemapsMoveNoFolder)
+{
+    g_settings.addPathIdentifier(QStringLiteral("X"), T + "/code");
+    g_settings.addPathIdentifier(QStringLiteral("Y"), T + "/b");
+    addGroup(QStringLiteral("A"), 0, true, {T + "/code/lib"}, g_settings.findPathIdentifier(QStringLiteral("X")));
+    SettingsDialog dialog;
+    ASSERT_TRUE(showActive(dialog));
+    page_groups *page = pageOf(dialog);
+    QTreeWidgetItem *group = page->tree()->topLevelItem(0);
+    page->tree()->setCurrentItem(group);
+    QStringList seen;
+    auto note = [&](QWidget *w) {
+        seen << describeWindow(w);
+        qobject_cast<QDialog *>(w)->done(QMessageBox::Yes);
+    };
+    QSignalSpy loaded(f.worker(), &TextIndexWorker::filesLoaded);
+    {
+        WorkerGate gate(f.worker());
+        f.worker()->scan();
+        ModalAnswerer answerer({[](QWidget *w) {
+                                    auto *rows = w->findChild<QTreeWidget *>(QStringLiteral("treeItems"));
+                                    rows->topLevelItem(1)->setSelected(true);
+                                    // Clicked once this step returned, so the boxes it opens are answered.
+                                    QTimer::singleShot(0, w, [w] { clickButton(w, "btnRemapId"); });
+                                },
+                                note, note,
+                                [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }});
+        page->SetPath();
+    }
+    EXPECT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen.value(1), QStringLiteral("Scanning||Please wait..."));
+    EXPECT_EQ(g_settings.groups()[0].locations[0].path, T + "/code/lib");
+    EXPECT_EQ(group->text(1), QStringLiteral("X"));
+    ASSERT_TRUE(waitForSignal(loaded, 30000));
+}
+
 } // namespace
