@@ -67,6 +67,8 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
     ui->contents->setIconSize(QSize(96, 96));
     ui->contents->setMovement(QListView::Static);
     ui->contents->setSpacing(12);
+    // "General Settings" is wider than the list in most fonts.
+    ui->contents->setWordWrap(true);
 
     m_pageGroups = new page_groups(this);
     addPage(PageGroups, m_pageGroups);

@@ -33,7 +33,7 @@ struct CrashCase {
 
 struct Outcome {
     bool crashed = false;
-    int signal = 0;
+    int status = 0; // the signal after a crash, else the exit code
     QByteArray out;
     QByteArray err;
 };
@@ -111,7 +111,7 @@ protected:
             return outcome;
         }
         outcome.crashed = process.exitStatus() == QProcess::CrashExit;
-        outcome.signal = process.exitCode();
+        outcome.status = process.exitCode();
         outcome.out = process.readAllStandardOutput();
         outcome.err = process.readAllStandardError();
         return outcome;
@@ -153,7 +153,7 @@ TEST_P(CrashCases, WritesReportAndDumpThenEndsWithTheSignal)
 
     const Outcome outcome = run(m_folder, box, c.kind);
     ASSERT_TRUE(outcome.crashed) << outcome.err.constData();
-    EXPECT_EQ(outcome.signal, c.signal);
+    EXPECT_EQ(outcome.status, c.signal);
     EXPECT_TRUE(outcome.err.contains(writtenMessage() + "\n")) << outcome.err.constData();
     EXPECT_EQ(readAll(record), QByteArray(kCrashMessageOption) + '\0' + writtenMessage() + '\0');
 
@@ -265,12 +265,20 @@ TEST_F(CrashHandlerTest, ASecondCrashWhileTheFirstIsReportedWritesNothing)
                                      QFile::encodeName(record) + "'\n"));
     const Outcome outcome = run(m_folder, box, "second");
     ASSERT_TRUE(outcome.crashed);
-    EXPECT_EQ(outcome.signal, SIGABRT);
+    EXPECT_EQ(outcome.status, SIGABRT);
     EXPECT_EQ(outcome.err.count("Tarnelo crashed"), 1) << outcome.err.constData();
     EXPECT_TRUE(QFile::exists(record));
     const QJsonObject report = QJsonDocument::fromJson(readAll(reportPath())).object();
     EXPECT_EQ(report.value(QStringLiteral("exceptioncode")).toInt(), SIGABRT);
     EXPECT_EQ(number32(readAll(dumpPath()), 12), static_cast<uint32_t>(SIGABRT));
+}
+
+TEST_F(CrashHandlerTest, ThreadsEndingWithTheirSignalStacksLeaveANormalEnd)
+{
+    const Outcome outcome = run(m_folder, QString(), "none");
+    EXPECT_FALSE(outcome.crashed) << outcome.err.constData();
+    EXPECT_EQ(outcome.status, 0) << outcome.err.constData();
+    EXPECT_FALSE(QFile::exists(m_folder));
 }
 
 TEST_F(CrashHandlerTest, AFolderThatCannotBeMadeIsReportedOnStderrWithoutBox)
@@ -282,7 +290,7 @@ TEST_F(CrashHandlerTest, AFolderThatCannotBeMadeIsReportedOnStderrWithoutBox)
     m_folder = blocker + QStringLiteral("/crashinfo");
     const Outcome outcome = run(m_folder, QString(), "segv");
     ASSERT_TRUE(outcome.crashed);
-    EXPECT_EQ(outcome.signal, SIGSEGV);
+    EXPECT_EQ(outcome.status, SIGSEGV);
     EXPECT_TRUE(outcome.err.contains("Tarnelo crashed\nCould not write Crash report to:\n" +
                                      QFile::encodeName(reportPath()) + "\n"))
         << outcome.err.constData();

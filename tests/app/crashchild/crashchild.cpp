@@ -1,5 +1,6 @@
 // Installs the crash handler and then crashes the way its arguments say:
-//   crashchild <folder> <message program, or ""> <segv|bus|ill|fpe|abort|overflow|second>
+//   crashchild <folder> <message program, or ""> <segv|bus|ill|fpe|abort|overflow|second|none>
+// "none" starts and ends threads, then ends normally.
 // Before crashing it prints "<offset of the crashing function> <size> <load base>" of the
 // function the first frame must lie in.
 #include "app/crashhandler.h"
@@ -31,7 +32,8 @@ void printFunction(void *function, size_t size)
 
 __attribute__((noinline)) void storeToLowAddress()
 {
-    *reinterpret_cast<volatile int *>(16) = 1;
+    volatile uintptr_t address = 16; // not a constant the compiler could see through
+    *reinterpret_cast<volatile int *>(address) = 1;
 }
 
 __attribute__((noinline)) int readPastFileEnd()
@@ -106,16 +108,16 @@ int main(int argc, char **argv)
         return 3;
     const char *kind = argv[3];
     if (std::strcmp(kind, "segv") == 0) {
-        printFunction(reinterpret_cast<void *>(&storeToLowAddress), 64);
+        printFunction(reinterpret_cast<void *>(&storeToLowAddress), 256);
         storeToLowAddress();
     } else if (std::strcmp(kind, "bus") == 0) {
         printFunction(reinterpret_cast<void *>(&readPastFileEnd), 512);
         return readPastFileEnd();
     } else if (std::strcmp(kind, "ill") == 0) {
-        printFunction(reinterpret_cast<void *>(&illegalInstruction), 64);
+        printFunction(reinterpret_cast<void *>(&illegalInstruction), 256);
         illegalInstruction();
     } else if (std::strcmp(kind, "fpe") == 0) {
-        printFunction(reinterpret_cast<void *>(&divideByZero), 64);
+        printFunction(reinterpret_cast<void *>(&divideByZero), 256);
         return divideByZero();
     } else if (std::strcmp(kind, "abort") == 0) {
         std::abort();
@@ -124,6 +126,13 @@ int main(int argc, char **argv)
         OverflowThread thread;
         thread.start();
         thread.join();
+    } else if (std::strcmp(kind, "none") == 0) {
+        for (int round = 0; round < 4; ++round) {
+            IdleThread threads[8];
+            for (IdleThread &thread : threads)
+                thread.start();
+        }
+        return 0;
     } else if (std::strcmp(kind, "second") == 0) {
         IdleThread thread;
         thread.start();

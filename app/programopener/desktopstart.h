@@ -1,0 +1,17 @@
+#pragma once
+
+// Starting programs on the desktop, each detached: the opener does not wait for them.
+
+#include <QString>
+
+// Asks the desktop's file manager over the session bus to show the file selected in its
+// folder (org.freedesktop.FileManager1.ShowItems); without one that answers, opens the folder
+// with xdg-open. The file's path is absolute. False, with a line on stderr, when neither worked.
+bool showInFolder(const QString &file);
+
+// Opens a file or folder with the desktop's default program through xdg-open. The path is
+// absolute, so that no name is taken for an option. False, with a line on stderr, on failure.
+bool openWithDefaultProgram(const QString &path);
+
+// Starts the program detached with the arguments; false, with a line on stderr, on failure.
+bool startProgram(const QString &program, const QStringList &arguments);
