@@ -9,7 +9,7 @@ int main(int argc, char **argv)
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (!commandLine.request.isEmpty())
         return runClient(commandLine, stdout, stderr);
-    restartWithHugePageHeap(argv);
+    applyHeapPagePolicy(argv);
     std::fprintf(stderr, "Tarnelo: the main window is not built yet.\n");
     return 1;
 }

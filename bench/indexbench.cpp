@@ -399,7 +399,7 @@ bool runQueries(const Options& o)
 int main(int argc, char** argv)
 {
     // Measured as the program runs.
-    restartWithHugePageHeap(argv);
+    applyHeapPagePolicy(argv);
     const Options o = parseArguments(argc, argv);
     g_textIndex.setThreadCount(o.threads);
     const std::vector<TextIndexLocation> list = locations(o);
