@@ -1,0 +1,195 @@
+#include "app/textindexworker.h"
+#include "mainwindow/focusedreplace.h"
+#include "mainwindow/multireplace.h"
+#include "mainwindow/multiresults.h"
+#include "mainwindow/searchtab.h"
+#include "mainwindow/support/searchtab_host.h"
+#include "settings/settings_application.h"
+#include "settings/settings_registry.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray utf16(const QString &text, bool littleEndian)
+{
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF);
+        const char hi = char(c.unicode() >> 8);
+        out.append(littleEndian ? lo : hi);
+        out.append(littleEndian ? hi : lo);
+    }
+    return out;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void click(MultiReplace *dialog, const char *name)
+{
+    auto *button = dialog->findChild<QAbstractButton *>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+// Switches the dialog to clear-line mode as a click on the replace field's message does.
+void clearLineMode(MultiReplace *dialog)
+{
+    dialog->onMessageClicked();
+}
+
+struct RunResult {
+    bool rescan = false;
+    QStringList boxes;
+    QString counter;
+};
+
+// A real search of the fixture tree, then the focused replace over the tab's list; `actions`
+// runs once the dialog is up (from its own event loop, so that boxes it raises are answered
+// with `answer`).
+class FocusedReplaceTest : public ::testing::Test
+{
+protected:
+    FocusedReplaceTest()
+    {
+        group = host.worker.addGroup(QStringLiteral("g"), host.worker.tree());
+    }
+
+    QString write(const QString &name, const QByteArray &bytes) { return host.worker.writeFile(name, bytes); }
+
+    bool searchFor(const QString &query)
+    {
+        if (!scanned) {
+            if (host.worker.scan() != 0)
+                return false;
+            scanned = true;
+        }
+        tab = host.addTab();
+        return host.searchAll(tab, query, false);
+    }
+
+    RunResult run(const QString &query, const std::function<void(MultiReplace *)> &actions,
+            QMessageBox::StandardButton answer = QMessageBox::Ok, const QString &escapeChoice = QString())
+    {
+        RunResult result;
+        std::deque<ModalAnswerer::Step> steps;
+        steps.push_back([&](QWidget *widget) {
+            auto *dialog = qobject_cast<MultiReplace *>(widget);
+            if (!dialog) {
+                widget->close();
+                return;
+            }
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                actions(dialog);
+                if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblReplacedResults")))
+                    result.counter = label->isHidden() ? QString() : label->text();
+                if (dialog->isVisible())
+                    dialog->done(QDialog::Rejected);
+            });
+        });
+        for (int i = 0; i < 8; ++i) {
+            steps.push_back([&, answer](QWidget *widget) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (!box) {
+                    widget->close();
+                    return;
+                }
+                result.boxes << box->windowTitle();
+                if (!escapeChoice.isEmpty()) {
+                    for (QAbstractButton *b : box->buttons())
+                        if (b->text() == escapeChoice) {
+                            b->click();
+                            return;
+                        }
+                }
+                if (QAbstractButton *b = box->button(answer))
+                    b->click();
+                else
+                    box->close();
+            });
+        }
+        ModalAnswerer answerer(std::move(steps));
+        result.rescan = runFocusedReplace(nullptr, query, tab->resultLines(), host.worker.worker(), [] {});
+        return result;
+    }
+
+    SearchTabHost host;
+    int group = -1;
+    bool scanned = false;
+    SearchTab *tab = nullptr;
+};
+
+struct ByteCase {
+    const char *name;
+    QByteArray in;
+    QString query;
+    QString replacement;
+    int mode;
+    QByteArray out;
+    int replaced; // changed lines
+};
+
+TEST_F(FocusedReplaceTest, ReplaceAllWritesExactlyTheChangedHits)
+{
+    const QString nonBmp = QString::fromUcs4(U"\U0001F600");
+    QByteArray clearIn = "a\xE2\x80\xA9still line 0\n";
+    QByteArray clearOut = clearIn;
+    for (int i = 1; i <= 11; ++i) {
+        const QByteArray line = (i == 4 || i == 9) ? "gone marker " + QByteArray::number(i) : "keep " + QByteArray::number(i);
+        clearIn += line + "\n";
+        if (i != 4 && i != 9)
+            clearOut += line + "\n";
+    }
+    const std::vector<ByteCase> cases = {
+        {"utf8 plain", "\talpha  \nb\xC2\xA0" "alpha\xE2\x80\xA8x\nc\xE2\x80\xA9" "alpha end\nlast alpha", "alpha", "bar",
+         0, "\tbar  \nb\xC2\xA0" "bar\xE2\x80\xA8x\nc\xE2\x80\xA9" "bar end\nlast bar", 4},
+        {"utf8 mark", "\xEF\xBB\xBF" "bravo\xEF\xBB\xBF x\nbravo\n", "bravo", "bar", 0,
+         "\xEF\xBB\xBF" "bar\xEF\xBB\xBF x\nbar\n", 2},
+        {"utf16le", utf16(QStringLiteral("charlie ") + nonBmp + QStringLiteral("\ncharlie\n"), true), "charlie", "bar", 0,
+         utf16(QStringLiteral("bar ") + nonBmp + QStringLiteral("\nbar\n"), true), 2},
+        {"utf16be", utf16(QStringLiteral("delta ") + nonBmp + QStringLiteral("\ndelta\n"), false), "delta", "bar", 0,
+         utf16(QStringLiteral("bar ") + nonBmp + QStringLiteral("\nbar\n"), false), 2},
+        {"crlf and cr", "one echo\r\ntwo\rthree echo\r\nfour", "echo", "bar", 0, "one bar\ntwo\nthree bar\nfour", 2},
+        {"clear lines", clearIn, "marker", "", 1, clearOut, 2},
+        {"separators", "top\nx/y X\\Y\n", "x/y", "x\\y_old", 0, "top\nx\\y_old x\\y_old\n", 1},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        write(QStringLiteral("case%1.txt").arg(i), cases[i].in);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ByteCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString path = host.worker.tree() + QStringLiteral("/case%1.txt").arg(i);
+        ASSERT_TRUE(searchFor(c.query));
+        ASSERT_FALSE(tab->resultLines().empty());
+        const RunResult r = run(c.query, [&](MultiReplace *dialog) {
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"));
+            field->setText(c.replacement);
+            if (c.mode == 1)
+                clearLineMode(dialog);
+            click(dialog, "btnAll");
+            if (dialog->isVisible())
+                click(dialog, "btnOk");
+        });
+        EXPECT_TRUE(r.boxes.isEmpty()) << r.boxes.join(", ").toStdString();
+        EXPECT_TRUE(r.rescan);
+        EXPECT_EQ(r.counter.toStdString(), QStringLiteral("Replaced %1 Skipped 0 results").arg(c.replaced).toStdString());
+        EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), c.out.toHex(' ').toStdString());
+    }
+}
+
+} // namespace
