@@ -20,6 +20,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray utf16(const QString &text, bool littleEndian)
@@ -87,42 +90,38 @@ protected:
             QMessageBox::StandardButton answer = QMessageBox::Ok, const QString &escapeChoice = QString())
     {
         RunResult result;
-        std::deque<ModalAnswerer::Step> steps;
-        steps.push_back([&](QWidget *widget) {
-            auto *dialog = qobject_cast<MultiReplace *>(widget);
-            if (!dialog) {
+        // The dialog and the boxes come in an order that depends on the case (opening the
+        // dialog already loads the first hit's file): one step serves them all.
+        const ModalAnswerer::Step answerAny = [&, answer](QWidget *widget) {
+            if (auto *dialog = qobject_cast<MultiReplace *>(widget)) {
+                QTimer::singleShot(0, dialog, [&, dialog] {
+                    actions(dialog);
+                    if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblReplacedResults")))
+                        result.counter = label->isHidden() ? QString() : label->text();
+                    if (dialog->isVisible())
+                        dialog->done(QDialog::Rejected);
+                });
+                return;
+            }
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box) {
                 widget->close();
                 return;
             }
-            QTimer::singleShot(0, dialog, [&, dialog] {
-                actions(dialog);
-                if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblReplacedResults")))
-                    result.counter = label->isHidden() ? QString() : label->text();
-                if (dialog->isVisible())
-                    dialog->done(QDialog::Rejected);
-            });
-        });
-        for (int i = 0; i < 8; ++i) {
-            steps.push_back([&, answer](QWidget *widget) {
-                auto *box = qobject_cast<QMessageBox *>(widget);
-                if (!box) {
-                    widget->close();
-                    return;
-                }
-                result.boxes << box->windowTitle();
-                if (!escapeChoice.isEmpty()) {
-                    for (QAbstractButton *b : box->buttons())
-                        if (b->text() == escapeChoice) {
-                            b->click();
-                            return;
-                        }
-                }
-                if (QAbstractButton *b = box->button(answer))
-                    b->click();
-                else
-                    box->close();
-            });
-        }
+            result.boxes << box->windowTitle();
+            if (!escapeChoice.isEmpty()) {
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == escapeChoice) {
+                        b->click();
+                        return;
+                    }
+            }
+            if (QAbstractButton *b = box->button(answer))
+                b->click();
+            else
+                box->close();
+        };
+        std::deque<ModalAnswerer::Step> steps(12, answerAny);
         ModalAnswerer answerer(std::move(steps));
         result.rescan = runFocusedReplace(nullptr, query, tab->resultLines(), host.worker.worker(), [] {});
         return result;
@@ -189,6 +188,105 @@ TEST_F(FocusedReplaceTest, ReplaceAllWritesExactlyTheChangedHits)
         EXPECT_TRUE(r.rescan);
         EXPECT_EQ(r.counter.toStdString(), QStringLiteral("Replaced %1 Skipped 0 results").arg(c.replaced).toStdString());
         EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), c.out.toHex(' ').toStdString());
+    }
+}
+
+// What a refusal case does to the file while the dialog holds it loaded (before Replace all).
+using Tamper = std::function<void(const QString &path, MultiReplace *dialog)>;
+
+using Bytes = std::function<QByteArray(const QByteArray &term)>;
+
+struct RefusalCase {
+    const char *name;
+    Bytes in;
+    const char *box;
+    Tamper whileLoaded;
+    bool needsNonRoot;
+    int replaced; // the file beside it that is still changed
+};
+
+// Same size, other bytes, and the modification time put back to the nanosecond.
+void changeKeepingStamp(const QString &path, MultiReplace *)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QByteArray bytes = readBytes(path);
+    bytes.replace("top", "TOP");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+TEST_F(FocusedReplaceTest, RefusedFilesStayByteIdenticalAndAreNamed)
+{
+    const Tamper none;
+    const Tamper remove = [](const QString &path, MultiReplace *) { ASSERT_TRUE(QFile::remove(path)); };
+    // Of the case's file and the one beside it, the one the dialog has not loaded yet.
+    const Tamper removeUnloaded = [](const QString &path, MultiReplace *dialog) {
+        const QString loaded = dialog->findChild<QLineEdit *>(QStringLiteral("filename_hits"))->text();
+        ASSERT_TRUE(QFile::remove(loaded == path ? path + QStringLiteral(".beside") : path));
+    };
+    const Tamper readOnly = [](const QString &path, MultiReplace *) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    };
+    const Bytes plain = [](const QByteArray &term) { return "top\n" + term + "\n"; };
+    const std::vector<RefusalCase> cases = {
+        {"invalid utf-8", [](const QByteArray &t) { return "top\n" + t + " \xFF\xFE here\n"; }, "File not changed",
+         none, false, 0},
+        {"nul",
+         [](const QByteArray &t) {
+             // Past the part that the index sniffs for binary content.
+             return "top\n" + t + "\n" + QByteArray(600, 'a') + QByteArray("\0y\n", 3);
+         },
+         "File not changed", none, false, 0},
+        {"unpaired surrogate",
+         [](const QByteArray &t) {
+             return utf16(QStringLiteral("top\n") + QString::fromLatin1(t) + QChar(0xD800) + QStringLiteral("x\n"), true);
+         },
+         "File not changed", none, false, 0},
+        {"deleted before load", plain, "File doesnt exist", removeUnloaded, false, 1},
+        {"deleted before write", plain, "File doesnt exist", remove, false, 0},
+        {"changed before write", plain, "File changed on disk", changeKeepingStamp, false, 0},
+        {"made read-only before write", plain, "Permission denied", readOnly, true, 0},
+    };
+    auto termOf = [](size_t i) { return QByteArray("zulu") + char('a' + i); };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        write(QStringLiteral("refuse%1.txt").arg(i), cases[i].in(termOf(i)));
+        if (cases[i].replaced)
+            write(QStringLiteral("refuse%1.txt.beside").arg(i), cases[i].in(termOf(i)));
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const RefusalCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && runningAsRoot())
+            continue;
+        const QString path = host.worker.tree() + QStringLiteral("/refuse%1.txt").arg(i);
+        const QString term = QString::fromLatin1(termOf(i));
+        ASSERT_TRUE(searchFor(term));
+        ASSERT_FALSE(tab->resultLines().empty());
+        const QByteArray before = readBytes(path);
+        const RunResult r = run(term, [&](MultiReplace *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("new"));
+            if (c.whileLoaded)
+                c.whileLoaded(path, dialog);
+            const QByteArray tampered = readBytes(path);
+            click(dialog, "btnAll");
+            if (!c.replaced) {
+                EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), tampered.toHex(' ').toStdString());
+            }
+            click(dialog, "btnOk");
+        });
+        EXPECT_TRUE(r.boxes.contains(QLatin1String(c.box))) << r.boxes.join(", ").toStdString();
+        EXPECT_TRUE(r.counter.startsWith(QStringLiteral("Replaced %1 ").arg(c.replaced))) << r.counter.toStdString();
+        if (!c.whileLoaded) {
+            EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), before.toHex(' ').toStdString());
+        }
+        // A deleted file is not created again.
+        const bool removed = !QFile::exists(path) || (c.replaced && !QFile::exists(path + QStringLiteral(".beside")));
+        EXPECT_EQ(removed, QByteArray(c.name).startsWith("deleted"));
     }
 }
 
