@@ -290,4 +290,67 @@ TEST_F(FocusedReplaceTest, RefusedFilesStayByteIdenticalAndAreNamed)
     }
 }
 
+struct RoadCase {
+    const char *name;
+    std::function<void(MultiReplace *, const QString &path)> actions;
+    QString boxChoice;
+    bool secondReplaced;
+    bool written;
+};
+
+TEST_F(FocusedReplaceTest, EveryWayOutKeepsOrAsksForConfirmedChanges)
+{
+    const auto replaceOne = [](MultiReplace *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("new"));
+        click(dialog, "btnReplaceNext");
+    };
+    const auto escape = [](MultiReplace *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); };
+    const std::vector<RoadCase> cases = {
+        {"ok", [&](MultiReplace *d, const QString &) { replaceOne(d); click(d, "btnOk"); }, QString(), false, true},
+        {"exit", [&](MultiReplace *d, const QString &) { replaceOne(d); click(d, "btnExit"); }, QString(), false, true},
+        {"abort",
+         [&](MultiReplace *d, const QString &path) {
+             replaceOne(d);
+             click(d, "btnEnd");
+             EXPECT_TRUE(readBytes(path).contains("new one")) << "written by Abort itself";
+             escape(d);
+         },
+         QString(), false, true},
+        {"escape discard", [&](MultiReplace *d, const QString &) { replaceOne(d); escape(d); }, QStringLiteral("Discard"),
+         false, false},
+        {"escape write", [&](MultiReplace *d, const QString &) { replaceOne(d); escape(d); }, QStringLiteral("Write"),
+         false, true},
+        {"two writes",
+         [&](MultiReplace *d, const QString &) {
+             replaceOne(d);
+             click(d, "btnEnd");
+             // The first hit no longer holds the term and is passed; the second is changed.
+             click(d, "btnReplaceNext");
+             click(d, "btnReplaceNext");
+             click(d, "btnOk");
+         },
+         QString(), true, true},
+    };
+    auto termOf = [](size_t i) { return QByteArray("road") + char('a' + i); };
+    auto content = [](const QByteArray &first, const QByteArray &second) {
+        return "top\n" + first + " one\n" + second + " two\n";
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        write(QStringLiteral("road%1.txt").arg(i), content(termOf(i), termOf(i)));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const RoadCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString path = host.worker.tree() + QStringLiteral("/road%1.txt").arg(i);
+        const QString term = QString::fromLatin1(termOf(i));
+        ASSERT_TRUE(searchFor(term));
+        const RunResult r = run(
+            term, [&](MultiReplace *dialog) { c.actions(dialog, path); }, QMessageBox::Ok, c.boxChoice);
+        const QByteArray expected = !c.written ? content(termOf(i), termOf(i))
+                                               : content("new", c.secondReplaced ? "new" : termOf(i));
+        EXPECT_EQ(readBytes(path).toStdString(), expected.toStdString());
+        EXPECT_EQ(r.rescan, c.written);
+        EXPECT_EQ(r.boxes.size(), c.boxChoice.isEmpty() ? 0 : 1) << r.boxes.join(", ").toStdString();
+    }
+}
+
 } // namespace
