@@ -353,4 +353,43 @@ TEST_F(FocusedReplaceTest, EveryWayOutKeepsOrAsksForConfirmedChanges)
     }
 }
 
+TEST_F(FocusedReplaceTest, HitListShowsTheTabsListGroupedOrFlat)
+{
+    const QString a = write(QStringLiteral("hl_a.txt"), "0\n1\nkilo two\n3\n4\n5\n6\n7\nkilo eight\n");
+    const QString b = write(QStringLiteral("hl_b.txt"), "0\n1\n2\n3\nkilo four\n");
+    for (const bool grouped : {true, false}) {
+        SCOPED_TRACE(grouped ? "grouped" : "flat");
+        g_settings.setAppBool(APP_GROUP_RESULTS, grouped);
+        ASSERT_TRUE(searchFor(QStringLiteral("kilo")));
+        QString shown;
+        const RunResult r = run(QStringLiteral("kilo"), [&](MultiReplace *dialog) {
+            shown = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText();
+        });
+        QStringList fileA = grouped ? QStringList{a, " 3: kilo two", " 9: kilo eight"}
+                                    : QStringList{a + "(3): kilo two", a + "(9): kilo eight"};
+        QStringList fileB = grouped ? QStringList{b, " 5: kilo four"} : QStringList{b + "(5): kilo four"};
+        const bool aFirst = shown.startsWith(a);
+        QStringList expected = aFirst ? fileA : fileB;
+        if (grouped)
+            expected << QString();
+        expected += aFirst ? fileB : fileA;
+        EXPECT_EQ(shown.split(QLatin1Char('\n')).join(QLatin1Char('|')).toStdString(),
+                  expected.join(QLatin1Char('|')).toStdString());
+        EXPECT_FALSE(r.rescan);
+    }
+}
+
+TEST_F(FocusedReplaceTest, AListOfFileNamesOnlyIsRefused)
+{
+    write(QStringLiteral("names.txt"), "lima\n");
+    g_settings.setAppBool(APP_HITS_ONLY_FILENAMES, true);
+    ASSERT_TRUE(searchFor(QStringLiteral("lima")));
+    bool dialogShown = false;
+    const RunResult r = run(QStringLiteral("lima"), [&](MultiReplace *) { dialogShown = true; });
+    g_settings.setAppBool(APP_HITS_ONLY_FILENAMES, false);
+    EXPECT_EQ(r.boxes, QStringList{QStringLiteral("Attention")});
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(r.rescan);
+}
+
 } // namespace
