@@ -19,12 +19,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("WorkWindow", text);
 }
 
-QString indexPath(int fileIndex)
-{
-    const TextSpan span = g_textIndex.filePath(fileIndex);
-    return QFile::decodeName(QByteArray(span.data, span.length));
-}
-
 // False when the user gave up the focused replace.
 bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, TextIndexWorker *worker,
                       const std::function<void()> &openCheckoutSettings)
@@ -62,7 +56,7 @@ bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<
     int previous = -1;
     for (const resultLine_t &entry : lines) {
         if (entry.fileIndex != -1 && entry.fileIndex != previous) {
-            const QString path = indexPath(entry.fileIndex);
+            const QString path = indexFilePath(entry.fileIndex);
             if (!isPathReadOnly(QFile::encodeName(path).constData())) {
                 model.writableFiles.append(entry.fileIndex);
             } else {

@@ -4,6 +4,7 @@
 #include "app/textindexworker.h"
 #include "engine/platform_file.h"
 #include "engine/textindex.h"
+#include "mainwindow/replacemodel.h"
 #include "settings/settings_registry.h"
 
 #include <QDir>
@@ -18,12 +19,6 @@
 namespace {
 
 constexpr int kReloadFlags = 2;
-
-QString indexPath(int fileIndex)
-{
-    const TextSpan span = g_textIndex.filePath(fileIndex);
-    return QFile::decodeName(QByteArray(span.data, span.length));
-}
 
 bool isWritablePath(const QString &path)
 {
@@ -109,7 +104,7 @@ void multiactiondialog::CheckoutClicked()
     for (int row = 0; row < listContent->count(); ++row) {
         const QListWidgetItem *item = listContent->item(row);
         if (item->checkState() == Qt::Checked)
-            files.append(QDir::toNativeSeparators(indexPath(item->data(Qt::UserRole).toInt())));
+            files.append(QDir::toNativeSeparators(indexFilePath(item->data(Qt::UserRole).toInt())));
     }
     if (!files.isEmpty()) {
         checkoutPending = true;
@@ -141,7 +136,7 @@ void multiactiondialog::ReloadClicked()
     }
     for (int i = 0; i < readOnly->size();) {
         const int fileIndex = readOnly->at(i);
-        if (!isWritablePath(indexPath(fileIndex))) {
+        if (!isWritablePath(indexFilePath(fileIndex))) {
             ++i;
             continue;
         }

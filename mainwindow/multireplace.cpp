@@ -353,6 +353,8 @@ void MultiReplace::showSource(bool shown)
     for (QWidget *widget : {static_cast<QWidget *>(filename_hits), static_cast<QWidget *>(filename_replace),
                             static_cast<QWidget *>(pte_source_unedited), static_cast<QWidget *>(pte_source_edited)})
         widget->setVisible(shown);
+    if (shown)
+        fillSourcePanes();
 }
 
 void MultiReplace::setViewMode(int view)

@@ -81,6 +81,8 @@ private:
     void previewReplace();
     void stepMove(int direction);
     void showSource(bool shown);
+    // The source panes are filled only while they are shown: a Replace all never fills them.
+    void fillSourcePanes();
     // The pane line of a hit in the loaded file; -1 when it lies outside it.
     int fileLine(int index) const;
     void previewHit(int index);
@@ -106,6 +108,7 @@ private:
     QVector<int> m_unwrittenShifts; // hits moved up by those confirmed changes
     QSet<int> m_failedFiles;        // files that could not be loaded in this pass
     bool m_wroteFiles = false;
+    bool m_panesFilled = false;
     bool m_replacingStepRan = false;
 
     MultiResults *pte_hits;

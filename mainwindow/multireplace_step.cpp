@@ -1,6 +1,5 @@
 #include "mainwindow/multireplace.h"
 
-#include "app/enginecodec.h"
 #include "editor/textfileload.h"
 #include "engine/textindex.h"
 #include "mainwindow/multiresults.h"
@@ -18,23 +17,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-QString filePathOf(int fileIndex)
-{
-    const TextSpan span = g_textIndex.filePath(fileIndex);
-    return QFile::decodeName(QByteArray(span.data, span.length));
-}
-
-} // namespace
-
 bool MultiReplace::openFile(int fileIndex)
 {
     if (fileIndex == loadedFile)
         return true;
     if (fileIndex < 0 || !g_textIndex.isValidFile(fileIndex))
         return false;
-    const QString path = filePathOf(fileIndex);
+    const QString path = indexFilePath(fileIndex);
     const QFileInfo info(path);
     const QString next = tr("Next file will be skipped");
     if (!checkFileExists(this, info, tr("File doesnt exist"), next, QMessageBox::Ok, QMessageBox::NoButton)
@@ -56,17 +45,32 @@ bool MultiReplace::openFile(int fileIndex)
         showInformation(tr("File could not be read"), next, path);
         return false;
     }
-    pte_source_unedited->setLines(m_file.lines);
-    pte_source_edited->setLines(m_file.lines);
-    pte_source_unedited->bomRow = pte_source_edited->bomRow = m_file.bomRow;
-    pte_source_unedited->invalidCharacters = pte_source_edited->invalidCharacters = false;
     filename_hits->setText(path);
     filename_replace->setText(path);
     m_previewHit = -1;
     currentPath = path;
     loadedFile = fileIndex;
     fileFlags = 1;
+    if (m_panesFilled) {
+        pte_source_unedited->clear();
+        pte_source_edited->clear();
+        m_panesFilled = false;
+    }
+    if (sourceShown)
+        fillSourcePanes();
     return true;
+}
+
+void MultiReplace::fillSourcePanes()
+{
+    if (m_panesFilled || loadedFile < 0)
+        return;
+    pte_source_unedited->setLines(m_file.original);
+    pte_source_edited->setLines(m_file.lines);
+    pte_source_unedited->bomRow = pte_source_edited->bomRow = m_file.bomRow;
+    pte_source_unedited->invalidCharacters = pte_source_edited->invalidCharacters = false;
+    m_previewHit = -1;
+    m_panesFilled = true;
 }
 
 void MultiReplace::dropUnwritten()
@@ -125,6 +129,7 @@ bool MultiReplace::writeFile()
         currentPath.clear();
         pte_source_unedited->clear();
         pte_source_edited->clear();
+        m_panesFilled = false;
     }
     showCounter();
     return written;
@@ -133,7 +138,7 @@ bool MultiReplace::writeFile()
 void MultiReplace::previewHit(int index)
 {
     const int line = fileLine(index);
-    if (line < 0 || !containsTerm(m_file.lines[line], m_model->terms))
+    if (!m_panesFilled || line < 0 || !containsTerm(m_file.lines[line], m_model->terms))
         return;
     replaceHit_t &hit = m_model->hits[index];
     if (hit.state == 2)
@@ -176,7 +181,7 @@ bool MultiReplace::applyHit(int index)
     m_previewHit = -1;
     if (mode == 1) {
         m_file.lines.removeAt(line);
-        if (!previewed)
+        if (m_panesFilled && !previewed)
             pte_source_edited->removeLine(line);
         for (int i = index + 1; i < m_model->hits.size() && m_model->hits[i].fileIndex == hit.fileIndex; ++i) {
             if (m_model->hits[i].line - m_model->hits[i].lineShift > line) {
@@ -188,9 +193,11 @@ bool MultiReplace::applyHit(int index)
     } else {
         const QString changed = replaceTerms(m_file.lines[line], m_model->terms, m_model->replacement);
         m_file.lines[line] = changed;
-        pte_source_edited->setLineText(line, MultiResults::displayLine(changed));
-        pte_fullview->setLineText(index, replaceTerms(pte_fullview->lineText(index), m_model->terms,
-                                                      m_model->replacement));
+        if (m_panesFilled)
+            pte_source_edited->setLineText(line, MultiResults::displayLine(changed));
+        if (pte_fullview->isVisible())
+            pte_fullview->setLineText(index, replaceTerms(pte_fullview->lineText(index), m_model->terms,
+                                                          m_model->replacement));
         hit.pendingText = changed;
     }
     hit.state = 2;

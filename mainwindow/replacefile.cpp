@@ -38,6 +38,7 @@ ReplaceFile::LoadStatus ReplaceFile::load(const QString &filePath, int64_t cap)
 {
     path = filePath;
     lines.clear();
+    original.clear();
     problem.clear();
     stamp_t stamp;
     if (!readStamp(filePath, stamp))
@@ -61,6 +62,7 @@ ReplaceFile::LoadStatus ReplaceFile::load(const QString &filePath, int64_t cap)
     m_stamp = stamp;
     bomRow = decoded.bomRow;
     lines = splitLines(decoded.text);
+    original = lines;
     return LOADED;
 }
 
@@ -93,6 +95,7 @@ bool ReplaceFile::save()
         written.checksum = checksumOf(bytes);
         m_stamp = written;
     }
+    original = lines;
     return true;
 }
 

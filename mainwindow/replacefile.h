@@ -33,6 +33,7 @@ public:
 
     QString path;
     QStringList lines;
+    QStringList original; // as read, or as last written
     int bomRow = 0;
     QString problem;
 

@@ -33,12 +33,6 @@ int nextMatch(const QString &text, const QVector<QString> &terms, int from, int 
     return best;
 }
 
-QString pathOf(int fileIndex)
-{
-    const TextSpan span = g_textIndex.filePath(fileIndex);
-    return QFile::decodeName(QByteArray(span.data, span.length));
-}
-
 QString lineOf(int fileIndex, int line)
 {
     const TextSpan span = g_textIndex.lineText(fileIndex, line);
@@ -61,6 +55,12 @@ QString replaceTerms(const QString &text, const QVector<QString> &terms, const Q
         return text;
     out += QStringRef(&text, from, text.size() - from);
     return out;
+}
+
+QString indexFilePath(int fileIndex)
+{
+    const TextSpan span = g_textIndex.filePath(fileIndex);
+    return QFile::decodeName(QByteArray(span.data, span.length));
 }
 
 bool containsTerm(const QString &text, const QVector<QString> &terms)
@@ -95,7 +95,7 @@ void replaceModel_t::buildHits(const std::vector<resultLine_t> &lines)
         hit.fileIndex = entry.fileIndex;
         hit.line = entry.line;
         if (entry.fileIndex >= 0) {
-            hit.path = pathOf(entry.fileIndex);
+            hit.path = indexFilePath(entry.fileIndex);
             if (entry.line >= 0)
                 hit.lineText = lineOf(entry.fileIndex, entry.line);
         }

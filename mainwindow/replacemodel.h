@@ -44,3 +44,6 @@ struct replaceModel_t {
 // looked at again. Empty or blank terms match nothing.
 QString replaceTerms(const QString &text, const QVector<QString> &terms, const QString &replacement);
 bool containsTerm(const QString &text, const QVector<QString> &terms);
+
+// An indexed file's path as the file system names it.
+QString indexFilePath(int fileIndex);
