@@ -48,7 +48,8 @@ ReplaceFile::LoadStatus ReplaceFile::load(const QString &filePath, int64_t cap)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return LOAD_FAILED;
-    const QByteArray bytes = file.read(cap + 1);
+    // One byte more than expected tells a file that grew since; the buffer is sized by the read.
+    const QByteArray bytes = file.read(stamp.size + 1);
     if (bytes.size() > cap)
         return TOO_LARGE;
     if (bytes.size() != stamp.size)
