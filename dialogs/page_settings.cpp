@@ -59,7 +59,8 @@ QString page_settings::languageName(const QString &code)
 void page_settings::fillLanguages()
 {
     QDir folder(settingsFilePath(false, QStringLiteral("languages"), APPPATH_PROGRAM));
-    QStringList files = folder.entryList({QStringLiteral("orvel_*.qm")}, QDir::Files);
+    // The translation is loaded by this exact name, so the name is matched with case.
+    QStringList files = folder.entryList({QStringLiteral("orvel_*.qm")}, QDir::Files | QDir::CaseSensitive);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(files.begin(), files.end(), collator);

@@ -5,6 +5,7 @@
 #include "settings/settings_registry.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 
 page_shortcuts::page_shortcuts(QWidget *parent) : QWidget(parent), ui(new Ui::page_shortcuts)
 {
@@ -30,7 +31,11 @@ void page_shortcuts::fill()
     setRow(KB_FIRST_EDITOR - 1, "Editing", QKeySequence(), true);
     for (int i = KB_FIRST_EDITOR; i < KB_COUNT; ++i)
         setRow(i, g_settings.keyBinds.binds[i].description, g_settings.keySequence(i), false);
-    ui->shortcuts->resizeColumnToContents(0);
+    // The longest descriptions are wider than the page: they give way, never the key texts.
+    QHeaderView *header = ui->shortcuts->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 }
 
 void page_shortcuts::setRow(int row, const char *description, const QKeySequence &sequence, bool header)

@@ -5,6 +5,8 @@ rescandialog::rescandialog(const QString &text, QWidget *parent) : QDialog(paren
 {
     ui->setupUi(this);
     ui->lblRescanText->setText(text);
+    // Fixed, but large enough for the message and the buttons in the fonts of this desktop.
+    setFixedSize(sizeHint().expandedTo(minimumSize()));
 }
 
 rescandialog::~rescandialog() = default;

@@ -62,6 +62,8 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
     ui->contents->setIconSize(QSize(96, 96));
     ui->contents->setMovement(QListView::Static);
     ui->contents->setSpacing(12);
+    // "General Settings" is wider than the list in most fonts.
+    ui->contents->setWordWrap(true);
 
     // The groups page (PageGroups) and the external editors page (PageExternal) are added
     // before these, in page order, when they are built.
