@@ -392,4 +392,53 @@ TEST_F(FocusedReplaceTest, AListOfFileNamesOnlyIsRefused)
     EXPECT_FALSE(r.rescan);
 }
 
+TEST_F(FocusedReplaceTest, StepsFollowTheSelection)
+{
+    // A flat list of one hit: the position starts past it, so a step changes nothing until
+    // the hit is chosen.
+    g_settings.setAppBool(APP_GROUP_RESULTS, false);
+    const QString single = write(QStringLiteral("single.txt"), "top\nnovember here\n");
+    ASSERT_TRUE(searchFor(QStringLiteral("november")));
+    QByteArray afterFirstStep;
+    run(QStringLiteral("november"), [&](MultiReplace *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("oscar"));
+        EXPECT_EQ(dialog->current, 1);
+        click(dialog, "btnReplaceNext");
+        afterFirstStep = readBytes(single);
+        dialog->onHitsClicked(0);
+        click(dialog, "btnReplaceNext");
+        click(dialog, "btnOk");
+    });
+    EXPECT_EQ(afterFirstStep, QByteArray("top\nnovember here\n"));
+    EXPECT_EQ(readBytes(single), QByteArray("top\noscar here\n"));
+
+    // Grouped: stepping wraps; clear-line mode leaves Replace all only, and the mode is not
+    // switched in step mode.
+    g_settings.setAppBool(APP_GROUP_RESULTS, true);
+    write(QStringLiteral("wrap.txt"), "top\npapa 1\nx\npapa 3\nx\npapa 5\n");
+    ASSERT_TRUE(searchFor(QStringLiteral("papa")));
+    run(QStringLiteral("papa"), [&](MultiReplace *dialog) {
+        std::vector<int> positions;
+        for (int i = 0; i < 4; ++i) {
+            dialog->onStepNext();
+            positions.push_back(dialog->current);
+        }
+        EXPECT_EQ(positions, (std::vector<int>{2, 3, 0, 1}));
+        auto *skip = dialog->findChild<QToolButton *>(QStringLiteral("btnSkip"));
+        auto *next = dialog->findChild<QToolButton *>(QStringLiteral("btnReplaceNext"));
+        clearLineMode(dialog);
+        EXPECT_FALSE(skip->isEnabled());
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_EQ(next->toolTip(), QStringLiteral("Operation not supported"));
+        clearLineMode(dialog);
+        EXPECT_TRUE(next->isEnabled());
+        click(dialog, "btnSkip");
+        EXPECT_EQ(dialog->current, 2);
+        clearLineMode(dialog);
+        EXPECT_EQ(dialog->mode, 0);
+        click(dialog, "btnEnd");
+        click(dialog, "btnExit");
+    });
+}
+
 } // namespace
