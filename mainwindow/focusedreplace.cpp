@@ -14,11 +14,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("WorkWindow", text);
-}
-
 // False when the user gave up the focused replace.
 bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, TextIndexWorker *worker,
                       const std::function<void()> &openCheckoutSettings)
@@ -26,11 +21,16 @@ bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, T
     if (g_settings.checkoutEditorIndex() == -1) {
         const int readOnly = model.readOnlyFiles.size();
         const int writable = model.writableFiles.size();
-        QString informative = tr("Press Yes to choose checkout program");
-        informative += writable > 0 ? tr("\nPress No to open %1 & ignore %2 file(s)").arg(writable).arg(readOnly)
-                                    : tr("\nPress No to go back");
-        if (!askYesNo(tr("Attention - %1 file(s) is readonly").arg(readOnly), tr("Checkout program not chosen"),
-                      informative))
+        QString informative = QCoreApplication::translate("WorkWindow", "Press Yes to choose checkout program");
+        if (writable > 0)
+            informative += QCoreApplication::translate("WorkWindow", "\nPress No to open %1 & ignore %2 file(s)")
+                               .arg(writable)
+                               .arg(readOnly);
+        else
+            informative += QCoreApplication::translate("WorkWindow", "\nPress No to go back");
+        const QString title =
+            QCoreApplication::translate("WorkWindow", "Attention - %1 file(s) is readonly").arg(readOnly);
+        if (!askYesNo(title, QCoreApplication::translate("WorkWindow", "Checkout program not chosen"), informative))
             return true;
         openCheckoutSettings();
         if (g_settings.checkoutEditorIndex() == -1) {
@@ -39,8 +39,8 @@ bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, T
         }
     }
     multiactiondialog dialog(nullptr);
-    dialog.setWindowTitle(tr("Multi Action"));
-    dialog.setTitleText(tr("File(s) arent writable"));
+    dialog.setWindowTitle(QCoreApplication::translate("WorkWindow", "Multi Action"));
+    dialog.setTitleText(QCoreApplication::translate("WorkWindow", "File(s) arent writable"));
     dialog.setWorker(worker);
     dialog.setFileList(readOnlyNames, &model.writableFiles, &model.readOnlyFiles);
     return dialog.exec() == QDialog::Accepted;
@@ -67,7 +67,9 @@ bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<
         previous = entry.fileIndex;
     }
     if (g_settings.appBool(APP_GROUP_RESULTS) && size_t(model.writableFiles.size()) == lines.size()) {
-        showInformation(tr("Attention"), tr("Only filenames"), tr("Search for results within the file(s) to continue"));
+        showInformation(QCoreApplication::translate("WorkWindow", "Attention"),
+                        QCoreApplication::translate("WorkWindow", "Only filenames"),
+                        QCoreApplication::translate("WorkWindow", "Search for results within the file(s) to continue"));
         return false;
     }
     if (!readOnlyNames.isEmpty() && !dealWithReadOnly(model, readOnlyNames, worker, openCheckoutSettings))
