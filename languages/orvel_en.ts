@@ -44,6 +44,145 @@ All rights reserved.</translation>
         </message>
     </context>
     <context>
+        <name>MultiReplace</name>
+        <message>
+            <source>Source</source>
+            <translation>Source</translation>
+        </message>
+        <message>
+            <source>Skip</source>
+            <translation>Skip</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Replace</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>Abort</source>
+            <translation>Abort</translation>
+        </message>
+        <message>
+            <source>Show source</source>
+            <translation>Show source</translation>
+        </message>
+        <message>
+            <source>Skip and go to next</source>
+            <translation>Skip and go to next</translation>
+        </message>
+        <message>
+            <source>Replace and go to next</source>
+            <translation>Replace and go to next</translation>
+        </message>
+        <message>
+            <source>Replace all</source>
+            <translation>Replace all</translation>
+        </message>
+        <message>
+            <source>End current step replace</source>
+            <translation>End current step replace</translation>
+        </message>
+        <message>
+            <source>Focused Replace</source>
+            <translation>Focused Replace</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>Operation not supported</source>
+            <translation>Operation not supported</translation>
+        </message>
+        <message>
+            <source>Clear line</source>
+            <translation>Clear line</translation>
+        </message>
+        <message>
+            <source>Replace hit</source>
+            <translation>Replace hit</translation>
+        </message>
+        <message>
+            <source>End step replace</source>
+            <translation>End step replace</translation>
+        </message>
+        <message>
+            <source>Next file will be skipped</source>
+            <translation>Next file will be skipped</translation>
+        </message>
+        <message>
+            <source>File doesnt exist</source>
+            <translation>File doesnt exist</translation>
+        </message>
+        <message>
+            <source>Write protected</source>
+            <translation>Write protected</translation>
+        </message>
+        <message>
+            <source>File too large</source>
+            <translation>File too large</translation>
+        </message>
+        <message>
+            <source>%1 is larger than %2 MB and is not changed.</source>
+            <translation>%1 is larger than %2 MB and is not changed.</translation>
+        </message>
+        <message>
+            <source>File not changed</source>
+            <translation>File not changed</translation>
+        </message>
+        <message>
+            <source>File could not be read</source>
+            <translation>File could not be read</translation>
+        </message>
+        <message>
+            <source>The file was removed after it was read; it is not created again.</source>
+            <translation>The file was removed after it was read; it is not created again.</translation>
+        </message>
+        <message>
+            <source>File changed on disk</source>
+            <translation>File changed on disk</translation>
+        </message>
+        <message>
+            <source>The file changed after it was read; it was not written and keeps its new content.</source>
+            <translation>The file changed after it was read; it was not written and keeps its new content.</translation>
+        </message>
+        <message>
+            <source>Save failed</source>
+            <translation>Save failed</translation>
+        </message>
+        <message>
+            <source>The file could not be written. It is unchanged on disk.</source>
+            <translation>The file could not be written. It is unchanged on disk.</translation>
+        </message>
+        <message>
+            <source>Replaced %1 Skipped %2 results</source>
+            <translation>Replaced %1 Skipped %2 results</translation>
+        </message>
+        <message>
+            <source>Write the replacements made in this file?</source>
+            <translation>Write the replacements made in this file?</translation>
+        </message>
+        <message>
+            <source>Write</source>
+            <translation>Write</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Discard</translation>
+        </message>
+    </context>
+    <context>
         <name>QMessageBox</name>
         <message>
             <source>Tarnelo</source>
@@ -687,6 +826,46 @@ Enter shows all results when the list was cut short.</translation>
             <source> (please narrow your search criteria)</source>
             <translation> (please narrow your search criteria)</translation>
         </message>
+        <message>
+            <source>Press Yes to choose checkout program</source>
+            <translation>Press Yes to choose checkout program</translation>
+        </message>
+        <message>
+            <source>
+Press No to open %1 &amp; ignore %2 file(s)</source>
+            <translation>
+Press No to open %1 &amp; ignore %2 file(s)</translation>
+        </message>
+        <message>
+            <source>
+Press No to go back</source>
+            <translation>
+Press No to go back</translation>
+        </message>
+        <message>
+            <source>Attention - %1 file(s) is readonly</source>
+            <translation>Attention - %1 file(s) is readonly</translation>
+        </message>
+        <message>
+            <source>Checkout program not chosen</source>
+            <translation>Checkout program not chosen</translation>
+        </message>
+        <message>
+            <source>Multi Action</source>
+            <translation>Multi Action</translation>
+        </message>
+        <message>
+            <source>File(s) arent writable</source>
+            <translation>File(s) arent writable</translation>
+        </message>
+        <message>
+            <source>Attention</source>
+            <translation>Attention</translation>
+        </message>
+        <message>
+            <source>Search for results within the file(s) to continue</source>
+            <translation>Search for results within the file(s) to continue</translation>
+        </message>
     </context>
     <context>
         <name>bookmarkwidget</name>
@@ -708,6 +887,25 @@ Enter shows all results when the list was cut short.</translation>
         <message>
             <source>Please type wanted filename here...</source>
             <translation>Please type wanted filename here...</translation>
+        </message>
+    </context>
+    <context>
+        <name>multiactiondialog</name>
+        <message>
+            <source>Checkout</source>
+            <translation>Checkout</translation>
+        </message>
+        <message>
+            <source>Reload</source>
+            <translation>Reload</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
         </message>
     </context>
     <context>

@@ -44,6 +44,145 @@ Med ensamrätt.</translation>
         </message>
     </context>
     <context>
+        <name>MultiReplace</name>
+        <message>
+            <source>Source</source>
+            <translation>Källa</translation>
+        </message>
+        <message>
+            <source>Skip</source>
+            <translation>Hoppa över</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Ersätt</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>Alla</translation>
+        </message>
+        <message>
+            <source>Abort</source>
+            <translation>Avbryt</translation>
+        </message>
+        <message>
+            <source>Show source</source>
+            <translation>Visa källan</translation>
+        </message>
+        <message>
+            <source>Skip and go to next</source>
+            <translation>Hoppa över och gå till nästa</translation>
+        </message>
+        <message>
+            <source>Replace and go to next</source>
+            <translation>Ersätt och gå till nästa</translation>
+        </message>
+        <message>
+            <source>Replace all</source>
+            <translation>Ersätt alla</translation>
+        </message>
+        <message>
+            <source>End current step replace</source>
+            <translation>Avsluta stegvis ersättning</translation>
+        </message>
+        <message>
+            <source>Focused Replace</source>
+            <translation>Fokuserad ersättning</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Sök</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Avsluta</translation>
+        </message>
+        <message>
+            <source>Operation not supported</source>
+            <translation>Åtgärden stöds inte</translation>
+        </message>
+        <message>
+            <source>Clear line</source>
+            <translation>Töm raden</translation>
+        </message>
+        <message>
+            <source>Replace hit</source>
+            <translation>Ersätt träffen</translation>
+        </message>
+        <message>
+            <source>End step replace</source>
+            <translation>Avsluta stegvis ersättning</translation>
+        </message>
+        <message>
+            <source>Next file will be skipped</source>
+            <translation>Nästa fil hoppas över</translation>
+        </message>
+        <message>
+            <source>File doesnt exist</source>
+            <translation>Filen finns inte</translation>
+        </message>
+        <message>
+            <source>Write protected</source>
+            <translation>Skrivskyddad</translation>
+        </message>
+        <message>
+            <source>File too large</source>
+            <translation>Filen är för stor</translation>
+        </message>
+        <message>
+            <source>%1 is larger than %2 MB and is not changed.</source>
+            <translation>%1 är större än %2 MB och ändras inte.</translation>
+        </message>
+        <message>
+            <source>File not changed</source>
+            <translation>Filen ändrades inte</translation>
+        </message>
+        <message>
+            <source>File could not be read</source>
+            <translation>Filen kunde inte läsas</translation>
+        </message>
+        <message>
+            <source>The file was removed after it was read; it is not created again.</source>
+            <translation>Filen togs bort efter att den lästes; den skapas inte igen.</translation>
+        </message>
+        <message>
+            <source>File changed on disk</source>
+            <translation>Filen har ändrats på disken</translation>
+        </message>
+        <message>
+            <source>The file changed after it was read; it was not written and keeps its new content.</source>
+            <translation>Filen ändrades efter att den lästes; den skrevs inte och behåller sitt nya innehåll.</translation>
+        </message>
+        <message>
+            <source>Save failed</source>
+            <translation>Det gick inte att spara</translation>
+        </message>
+        <message>
+            <source>The file could not be written. It is unchanged on disk.</source>
+            <translation>Filen kunde inte skrivas. Den är oförändrad på disken.</translation>
+        </message>
+        <message>
+            <source>Replaced %1 Skipped %2 results</source>
+            <translation>Ersatte %1 Hoppade över %2 resultat</translation>
+        </message>
+        <message>
+            <source>Write the replacements made in this file?</source>
+            <translation>Skriva ersättningarna som gjorts i den här filen?</translation>
+        </message>
+        <message>
+            <source>Write</source>
+            <translation>Skriv</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Släng</translation>
+        </message>
+    </context>
+    <context>
         <name>QMessageBox</name>
         <message>
             <source>Tarnelo</source>
@@ -687,6 +826,46 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <source> (please narrow your search criteria)</source>
             <translation> (begränsa dina sökvillkor)</translation>
         </message>
+        <message>
+            <source>Press Yes to choose checkout program</source>
+            <translation>Tryck Ja för att välja utcheckningsprogram</translation>
+        </message>
+        <message>
+            <source>
+Press No to open %1 &amp; ignore %2 file(s)</source>
+            <translation>
+Tryck Nej för att öppna %1 och strunta i %2 fil(er)</translation>
+        </message>
+        <message>
+            <source>
+Press No to go back</source>
+            <translation>
+Tryck Nej för att gå tillbaka</translation>
+        </message>
+        <message>
+            <source>Attention - %1 file(s) is readonly</source>
+            <translation>Observera - %1 fil(er) är skrivskyddade</translation>
+        </message>
+        <message>
+            <source>Checkout program not chosen</source>
+            <translation>Inget utcheckningsprogram valt</translation>
+        </message>
+        <message>
+            <source>Multi Action</source>
+            <translation>Flera åtgärder</translation>
+        </message>
+        <message>
+            <source>File(s) arent writable</source>
+            <translation>Filerna är inte skrivbara</translation>
+        </message>
+        <message>
+            <source>Attention</source>
+            <translation>Observera</translation>
+        </message>
+        <message>
+            <source>Search for results within the file(s) to continue</source>
+            <translation>Sök efter träffar i filerna för att fortsätta</translation>
+        </message>
     </context>
     <context>
         <name>bookmarkwidget</name>
@@ -708,6 +887,25 @@ Enter visar alla resultat när listan blev avkortad.</translation>
         <message>
             <source>Please type wanted filename here...</source>
             <translation>Skriv önskat filnamn här...</translation>
+        </message>
+    </context>
+    <context>
+        <name>multiactiondialog</name>
+        <message>
+            <source>Checkout</source>
+            <translation>Checka ut</translation>
+        </message>
+        <message>
+            <source>Reload</source>
+            <translation>Läs om</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Avbryt</translation>
         </message>
     </context>
     <context>
