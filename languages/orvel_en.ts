@@ -588,6 +588,26 @@ Enter shows all results when the list was cut short.</translation>
     </context>
     <context>
         <name>WorkWindow</name>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Settings...</source>
+        <translation>Settings...</translation>
+    </message>
+    <message>
+        <source>Ctrl+,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>Focused replace</source>
+        <translation>Focused replace</translation>
+    </message>
+    <message>
+        <source>About Tarnelo...</source>
+        <translation>About Tarnelo...</translation>
+    </message>
         <message>
             <source>You haven't scanned the content in your groups in %1 days. 
  Do you want to perform the scan now?</source>

@@ -588,6 +588,26 @@ Enter visar alla resultat när listan blev avkortad.</translation>
     </context>
     <context>
         <name>WorkWindow</name>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Settings...</source>
+        <translation>Inställningar...</translation>
+    </message>
+    <message>
+        <source>Ctrl+,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>Focused replace</source>
+        <translation>Fokuserad ersättning</translation>
+    </message>
+    <message>
+        <source>About Tarnelo...</source>
+        <translation>Om Tarnelo...</translation>
+    </message>
         <message>
             <source>You haven't scanned the content in your groups in %1 days. 
  Do you want to perform the scan now?</source>

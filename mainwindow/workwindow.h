@@ -102,6 +102,12 @@ public slots:
     void on_actionAbortLoad_triggered();
     void on_actionClearIndex_triggered();
     void on_actionSoak_Test_triggered();
+    void on_actionSettings_triggered();
+    void openSettingsDialog(int pageRow, int groupIndex);
+    void langHasChanged(const char *code);
+    void on_actionAbout_triggered();
+    void on_actionFocusedReplace_triggered();
+    void openMultiReplaceDialog();
     void tabStepSelect();
 
 protected:

@@ -25,6 +25,7 @@ void WorkWindow::mapShortcuts()
         {ui->actionRescan, KB_RESCAN_ALL_FILES},
         {ui->actionPrevResult, KB_PREV_RESULT},
         {ui->actionNextResult, KB_NEXT_RESULT},
+        {ui->actionFocusedReplace, KB_SHOW_FOCUSED_REPLACE},
         {ui->actionExportFilenames, KB_EXPORT_FILENAME_CURRENT_SEARCH},
     };
     for (const auto &entry : table)

@@ -62,10 +62,11 @@ TEST(WorkWindow, MenusCarryTheirEntriesAndTheKeyBindingsShortcuts)
     WorkWindow *window = box.open(false);
     const QStringList expected = {
         "menuSettings:&File New Tab=Ctrl+T,Close Tab=Ctrl+W,Close All Tabs=Ctrl+Alt+W,"
-        "Reopen Last Tab=Ctrl+Shift+T,|,Exit=Alt+F4",
-        "menuTools:Tools Export filenames to clipboard=Ctrl+Shift+V",
+        "Reopen Last Tab=Ctrl+Shift+T,|,Settings...=Ctrl+,,|,Exit=Alt+F4",
+        "menuTools:Tools Focused replace=Alt+M,Export filenames to clipboard=Ctrl+Shift+V",
         "menuView:View Previous Result=Shift+F4,Next Result=F4,Skip tabs=,Only filenames=",
         "menuData:Data Rescan=Ctrl+Alt+R,|,Abort scan=,Abort load=,Clear=",
+        "menuHelp:Help About Tarnelo...=",
     };
     EXPECT_EQ(menuBarLayout(window), expected);
     QStringList buttons;

@@ -1,0 +1,49 @@
+// The settings window and the About box as the window's menus open them.
+#include "mainwindow/support/windowsandbox.h"
+#include "settings/support/modal_answerer.h"
+
+#include "dialogs/settingsdialog.h"
+#include "mainwindow/workwindow.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction *action(WorkWindow *window, const char *name)
+{
+    return window->findChild<QAction *>(QLatin1String(name));
+}
+
+} // namespace
+
+TEST(WorkWindowSettings, MenusOpenTheirDialogsOnTheirPages)
+{
+    WindowSandbox box;
+    WorkWindow *window = box.open();
+    struct Case {
+        const char *action;
+        const char *dialog;
+        int row; // the settings window's page, -1 for other dialogs
+    };
+    for (const Case &c : {Case{"actionSettings", "SettingsDialog", SettingsDialog::PageGeneral},
+                          Case{"actionAbout", "AboutDialog", -1}}) {
+        SCOPED_TRACE(c.action);
+        int row = -2;
+        QString className;
+        ModalAnswerer answerer({[&](QWidget *dialog) {
+            className = QLatin1String(dialog->metaObject()->className());
+            if (auto *list = dialog->findChild<QListWidget *>(QStringLiteral("contents")))
+                row = list->currentItem() ? list->currentItem()->data(Qt::UserRole).toInt() : list->currentRow();
+            static_cast<QDialog *>(dialog)->reject();
+        }});
+        action(window, c.action)->trigger();
+        EXPECT_EQ(answerer.answered(), 1);
+        EXPECT_EQ(className, QLatin1String(c.dialog));
+        if (c.row != -1) {
+            EXPECT_EQ(row, c.row);
+        }
+    }
+    box.close();
+}
