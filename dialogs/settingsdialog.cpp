@@ -2,10 +2,12 @@
 #include "ui_settingsdialog.h"
 
 #include "dialogs/keysequencetext.h"
+#include "dialogs/page_external.h"
 #include "dialogs/page_settings.h"
 #include "dialogs/page_shortcuts.h"
 #include "dialogs/scanrefusal.h"
 #include "settings/apppaths.h"
+#include "settings/filechecks.h"
 #include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
 
@@ -65,8 +67,9 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
     // "General Settings" is wider than the list in most fonts.
     ui->contents->setWordWrap(true);
 
-    // The groups page (PageGroups) and the external editors page (PageExternal) are added
-    // before these, in page order, when they are built.
+    // The groups page (PageGroups) is added first, in page order, when it is built.
+    m_pageExternal = new page_external(this);
+    addPage(PageExternal, m_pageExternal);
     m_pageSettings = new page_settings(this);
     addPage(PageGeneral, m_pageSettings);
     m_pageShortcuts = new page_shortcuts(this);
@@ -120,8 +123,11 @@ void SettingsDialog::settingsOkClicked()
         return;
     groupsChanged = false;
     keyBindingsChanged = false;
-    // The groups (with their flags) and then the external editors are stored here, before the
-    // key bindings, once their pages are part of this window.
+    // The editor rows are read back in whole below.
+    g_settings.user.editors.clear();
+    // The groups (with their flags) are stored here, before the external editors, once their
+    // page is part of this window.
+    storeEditors();
     storeKeyBindings();
     m_pageSettings->save();
     if (!g_settings.saveAll()) {
@@ -131,6 +137,20 @@ void SettingsDialog::settingsOkClicked()
                             .arg(QDir::toNativeSeparators(appPath(APPPATH_CONFIG))));
     }
     accept();
+}
+
+void SettingsDialog::storeEditors()
+{
+    for (int row = 0; row < m_pageExternal->count(); ++row) {
+        const QString path = m_pageExternal->exePath(row);
+        const int pindex = m_pageExternal->parameterIndex(row);
+        const QStringList parameters = m_pageExternal->parameters(row, pindex);
+        int flags = path.contains(QLatin1String("explorer.exe")) ? Settings_User::EDITOR_EXPLORER : 0;
+        if (m_pageExternal->isCheckout(row))
+            flags |= Settings_User::EDITOR_CHECKOUT;
+        if (isExecutable(path))
+            g_settings.addEditor(path, parameters, m_pageExternal->iconPath(row), flags, pindex);
+    }
 }
 
 void SettingsDialog::storeKeyBindings()
@@ -153,7 +173,8 @@ void SettingsDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(tr("SettingsNew"));
         m_pageSettings->retranslate();
-        // The groups page's and the external editors page's texts are renewed here, in that order.
+        // The groups page's texts are renewed here.
+        m_pageExternal->retranslate();
         m_pageShortcuts->retranslate();
     }
     QDialog::changeEvent(event);

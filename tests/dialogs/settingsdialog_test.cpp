@@ -70,9 +70,10 @@ TEST_F(SettingsWindow, EntriesAreThePagesItHasAndTheWindowNamesThemByRow)
     SettingsDialog dialog;
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("contents"));
     auto *pages = dialog.findChild<QStackedWidget *>(QStringLiteral("pages"));
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("General Settings"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Bindings"));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("External Editors"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("General Settings"));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Bindings"));
     EXPECT_EQ(list->item(0)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     EXPECT_FALSE(list->item(0)->icon().pixmap(96, 96).isNull());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Settings"));
@@ -90,7 +91,7 @@ TEST_F(SettingsWindow, EntriesAreThePagesItHasAndTheWindowNamesThemByRow)
 
     // A click on an entry shows its page too.
     showActive(dialog);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_shortcuts *>());
 }
 
@@ -214,6 +215,8 @@ public:
             return QStringLiteral("Tangenter");
         if (key == QLatin1String("page_settings/Show bookmarks"))
             return QStringLiteral("Visa bokmärken");
+        if (key == QLatin1String("page_external/FIND INSTALLED"))
+            return QStringLiteral("SÖK INSTALLERADE");
         return QString();
     }
     bool isEmpty() const override { return false; }
@@ -229,12 +232,15 @@ TEST_F(SettingsWindow, ALanguageChangeRenewsTheTitleAndThePages)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCoreApplication::removeTranslator(&translator);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Inställningar"));
-    EXPECT_EQ(dialog.findChild<QTreeWidget *>()->headerItem()->text(1), QStringLiteral("Tangenter"));
+    EXPECT_EQ(dialog.findChild<QTreeWidget *>(QStringLiteral("shortcuts"))->headerItem()->text(1),
+              QStringLiteral("Tangenter"));
     EXPECT_EQ(dialog.findChild<QCheckBox *>(QStringLiteral("cb_bookmarks_show"))->text(), QStringLiteral("Visa bokmärken"));
+    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("findInstalledButton"))->text(),
+              QStringLiteral("SÖK INSTALLERADE"));
     // The interval list is refilled with the choice kept; the entries keep their texts.
     EXPECT_EQ(rescan->count(), 5);
     EXPECT_EQ(rescan->currentIndex(), 2);
-    EXPECT_EQ(dialog.findChild<QListWidget *>()->item(0)->text(), QStringLiteral("General Settings"));
+    EXPECT_EQ(dialog.findChild<QListWidget *>()->item(1)->text(), QStringLiteral("General Settings"));
 }
 
 // Over the real socket: while the window is open, requests that change the group list wait,
