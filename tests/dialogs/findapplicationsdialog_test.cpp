@@ -1,5 +1,6 @@
 #include "dialogs/findapplicationsdialog.h"
 
+#include "dialogs/support/itemclick.h"
 #include "settings/support/environment_value.h"
 #include "settings/support/modal_answerer.h"
 #include "settings/support/temp_config.h"
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -191,13 +190,7 @@ TEST_F(Discovery, RowsAreSortedStablyTickedAndSelectedAndTicksMirrorTheSelection
     EXPECT_TRUE(dialog.isChecked(1));
 
     // A click on a tick box unticks and deselects that row alone.
-    QStyleOptionViewItem option;
-    option.initFrom(view->viewport());
-    option.rect = view->visualItemRect(view->topLevelItem(2));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay
-                      | QStyleOptionViewItem::HasDecoration;
-    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    clickCheckBox(view, view->topLevelItem(2), 0);
     EXPECT_FALSE(dialog.isChecked(2));
     EXPECT_FALSE(view->topLevelItem(2)->isSelected());
     EXPECT_TRUE(dialog.isChecked(0));
