@@ -108,6 +108,8 @@ void page_external::retranslate()
     m_findButton->setText(tr("FIND INSTALLED"));
     m_editors->headerItem()->setText(0, tr("Executable"));
     m_editors->headerItem()->setText(1, tr("Command line arguments"));
+    // The header is not cut off in any language.
+    m_editors->setColumnWidth(1, qMax(m_editors->columnWidth(1), m_editors->header()->sectionSizeHint(1)));
     m_addAction->setText(tr("Add Editor"));
     m_removeAction->setText(tr("Remove Editor"));
     m_exeAction->setText(tr("Select Executable..."));

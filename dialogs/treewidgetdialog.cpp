@@ -55,7 +55,8 @@ TreeWidgetDialog::TreeWidgetDialog(QWidget *parent, const QStringList &headerLab
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setColumnCount(headerLabels.size());
     m_list->setHeaderLabels(headerLabels);
-    m_list->setColumnWidth(0, 60);
+    // At least as wide as the header, which a translation may make longer.
+    m_list->setColumnWidth(0, qMax(60, m_list->header()->sectionSizeHint(0)));
     m_list->setColumnWidth(1, 200);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
 

@@ -65,6 +65,127 @@ All rights reserved.</translation>
     </message>
 </context>
 <context>
+    <name>page_external</name>
+    <message>
+        <source>Executable</source>
+        <translation>Executable</translation>
+    </message>
+    <message>
+        <source>Command line arguments</source>
+        <translation>Command line arguments</translation>
+    </message>
+    <message>
+        <source>Checkout</source>
+        <translation>Checkout</translation>
+    </message>
+    <message>
+        <source>Checkout tooltip</source>
+        <translation>Checkout program: the focused replace runs it on write-protected files</translation>
+    </message>
+    <message>
+        <source>Tip: Use %FILE% for current file, and %LINE% for current line number.</source>
+        <translation>Tip: Use %FILE% for current file, and %LINE% for current line number.</translation>
+    </message>
+    <message>
+        <source>ADD</source>
+        <translation>ADD</translation>
+    </message>
+    <message>
+        <source>FIND INSTALLED</source>
+        <translation>FIND INSTALLED</translation>
+    </message>
+    <message>
+        <source>Add Editor</source>
+        <translation>Add Editor</translation>
+    </message>
+    <message>
+        <source>Remove Editor</source>
+        <translation>Remove Editor</translation>
+    </message>
+    <message>
+        <source>Select Executable...</source>
+        <translation>Select Executable...</translation>
+    </message>
+    <message>
+        <source>Select Icon...</source>
+        <translation>Select Icon...</translation>
+    </message>
+    <message>
+        <source>Arguments...</source>
+        <translation>Arguments...</translation>
+    </message>
+    <message>
+        <source>Select executable</source>
+        <translation>Select executable</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Select Icon</source>
+        <translation>Select Icon</translation>
+    </message>
+    <message>
+        <source>Icons (*.png *.svg *.svgz *.xpm *.ico *.desktop);;All files (*)</source>
+        <translation>Icons (*.png *.svg *.svgz *.xpm *.ico *.desktop);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Args</source>
+        <translation>Args</translation>
+    </message>
+    <message>
+        <source>Delete editor</source>
+        <translation>Delete editor</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this editor?</source>
+        <translation>Are you sure you want to delete this editor?</translation>
+    </message>
+</context>
+<context>
+    <name>TreeWidgetDialog</name>
+    <message>
+        <source>Command line arguments</source>
+        <translation>Command line arguments</translation>
+    </message>
+    <message>
+        <source>ADD</source>
+        <translation>ADD</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>FindApplicationsDialog</name>
+    <message>
+        <source>Choose External Editors</source>
+        <translation>Choose External Editors</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>page_settings</name>
     <message>
         <source>Form</source>
