@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -85,7 +86,10 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&widget));
     }
 
+public:
     static QTreeWidget *list(QWidget &page) { return page.findChild<QTreeWidget *>(QStringLiteral("editors")); }
+
+protected:
     static QTreeWidgetItem *row(QWidget &page, int i) { return list(page)->topLevelItem(i); }
     static void click(QWidget &page, const char *button)
     {
@@ -165,6 +169,29 @@ TEST_F(EditorsPage, AddCancelledAddsNothingAddWithAFileAddsItsPreset)
     EXPECT_EQ(row(*page, 0)->text(1), QStringLiteral("--line %LINE% %FILE%"));
     EXPECT_EQ(text(page->parameters(0, -1)), "--line %LINE% %FILE%");
     EXPECT_EQ(text(seen), "Select executable:All files (*)|Select executable:All files (*)");
+}
+
+// Under a style that selects no icons, the editor and template lists still do; every other
+// answer is the application style's.
+TEST(DecorationSelectedStyle, SelectsTheIconsAndOtherwiseAnswersAsTheApplicationStyle)
+{
+    const QString previous = QApplication::style()->objectName();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    const QStyle::StyleHint hint = QStyle::SH_ItemView_ShowDecorationSelected;
+    ASSERT_EQ(QApplication::style()->styleHint(hint), 0);
+    {
+        g_settings.user.editors.clear();
+        page_external page;
+        TreeWidgetDialog dialog(nullptr, {QStringLiteral("a"), QStringLiteral("b")});
+        for (QTreeWidget *view : {EditorsPage::list(page), dialog.findChild<QTreeWidget *>()}) {
+            EXPECT_EQ(view->style()->styleHint(hint, nullptr, view), 1);
+            EXPECT_EQ(view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view),
+                      QApplication::style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view));
+            EXPECT_EQ(view->style()->pixelMetric(QStyle::PM_IndicatorWidth),
+                      QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth));
+        }
+    }
+    QApplication::setStyle(QStyleFactory::create(previous));
 }
 
 struct DoubleClickCase {
