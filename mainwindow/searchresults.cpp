@@ -13,7 +13,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTextBlock>
 
@@ -63,6 +63,7 @@ SearchResults::SearchResults(QWidget *parent)
     setTabStopDistance(kTabStopPixels);
     applyStyle(nullptr);
 
+    connect(document(), &QTextDocument::contentsChange, this, &SearchResults::onContentsChange);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &SearchResults::showContextMenu);
 
@@ -101,10 +102,59 @@ void SearchResults::flush()
     m_pending.clear();
     if (g_settings.appBool(APP_HITS_REMOVE_TABS))
         text.remove(QLatin1Char('\t'));
-    // Detached, the new text is highlighted once, when the highlighter is attached again.
-    m_highlighter.setDocument(nullptr);
+    m_replacingText = true;
     setPlainText(text);
-    m_highlighter.setDocument(document());
+    m_replacingText = false;
+    invalidateMarks();
+}
+
+void SearchResults::invalidateMarks()
+{
+    ++m_markGeneration;
+    viewport()->update();
+}
+
+// Lines the tab rewrites in place are marked anew.
+void SearchResults::onContentsChange(int from, int removed, int added)
+{
+    Q_UNUSED(removed);
+    if (m_replacingText)
+        return;
+    const QTextBlock last = document()->findBlock(from + added);
+    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+        block.setUserState(-1);
+        if (block == last)
+            break;
+    }
+    viewport()->update();
+}
+
+void SearchResults::markVisibleLines()
+{
+    const int bottom = viewport()->height();
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (blockBoundingGeometry(block).translated(offset).top() > bottom)
+            break;
+        if (block.userState() == m_markGeneration)
+            continue;
+        const QVector<QTextLayout::FormatRange> marks = m_highlighter.formatsFor(block.text());
+        // Setting the formats lays the line out again, so only a change is set.
+        if (marks != block.layout()->formats()) {
+            block.layout()->setFormats(marks);
+            // Colours change no size, and the view paints right after this: the layout's own
+            // repaint request would only paint twice.
+            const QSignalBlocker quiet(document()->documentLayout());
+            document()->markContentsDirty(block.position(), block.length());
+        }
+        block.setUserState(m_markGeneration);
+    }
+}
+
+void SearchResults::paintEvent(QPaintEvent *event)
+{
+    markVisibleLines();
+    QPlainTextEdit::paintEvent(event);
 }
 
 int SearchResults::fileIndexAt(int index) const
@@ -147,6 +197,7 @@ int SearchResults::setPageSize(bool limited)
 void SearchResults::setQuery(const SearchQuery *query)
 {
     m_highlighter.searchTerms().setTerms(query);
+    invalidateMarks();
 }
 
 const QList<searchTerm_t> &SearchResults::searchTerms() const
@@ -171,8 +222,8 @@ void SearchResults::selectLine(int line, bool clearOnly)
         bar.format.setProperty(QTextFormat::FullWidthSelection, true);
         bar.format.setBackground(QBrush(m_lineBarColor, Qt::SolidPattern));
     }
+    // The marks do not depend on the bar, so no line is marked again here.
     setExtraSelections({bar});
-    m_highlighter.rehighlight();
     m_selectedLine = line;
 }
 
@@ -193,8 +244,7 @@ void SearchResults::applyStyle(const Settings_Style::Lexer_t *lexer)
         m_highlighter.setColors(colorFromBgr(marks->bgColor), colorFromBgr(marks->fgColor));
         if (m_selectedLine >= 0)
             selectLine(m_selectedLine, false);
-        else
-            m_highlighter.rehighlight();
+        invalidateMarks();
     }
     style()->unpolish(this);
     style()->polish(this);

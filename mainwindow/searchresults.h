@@ -20,7 +20,9 @@ class SearchQuery;
 
 // The hit list of one search tab: every text line stands for one entry (file header, hit line,
 // hit on a path, blank separator), with one resultLine_t per line saying which file and line.
-// The tab appends lines one by one and shows them all at once with flush.
+// The tab appends lines one by one and shows them all at once with flush. Search terms are
+// marked on the lines as they come into view, so a long list costs no more than a short one
+// until it is scrolled through.
 class SearchResults : public QPlainTextEdit
 {
     Q_OBJECT
@@ -86,9 +88,14 @@ public slots:
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QString selectedSearchText() const;
+    // Every line is marked again when next shown.
+    void invalidateMarks();
+    void onContentsChange(int from, int removed, int added);
+    void markVisibleLines();
 
     SearchResultHighlighter m_highlighter;
     std::vector<resultLine_t> m_entries;
@@ -97,6 +104,9 @@ private:
     QColor m_lineBarColor;
     int m_pageSize = 1;
     int m_selectedLine = -1;
+    // A block whose user state equals it carries the current marks.
+    int m_markGeneration = 0;
+    bool m_replacingText = false;
     QAction *m_findInCurrentTab = nullptr;
     QAction *m_findInNewTab = nullptr;
     QAction *m_exportFilenames = nullptr;

@@ -19,13 +19,12 @@ void parseQuery(SearchQuery &query, const QString &text, int caseMode)
     query.parse(engineCodec()->fromUnicode(text).constData(), caseMode);
 }
 
-// One character per UTF-16 unit of the first block: 't' marked by the term pass, 'k' by the
-// keyword pass, '.' unmarked or marked with a format that shows nothing.
-std::string markMask(const QTextDocument &doc)
+// One character per UTF-16 unit of a line: 't' marked by the term pass, 'k' by the keyword
+// pass, '.' unmarked or marked with a format that shows nothing.
+std::string markMask(int length, const QVector<QTextLayout::FormatRange> &formats)
 {
-    const QTextBlock block = doc.firstBlock();
-    std::string mask(static_cast<size_t>(block.length() - 1), '.');
-    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+    std::string mask(static_cast<size_t>(length), '.');
+    for (const QTextLayout::FormatRange &range : formats) {
         char mark = '.';
         if (range.format.background().color() == kTermBackground)
             mark = 't';
@@ -104,9 +103,11 @@ TEST(SearchResultHighlighter, MarksWhereTheEngineMatches)
             highlighter.setColors(kTermBackground, Qt::black);
             highlighter.keywords().format().setBackground(kKeywordBackground);
         }
+        // Unattached, as the results view uses it, and attached to a document.
+        EXPECT_EQ(markMask(c.line.size(), highlighter.formatsFor(c.line)), c.expected);
         highlighter.setDocument(&doc);
         highlighter.rehighlight();
-        EXPECT_EQ(markMask(doc), c.expected);
+        EXPECT_EQ(markMask(c.line.size(), doc.firstBlock().layout()->formats()), c.expected);
     }
 }
 

@@ -14,8 +14,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCodec>
@@ -361,8 +361,10 @@ TEST_F(SearchResultsTest, FontComesFromResultsOrFallsBackToFixedEightPoints)
         SCOPED_TRACE(c.name);
         const Settings_Style::Lexer_t lexer = lexerWith(c.styles);
         view.applyStyle(&lexer);
-        const QFontInfo info(view.font());
-        EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
+        // Measured, since fontconfig does not mark every fixed-width family (Noto Sans Mono) as such.
+        const QFontMetrics metrics(view.font());
+        EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')))
+            << QFontInfo(view.font()).family().toStdString();
         EXPECT_EQ(view.font().pointSize(), c.points);
     }
 }
@@ -377,27 +379,76 @@ TEST_F(SearchResultsTest, ColoursAboveTwentyFourBitsKeepTheirLowBytes)
     EXPECT_EQ(view.highlighter().searchTerms().format().foreground().color(), QColor(0, 0, 0));
 }
 
+namespace {
+
+// The marks a line carries once the view has painted what it shows: "start+length" each.
+std::string marksOn(SearchResults &view, int line)
+{
+    view.viewport()->repaint();
+    QStringList marks;
+    for (const QTextLayout::FormatRange &range : view.document()->findBlockByNumber(line).layout()->formats())
+        marks << QStringLiteral("%1+%2").arg(range.start).arg(range.length);
+    return marks.join(QLatin1Char(' ')).toStdString();
+}
+
+void setQueryText(SearchResults &view, const char *text)
+{
+    SearchQuery query;
+    query.parse(text, SearchQuery::CaseAutomatic);
+    view.setQuery(&query);
+}
+
+} // namespace
+
 TEST_F(SearchResultsTest, EachThemeMarksTermsInItsColours)
 {
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     for (const char *theme : {"default.xml", "dark.xml"}) {
         SCOPED_TRACE(theme);
         const Settings_Style::StyleSet_t *set = g_settings.findStyle(theme);
         ASSERT_NE(set, nullptr);
         const Settings_Style::Lexer_t *global = Settings_Style::globalLexer(set);
         view.applyStyle(global);
-        SearchQuery query;
-        query.parse("needle", 1);
-        view.setQuery(&query);
+        setQueryText(view, "needle");
         fill({{QStringLiteral("a/needle.c"), {1, 0}}});
-        view.highlighter().rehighlight();
-        const QVector<QTextLayout::FormatRange> marks = view.document()->firstBlock().layout()->formats();
-        ASSERT_EQ(marks.size(), 1);
-        EXPECT_EQ(marks[0].start, 2);
-        EXPECT_EQ(marks[0].length, 6);
+        ASSERT_EQ(marksOn(view, 0), "2+6");
         const auto *highlight = Settings_Style::findWordsStyle(global, QStringLiteral("RESULTS_HIGHLIGHT"));
         ASSERT_NE(highlight, nullptr);
-        EXPECT_EQ(marks[0].format.background().color(), colorFromBgr(highlight->bgColor));
+        const QTextCharFormat mark = view.document()->firstBlock().layout()->formats().at(0).format;
+        EXPECT_EQ(mark.background().color(), colorFromBgr(highlight->bgColor));
+        EXPECT_EQ(mark.foreground().color(), colorFromBgr(highlight->fgColor));
     }
+}
+
+TEST_F(SearchResultsTest, MarksFollowTheShownLinesTheQueryAndRewrites)
+{
+    const Settings_Style::Lexer_t lexer = lexerWith({style("RESULTS_HIGHLIGHT", 0, 0x00FFFF)});
+    view.applyStyle(&lexer);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    setQueryText(view, "ab -zz");
+    std::vector<std::pair<QString, resultLine_t>> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back({QStringLiteral(" %1: xab ab").arg(i, 4, 10, QLatin1Char('0')), {1, i}});
+    fill(many);
+    EXPECT_EQ(marksOn(view, 0), "8+2 11+2");
+
+    view.selectLine(1900, false); // scrolled there, the line is marked and keeps its bar
+    EXPECT_EQ(marksOn(view, 1900), "8+2 11+2");
+    EXPECT_TRUE(view.extraSelections().first().format.hasProperty(QTextFormat::BackgroundBrush));
+
+    setQueryText(view, "1900");
+    EXPECT_EQ(marksOn(view, 1900), "1+4");
+
+    // The tab rewrites a line in place: its marks follow the new text.
+    QTextCursor cursor(view.document()->findBlockByNumber(1900));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral(" 7: 1900 and 1900"));
+    EXPECT_EQ(marksOn(view, 1900), "4+4 13+4");
+
+    view.setQuery(nullptr);
+    EXPECT_EQ(marksOn(view, 1900), "");
 }
 
 // File names from a small tree that the worker scanned into the index.
