@@ -2,10 +2,13 @@
 #include "ui_settingsdialog.h"
 
 #include "dialogs/keysequencetext.h"
+#include "dialogs/locationitem.h"
 #include "dialogs/page_external.h"
+#include "dialogs/page_groups.h"
 #include "dialogs/page_settings.h"
 #include "dialogs/page_shortcuts.h"
 #include "dialogs/scanrefusal.h"
+#include "dialogs/treewidget_custom.h"
 #include "settings/apppaths.h"
 #include "settings/filechecks.h"
 #include "settings/messageboxes.h"
@@ -17,6 +20,8 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 
 namespace {
 
@@ -67,7 +72,8 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
     // "General Settings" is wider than the list in most fonts.
     ui->contents->setWordWrap(true);
 
-    // The groups page (PageGroups) is added first, in page order, when it is built.
+    m_pageGroups = new page_groups(this);
+    addPage(PageGroups, m_pageGroups);
     m_pageExternal = new page_external(this);
     addPage(PageExternal, m_pageExternal);
     m_pageSettings = new page_settings(this);
@@ -105,8 +111,7 @@ void SettingsDialog::setCurrentPage(int row)
 
 void SettingsDialog::selectGroup(int index)
 {
-    // The groups page selects the group once it is part of this window.
-    Q_UNUSED(index);
+    m_pageGroups->selectGroup(index);
 }
 
 void SettingsDialog::changePage(QListWidgetItem *current, QListWidgetItem *previous)
@@ -125,8 +130,7 @@ void SettingsDialog::settingsOkClicked()
     keyBindingsChanged = false;
     // The editor rows are read back in whole below.
     g_settings.user.editors.clear();
-    // The groups (with their flags) are stored here, before the external editors, once their
-    // page is part of this window.
+    storeGroups();
     storeEditors();
     storeKeyBindings();
     m_pageSettings->save();
@@ -137,6 +141,43 @@ void SettingsDialog::settingsOkClicked()
                             .arg(QDir::toNativeSeparators(appPath(APPPATH_CONFIG))));
     }
     accept();
+}
+
+void SettingsDialog::storeGroups()
+{
+    const int oldCount = static_cast<int>(g_settings.groups().size());
+    TreeWidget_Custom *tree = m_pageGroups->tree();
+    // Every row gives up its record once copied; the page need not hear of it.
+    const QSignalBlocker quiet(tree);
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *row = tree->topLevelItem(g);
+        const bool active = row->checkState(0) == Qt::Checked;
+        if (active != row->data(0, locationitem::Role).toBool())
+            groupsChanged = true;
+        const int maskIndex = row->data(2, locationitem::Role).toInt();
+        const Settings_User::pathIdentifier_t *identifier = g_settings.findPathIdentifier(row->text(1));
+        const int group = g_settings.addGroup(row->text(0), maskIndex, active, identifier);
+        for (int l = 0; l < row->childCount(); ++l) {
+            QTreeWidgetItem *child = row->child(l);
+            Settings_User::location_t *record = locationOf(child);
+            if (!record)
+                continue;
+            if (!record->path.isEmpty()) {
+                record->active = child->checkState(0) == Qt::Checked;
+                if (record->active != child->data(1, locationitem::Role).toBool())
+                    groupsChanged = true;
+                g_settings.addLocation(group, *record);
+            }
+            // Rows the tree did not make point into the old groups, which go below.
+            TreeWidget_Custom::freeOwnedRecord(child);
+            setLocationOf(child, nullptr);
+        }
+    }
+    groupsChanged = groupsChanged || m_pageGroups->isModified();
+    rescanNeeded = groupsChanged || m_pageGroups->locationsEdited;
+    // Rows the tree did not make point into the old groups: those go only after every row is copied.
+    for (int i = 0; i < oldCount; ++i)
+        g_settings.removeGroup(0);
 }
 
 void SettingsDialog::storeEditors()
@@ -173,7 +214,7 @@ void SettingsDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(tr("SettingsNew"));
         m_pageSettings->retranslate();
-        // The groups page's texts are renewed here.
+        m_pageGroups->applyTexts();
         m_pageExternal->retranslate();
         m_pageShortcuts->retranslate();
     }

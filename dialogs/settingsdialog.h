@@ -7,6 +7,7 @@
 class QEvent;
 class QListWidgetItem;
 class page_external;
+class page_groups;
 class page_settings;
 class page_shortcuts;
 
@@ -48,11 +49,13 @@ protected:
 
 private:
     void addPage(Page page, QWidget *widget);
+    void storeGroups();
     void storeEditors();
     void storeKeyBindings();
 
     std::unique_ptr<Ui::SettingsDialog> ui;
     page_external *m_pageExternal = nullptr;
+    page_groups *m_pageGroups = nullptr;
     page_settings *m_pageSettings = nullptr;
     page_shortcuts *m_pageShortcuts = nullptr;
 };
