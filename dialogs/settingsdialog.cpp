@@ -3,12 +3,14 @@
 
 #include "dialogs/keysequencetext.h"
 #include "dialogs/locationitem.h"
+#include "dialogs/page_external.h"
 #include "dialogs/page_groups.h"
 #include "dialogs/page_settings.h"
 #include "dialogs/page_shortcuts.h"
 #include "dialogs/scanrefusal.h"
 #include "dialogs/treewidget_custom.h"
 #include "settings/apppaths.h"
+#include "settings/filechecks.h"
 #include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
 
@@ -72,7 +74,8 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
 
     m_pageGroups = new page_groups(this);
     addPage(PageGroups, m_pageGroups);
-    // The external editors page (PageExternal) is added here, in page order, when it is built.
+    m_pageExternal = new page_external(this);
+    addPage(PageExternal, m_pageExternal);
     m_pageSettings = new page_settings(this);
     addPage(PageGeneral, m_pageSettings);
     m_pageShortcuts = new page_shortcuts(this);
@@ -125,9 +128,10 @@ void SettingsDialog::settingsOkClicked()
         return;
     groupsChanged = false;
     keyBindingsChanged = false;
+    // The editor rows are read back in whole below.
+    g_settings.user.editors.clear();
     storeGroups();
-    // The external editors are stored here, before the key bindings, once their page is part
-    // of this window.
+    storeEditors();
     storeKeyBindings();
     m_pageSettings->save();
     if (!g_settings.saveAll()) {
@@ -176,6 +180,20 @@ void SettingsDialog::storeGroups()
         g_settings.removeGroup(0);
 }
 
+void SettingsDialog::storeEditors()
+{
+    for (int row = 0; row < m_pageExternal->count(); ++row) {
+        const QString path = m_pageExternal->exePath(row);
+        const int pindex = m_pageExternal->parameterIndex(row);
+        const QStringList parameters = m_pageExternal->parameters(row, pindex);
+        int flags = path.contains(QLatin1String("explorer.exe")) ? Settings_User::EDITOR_EXPLORER : 0;
+        if (m_pageExternal->isCheckout(row))
+            flags |= Settings_User::EDITOR_CHECKOUT;
+        if (isExecutable(path))
+            g_settings.addEditor(path, parameters, m_pageExternal->iconPath(row), flags, pindex);
+    }
+}
+
 void SettingsDialog::storeKeyBindings()
 {
     auto store = [this](int first, int last) {
@@ -197,7 +215,7 @@ void SettingsDialog::changeEvent(QEvent *event)
         setWindowTitle(tr("SettingsNew"));
         m_pageSettings->retranslate();
         m_pageGroups->applyTexts();
-        // The external editors page's texts are renewed here.
+        m_pageExternal->retranslate();
         m_pageShortcuts->retranslate();
     }
     QDialog::changeEvent(event);

@@ -6,6 +6,7 @@
 
 class QEvent;
 class QListWidgetItem;
+class page_external;
 class page_groups;
 class page_settings;
 class page_shortcuts;
@@ -49,9 +50,11 @@ protected:
 private:
     void addPage(Page page, QWidget *widget);
     void storeGroups();
+    void storeEditors();
     void storeKeyBindings();
 
     std::unique_ptr<Ui::SettingsDialog> ui;
+    page_external *m_pageExternal = nullptr;
     page_groups *m_pageGroups = nullptr;
     page_settings *m_pageSettings = nullptr;
     page_shortcuts *m_pageShortcuts = nullptr;

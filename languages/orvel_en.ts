@@ -29,6 +29,21 @@ All rights reserved.</translation>
         </message>
     </context>
     <context>
+        <name>FindApplicationsDialog</name>
+        <message>
+            <source>Choose External Editors</source>
+            <translation>Choose External Editors</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
         <name>FindReplaceWidget</name>
         <message>
             <source>Find</source>
@@ -289,6 +304,14 @@ Do you want to overwrite with the changes made in Tarnelo?</translation>
     </context>
     <context>
         <name>QWidget</name>
+        <message>
+            <source>Remove</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
         <message>
             <source>Warning</source>
             <translation>Warning</translation>
@@ -584,6 +607,25 @@ Enter shows all results when the list was cut short.</translation>
         <message>
             <source>Close tab</source>
             <translation>Close tab</translation>
+        </message>
+    </context>
+    <context>
+        <name>TreeWidgetDialog</name>
+        <message>
+            <source>Command line arguments</source>
+            <translation>Command line arguments</translation>
+        </message>
+        <message>
+            <source>ADD</source>
+            <translation>ADD</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
         </message>
     </context>
     <context>
@@ -926,6 +968,93 @@ Press No to go back</translation>
         <message>
             <source>Cancel</source>
             <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>page_external</name>
+        <message>
+            <source>Executable</source>
+            <translation>Executable</translation>
+        </message>
+        <message>
+            <source>Command line arguments</source>
+            <translation>Command line arguments</translation>
+        </message>
+        <message>
+            <source>Checkout</source>
+            <translation>Checkout</translation>
+        </message>
+        <message>
+            <source>Checkout tooltip</source>
+            <translation>Checkout program: the focused replace runs it on write-protected files</translation>
+        </message>
+        <message>
+            <source>Tip: Use %FILE% for current file, and %LINE% for current line number.</source>
+            <translation>Tip: Use %FILE% for current file, and %LINE% for current line number.</translation>
+        </message>
+        <message>
+            <source>ADD</source>
+            <translation>ADD</translation>
+        </message>
+        <message>
+            <source>FIND INSTALLED</source>
+            <translation>FIND INSTALLED</translation>
+        </message>
+        <message>
+            <source>Add Editor</source>
+            <translation>Add Editor</translation>
+        </message>
+        <message>
+            <source>Remove Editor</source>
+            <translation>Remove Editor</translation>
+        </message>
+        <message>
+            <source>Select Executable...</source>
+            <translation>Select Executable...</translation>
+        </message>
+        <message>
+            <source>Select Icon...</source>
+            <translation>Select Icon...</translation>
+        </message>
+        <message>
+            <source>Arguments...</source>
+            <translation>Arguments...</translation>
+        </message>
+        <message>
+            <source>Select executable</source>
+            <translation>Select executable</translation>
+        </message>
+        <message>
+            <source>All files (*)</source>
+            <translation>All files (*)</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Select</translation>
+        </message>
+        <message>
+            <source>Select Icon</source>
+            <translation>Select Icon</translation>
+        </message>
+        <message>
+            <source>Icons (*.png *.svg *.svgz *.xpm *.ico *.desktop);;All files (*)</source>
+            <translation>Icons (*.png *.svg *.svgz *.xpm *.ico *.desktop);;All files (*)</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>Default</translation>
+        </message>
+        <message>
+            <source>Args</source>
+            <translation>Args</translation>
+        </message>
+        <message>
+            <source>Delete editor</source>
+            <translation>Delete editor</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this editor?</source>
+            <translation>Are you sure you want to delete this editor?</translation>
         </message>
     </context>
     <context>

@@ -29,6 +29,21 @@ Med ensamrätt.</translation>
         </message>
     </context>
     <context>
+        <name>FindApplicationsDialog</name>
+        <message>
+            <source>Choose External Editors</source>
+            <translation>Välj externa redigerare</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Avbryt</translation>
+        </message>
+    </context>
+    <context>
         <name>FindReplaceWidget</name>
         <message>
             <source>Find</source>
@@ -289,6 +304,14 @@ Vill du skriva över den med ändringarna som gjorts i Tarnelo?</translation>
     </context>
     <context>
         <name>QWidget</name>
+        <message>
+            <source>Remove</source>
+            <translation>Ta bort</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Lägg till</translation>
+        </message>
         <message>
             <source>Warning</source>
             <translation>Varning</translation>
@@ -584,6 +607,25 @@ Enter visar alla resultat när listan blev avkortad.</translation>
         <message>
             <source>Close tab</source>
             <translation>Stäng flik</translation>
+        </message>
+    </context>
+    <context>
+        <name>TreeWidgetDialog</name>
+        <message>
+            <source>Command line arguments</source>
+            <translation>Kommandoradsargument</translation>
+        </message>
+        <message>
+            <source>ADD</source>
+            <translation>LÄGG TILL</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Avbryt</translation>
         </message>
     </context>
     <context>
@@ -926,6 +968,93 @@ Tryck Nej för att gå tillbaka</translation>
         <message>
             <source>Cancel</source>
             <translation>Avbryt</translation>
+        </message>
+    </context>
+    <context>
+        <name>page_external</name>
+        <message>
+            <source>Executable</source>
+            <translation>Program</translation>
+        </message>
+        <message>
+            <source>Command line arguments</source>
+            <translation>Kommandoradsargument</translation>
+        </message>
+        <message>
+            <source>Checkout</source>
+            <translation>Utcheckning</translation>
+        </message>
+        <message>
+            <source>Checkout tooltip</source>
+            <translation>Utcheckningsprogram: den fokuserade ersättningen kör det på skrivskyddade filer</translation>
+        </message>
+        <message>
+            <source>Tip: Use %FILE% for current file, and %LINE% for current line number.</source>
+            <translation>Tips: Använd %FILE% för aktuell fil och %LINE% för aktuellt radnummer.</translation>
+        </message>
+        <message>
+            <source>ADD</source>
+            <translation>LÄGG TILL</translation>
+        </message>
+        <message>
+            <source>FIND INSTALLED</source>
+            <translation>SÖK INSTALLERADE</translation>
+        </message>
+        <message>
+            <source>Add Editor</source>
+            <translation>Lägg till redigerare</translation>
+        </message>
+        <message>
+            <source>Remove Editor</source>
+            <translation>Ta bort redigerare</translation>
+        </message>
+        <message>
+            <source>Select Executable...</source>
+            <translation>Välj program...</translation>
+        </message>
+        <message>
+            <source>Select Icon...</source>
+            <translation>Välj ikon...</translation>
+        </message>
+        <message>
+            <source>Arguments...</source>
+            <translation>Argument...</translation>
+        </message>
+        <message>
+            <source>Select executable</source>
+            <translation>Välj program</translation>
+        </message>
+        <message>
+            <source>All files (*)</source>
+            <translation>Alla filer (*)</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Välj</translation>
+        </message>
+        <message>
+            <source>Select Icon</source>
+            <translation>Välj ikon</translation>
+        </message>
+        <message>
+            <source>Icons (*.png *.svg *.svgz *.xpm *.ico *.desktop);;All files (*)</source>
+            <translation>Ikoner (*.png *.svg *.svgz *.xpm *.ico *.desktop);;Alla filer (*)</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>Standard</translation>
+        </message>
+        <message>
+            <source>Args</source>
+            <translation>Argument</translation>
+        </message>
+        <message>
+            <source>Delete editor</source>
+            <translation>Ta bort redigerare</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this editor?</source>
+            <translation>Vill du verkligen ta bort den här redigeraren?</translation>
         </message>
     </context>
     <context>

@@ -22,7 +22,8 @@ bool checkOrTell(bool ok, QWidget *parent, const QString &title, const QString &
 bool isExecutable(const QString &path)
 {
     const QFileInfo info(path);
-    return info.exists() && info.isExecutable();
+    // A searchable folder has the execute bit too.
+    return info.isFile() && info.isExecutable();
 }
 
 bool checkFileExists(QWidget *parent, const QFileInfo &fileInfo, const QString &title, const QString &text,

@@ -5,7 +5,7 @@
 class QFileInfo;
 class QWidget;
 
-// True when the file exists and the toolkit's file information calls it executable.
+// True when the path names a regular file (a link followed) that may be executed.
 bool isExecutable(const QString &path);
 
 // True when the file exists; otherwise a modal information box over parent with title, text

@@ -81,6 +81,17 @@ QStringList execWords(const QString &exec)
     return words;
 }
 
+// "env NAME=value ... program args" runs program; env itself is not the program.
+QStringList withoutEnvPrefix(QStringList words)
+{
+    if (words.isEmpty() || QFileInfo(words.first()).fileName() != QLatin1String("env"))
+        return words;
+    words.removeFirst();
+    while (!words.isEmpty() && words.first().indexOf(QLatin1Char('=')) > 0)
+        words.removeFirst();
+    return words;
+}
+
 QString desktopEntryProgram(const QString &path)
 {
     const QHash<QString, QString> entry = readDesktopEntry(path);
@@ -88,7 +99,7 @@ QString desktopEntryProgram(const QString &path)
     const QString tryExec = entry.value(QStringLiteral("TryExec"));
     QString program = unescapeValue(tryExec);
     if (program.isEmpty()) {
-        const QStringList words = execWords(unescapeValue(exec));
+        const QStringList words = withoutEnvPrefix(execWords(unescapeValue(exec)));
         if (!words.isEmpty())
             program = words.first();
     }

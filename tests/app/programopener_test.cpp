@@ -1,5 +1,7 @@
 #include "app/programlauncher.h"
 
+#include "settings/support/environment_value.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
@@ -34,31 +36,6 @@ void PrintTo(const QStringList &list, std::ostream *os)
 namespace {
 
 const QString kOpener = QStringLiteral(PROGRAMOPENER_PATH);
-
-// Sets an environment variable while it lives; programs started meanwhile inherit it.
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char *name, const QByteArray &value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentValue()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_previous);
-        else
-            qunsetenv(m_name);
-    }
-    EnvironmentValue(const EnvironmentValue &) = delete;
-    EnvironmentValue &operator=(const EnvironmentValue &) = delete;
-
-private:
-    const char *m_name;
-    bool m_wasSet;
-    QByteArray m_previous;
-};
 
 void waitFor(const std::function<bool()> &done)
 {

@@ -4,6 +4,7 @@
 #include "app/support/socketexchange.h"
 #include "app/support/workerfixture.h"
 #include "app/textindexworker.h"
+#include "dialogs/page_external.h"
 #include "dialogs/page_groups.h"
 #include "dialogs/page_settings.h"
 #include "dialogs/page_shortcuts.h"
@@ -71,10 +72,11 @@ TEST_F(SettingsWindow, EntriesAreThePagesItHasAndTheWindowNamesThemByRow)
     SettingsDialog dialog;
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("contents"));
     auto *pages = dialog.findChild<QStackedWidget *>(QStringLiteral("pages"));
-    ASSERT_EQ(list->count(), 3);
+    ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Groups"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("General Settings"));
-    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Bindings"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("External Editors"));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("General Settings"));
+    EXPECT_EQ(list->item(3)->text(), QStringLiteral("Bindings"));
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_groups *>());
     EXPECT_EQ(list->item(0)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     EXPECT_FALSE(list->item(0)->icon().pixmap(96, 96).isNull());
@@ -85,15 +87,16 @@ TEST_F(SettingsWindow, EntriesAreThePagesItHasAndTheWindowNamesThemByRow)
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_shortcuts *>());
     dialog.setCurrentPage(SettingsDialog::PageGeneral);
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_settings *>());
-    // Pages this window does not have leave the current one.
     dialog.setCurrentPage(SettingsDialog::PageExternal);
-    EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_settings *>());
+    EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_external *>());
+    dialog.setCurrentPage(SettingsDialog::PageGeneral);
+    // Pages this window does not have leave the current one.
     dialog.setCurrentPage(7);
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_settings *>());
 
     // A click on an entry shows its page too.
     showActive(dialog);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_shortcuts *>());
 }
 
@@ -217,6 +220,8 @@ public:
             return QStringLiteral("Tangenter");
         if (key == QLatin1String("page_settings/Show bookmarks"))
             return QStringLiteral("Visa bokmärken");
+        if (key == QLatin1String("page_external/FIND INSTALLED"))
+            return QStringLiteral("SÖK INSTALLERADE");
         return QString();
     }
     bool isEmpty() const override { return false; }
@@ -234,6 +239,8 @@ TEST_F(SettingsWindow, ALanguageChangeRenewsTheTitleAndThePages)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Inställningar"));
     EXPECT_EQ(dialog.findChild<QTreeWidget *>(QStringLiteral("shortcuts"))->headerItem()->text(1), QStringLiteral("Tangenter"));
     EXPECT_EQ(dialog.findChild<QCheckBox *>(QStringLiteral("cb_bookmarks_show"))->text(), QStringLiteral("Visa bokmärken"));
+    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("findInstalledButton"))->text(),
+              QStringLiteral("SÖK INSTALLERADE"));
     // The interval list is refilled with the choice kept; the entries keep their texts.
     EXPECT_EQ(rescan->count(), 5);
     EXPECT_EQ(rescan->currentIndex(), 2);

@@ -21,6 +21,14 @@ TEST(FileChecks, IsExecutableFollowsTheFileMode)
     ASSERT_TRUE(QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
     EXPECT_TRUE(isExecutable(script));
     EXPECT_FALSE(isExecutable(config.root() + QStringLiteral("/missing")));
+    // A searchable folder is no program; a link counts as what it leads to.
+    EXPECT_FALSE(isExecutable(config.root()));
+    const QString link = config.root() + QStringLiteral("/tool-link");
+    ASSERT_TRUE(QFile::link(script, link));
+    EXPECT_TRUE(isExecutable(link));
+    const QString dangling = config.root() + QStringLiteral("/dangling");
+    ASSERT_TRUE(QFile::link(config.root() + QStringLiteral("/gone"), dangling));
+    EXPECT_FALSE(isExecutable(dangling));
 }
 
 struct CheckCase {
