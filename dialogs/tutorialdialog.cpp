@@ -72,6 +72,8 @@ void TutorialDialog::showPage(int index)
     ui->lblDescription->setText(shown->description);
     ui->lblCount->setText(QStringLiteral("%1/%2").arg(index + 1).arg(pageCount));
 
+    // The page keeps its width when its picture is missing, so its text is not squeezed.
+    ui->frame->setMinimumWidth(qMax(0, shown->width));
     const QPixmap picture(picturePath(mode, shown->image));
     if (picture.isNull() || shown->width <= 0 || shown->height <= 0) {
         ui->lblImage->clear();

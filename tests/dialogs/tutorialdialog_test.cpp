@@ -216,7 +216,7 @@ TEST_F(Tutorial, ThePictureSetsTheSizeAndAMissingOneIsHidden)
             EXPECT_EQ(dialog->size(), dialog->sizeHint());
             EXPECT_EQ(dialog->minimumSize(), dialog->size());
             EXPECT_EQ(dialog->maximumSize(), dialog->size());
-            EXPECT_GE(dialog->width(), row.shown ? row.page.width : 0);
+            EXPECT_GE(dialog->width(), row.page.width);
             dialog->resize(dialog->width() + 50, dialog->height() + 50);
             EXPECT_EQ(dialog->size(), dialog->sizeHint());
             dialog->close();
