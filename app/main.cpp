@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (!commandLine.request.isEmpty())
         return runClient(commandLine, stdout, stderr);
-    restartWithHugePageHeap(argv);
+    applyHeapPagePolicy(argv);
 
     if (!displayAvailable(argc, argv)) {
         std::fprintf(stderr, "Tarnelo: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n");
