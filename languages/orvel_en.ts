@@ -1697,4 +1697,118 @@ To: 	&apos;%2&apos;</translation>
             <translation>Dialog</translation>
         </message>
     </context>
+    <context>
+        <name>StyleSetupDialog</name>
+        <message>
+            <source>Style Settings</source>
+            <translation>Style Settings</translation>
+        </message>
+        <message>
+            <source>Theme selected</source>
+            <translation>Theme selected</translation>
+        </message>
+        <message>
+            <source>Language:</source>
+            <translation>Language:</translation>
+        </message>
+        <message>
+            <source>Style:</source>
+            <translation>Style:</translation>
+        </message>
+        <message>
+            <source>Color Style</source>
+            <translation>Color Style</translation>
+        </message>
+        <message>
+            <source>Foreground Color</source>
+            <translation>Foreground Color</translation>
+        </message>
+        <message>
+            <source>Background Color</source>
+            <translation>Background Color</translation>
+        </message>
+        <message>
+            <source>Bold</source>
+            <translation>Bold</translation>
+        </message>
+        <message>
+            <source>Size:</source>
+            <translation>Size:</translation>
+        </message>
+        <message>
+            <source>Italic</source>
+            <translation>Italic</translation>
+        </message>
+        <message>
+            <source>Default Keywords</source>
+            <translation>Default Keywords</translation>
+        </message>
+        <message>
+            <source>User Keywords</source>
+            <translation>User Keywords</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>Theme has changes, do you want to save %1 before changing to new style?</source>
+            <translation>Theme has changes, do you want to save %1 before changing to new style?</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Select Color</source>
+            <translation>Select Color</translation>
+        </message>
+        <message>
+            <source>The style file %1 could not be saved.</source>
+            <translation>The style file %1 could not be saved.</translation>
+        </message>
+        <message>
+            <source>Your changes are kept until the style is saved or the dialog is cancelled.</source>
+            <translation>Your changes are kept until the style is saved or the dialog is cancelled.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TutorialDialog</name>
+        <message>
+            <source>Tutorial</source>
+            <translation>Tutorial</translation>
+        </message>
+        <message>
+            <source>This is the title of the tutorial</source>
+            <translation>This is the title of the tutorial</translation>
+        </message>
+        <message>
+            <source>The desription</source>
+            <translation>The desription</translation>
+        </message>
+        <message>
+            <source>The image will be here I think</source>
+            <translation>The image will be here I think</translation>
+        </message>
+        <message>
+            <source>Prev</source>
+            <translation>Prev</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>Next</translation>
+        </message>
+        <message>
+            <source>Exit tutorial</source>
+            <translation>Exit tutorial</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+    </context>
 </TS>

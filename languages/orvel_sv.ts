@@ -1697,4 +1697,118 @@ Till: 	&apos;%2&apos;</translation>
             <translation>Dialog</translation>
         </message>
     </context>
+    <context>
+        <name>StyleSetupDialog</name>
+        <message>
+            <source>Style Settings</source>
+            <translation>Stilinställningar</translation>
+        </message>
+        <message>
+            <source>Theme selected</source>
+            <translation>Valt tema</translation>
+        </message>
+        <message>
+            <source>Language:</source>
+            <translation>Språk:</translation>
+        </message>
+        <message>
+            <source>Style:</source>
+            <translation>Stil:</translation>
+        </message>
+        <message>
+            <source>Color Style</source>
+            <translation>Färgstil</translation>
+        </message>
+        <message>
+            <source>Foreground Color</source>
+            <translation>Förgrundsfärg</translation>
+        </message>
+        <message>
+            <source>Background Color</source>
+            <translation>Bakgrundsfärg</translation>
+        </message>
+        <message>
+            <source>Bold</source>
+            <translation>Fet</translation>
+        </message>
+        <message>
+            <source>Size:</source>
+            <translation>Storlek:</translation>
+        </message>
+        <message>
+            <source>Italic</source>
+            <translation>Kursiv</translation>
+        </message>
+        <message>
+            <source>Default Keywords</source>
+            <translation>Standardnyckelord</translation>
+        </message>
+        <message>
+            <source>User Keywords</source>
+            <translation>Egna nyckelord</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>Theme has changes, do you want to save %1 before changing to new style?</source>
+            <translation>Temat har ändringar. Vill du spara %1 innan du byter till en ny stil?</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Spara</translation>
+        </message>
+        <message>
+            <source>Select Color</source>
+            <translation>Välj färg</translation>
+        </message>
+        <message>
+            <source>The style file %1 could not be saved.</source>
+            <translation>Stilfilen %1 kunde inte sparas.</translation>
+        </message>
+        <message>
+            <source>Your changes are kept until the style is saved or the dialog is cancelled.</source>
+            <translation>Dina ändringar finns kvar tills stilen sparas eller dialogen avbryts.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TutorialDialog</name>
+        <message>
+            <source>Tutorial</source>
+            <translation>Introduktion</translation>
+        </message>
+        <message>
+            <source>This is the title of the tutorial</source>
+            <translation>Det här är introduktionens rubrik</translation>
+        </message>
+        <message>
+            <source>The desription</source>
+            <translation>Beskrivningen</translation>
+        </message>
+        <message>
+            <source>The image will be here I think</source>
+            <translation>Här visas bilden</translation>
+        </message>
+        <message>
+            <source>Prev</source>
+            <translation>Föregående</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>Nästa</translation>
+        </message>
+        <message>
+            <source>Exit tutorial</source>
+            <translation>Avsluta introduktionen</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Stäng</translation>
+        </message>
+    </context>
 </TS>

@@ -121,21 +121,12 @@ bool readKeywordFile(QXmlStreamReader &xml, Settings_Style::StyleSet_t &set)
     return true;
 }
 
-void writeThemeBody(QXmlStreamWriter &xml, Settings_Style::StyleSet_t &set)
+// Folds the pending edits into the stored values; every pending field returns to no change.
+void commitPending(Settings_Style::StyleSet_t &set)
 {
     using Style_t = Settings_Style::Lexer_t::Style_t;
-    xml.writeStartElement(QStringLiteral("Tarnelo"));
-    xml.writeStartElement(QStringLiteral("LexerStyles"));
     for (auto &entry : set.lexers) {
-        Settings_Style::Lexer_t &lexer = entry.second;
-        xml.writeStartElement(QStringLiteral("LexerType"));
-        xml.writeAttribute(QStringLiteral("name"), lexer.name);
-        xml.writeAttribute(QStringLiteral("desc"), lexer.desc);
-        xml.writeAttribute(QStringLiteral("lexer"), lexer.lexer);
-        xml.writeAttribute(QStringLiteral("ext"), lexer.ext);
-        if (lexer.preprocessor)
-            xml.writeAttribute(QStringLiteral("preprocessor"), QStringLiteral("1"));
-        for (Style_t &style : lexer.styles) {
+        for (Style_t &style : entry.second.styles) {
             if (!style.newFontName.isEmpty()) {
                 style.fontName = style.newFontName;
                 style.newFontName.clear();
@@ -158,7 +149,25 @@ void writeThemeBody(QXmlStreamWriter &xml, Settings_Style::StyleSet_t &set)
                 style.newBgColor = 0;
             }
             style.pendingColors = 0;
+        }
+    }
+}
 
+// Writes the set's stored values.
+void writeThemeBody(QXmlStreamWriter &xml, const Settings_Style::StyleSet_t &set)
+{
+    xml.writeStartElement(QStringLiteral("Tarnelo"));
+    xml.writeStartElement(QStringLiteral("LexerStyles"));
+    for (const auto &entry : set.lexers) {
+        const Settings_Style::Lexer_t &lexer = entry.second;
+        xml.writeStartElement(QStringLiteral("LexerType"));
+        xml.writeAttribute(QStringLiteral("name"), lexer.name);
+        xml.writeAttribute(QStringLiteral("desc"), lexer.desc);
+        xml.writeAttribute(QStringLiteral("lexer"), lexer.lexer);
+        xml.writeAttribute(QStringLiteral("ext"), lexer.ext);
+        if (lexer.preprocessor)
+            xml.writeAttribute(QStringLiteral("preprocessor"), QStringLiteral("1"));
+        for (const Settings_Style::Lexer_t::Style_t &style : lexer.styles) {
             xml.writeStartElement(QStringLiteral("WordsStyle"));
             xml.writeAttribute(QStringLiteral("name"), style.name);
             xml.writeAttribute(QStringLiteral("styleID"), QString::number(style.styleID));
@@ -293,6 +302,7 @@ bool Settings_Style::writeStyleFile(QIODevice *device, StyleSet_t &set)
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(-1);
     xml.writeStartDocument(QStringLiteral("1.0"));
+    commitPending(set);
     writeThemeBody(xml, set);
     xml.writeEndDocument();
     return !xml.hasError();
@@ -338,10 +348,16 @@ bool Settings_Style::saveStyleFile()
         return true; // nothing to write; the file is left alone
     if (!QFileInfo(path).dir().exists())
         return false;
-    return saveXmlDocument(path, [&](QXmlStreamWriter &xml) {
-        writeThemeBody(xml, *set);
-        return true;
-    });
+    // The edits are committed only once the file holds them: a failed write leaves them pending.
+    StyleSet_t written = *set;
+    commitPending(written);
+    if (!saveXmlDocument(path, [&](QXmlStreamWriter &xml) {
+            writeThemeBody(xml, written);
+            return true;
+        }))
+        return false;
+    commitPending(*set);
+    return true;
 }
 
 int Settings_Style::indexOfStyleSet(const QString &fileName) const

@@ -495,11 +495,21 @@ TEST_F(StyleTest, FailedSaveKeepsThePreviousFile)
     ASSERT_TRUE(load());
     const QString path = config.path(QStringLiteral("styles/dark.xml"));
     const QByteArray before = readFileBytes(path);
+    Style_t &edited = store.findStyleSet(QStringLiteral("dark.xml"))->lexers.begin()->second.styles.front();
+    const int32_t size = edited.fontSize;
+    edited.newFontSize = size + 3;
     {
         FileSizeLimit limit(before.size() / 2);
         EXPECT_FALSE(store.saveStyleAs(QStringLiteral("dark.xml"), QString()));
     }
     EXPECT_EQ(readFileBytes(path), before);
+    // The edit stays pending, as the file does not hold it; a later save writes it.
+    EXPECT_EQ(edited.fontSize, size);
+    EXPECT_EQ(edited.newFontSize, size + 3);
+    EXPECT_TRUE(store.saveStyleAs(QStringLiteral("dark.xml"), QString()));
+    EXPECT_EQ(edited.fontSize, size + 3);
+    EXPECT_EQ(edited.newFontSize, -1);
+    ASSERT_TRUE(writeFileBytes(path, before));
     EXPECT_EQ(QDir(config.path(QStringLiteral("styles"))).entryList(QDir::Files).size(), 2);
 
     // A missing styles folder is not created by a save.
