@@ -1,5 +1,7 @@
 #include "mainwindow/searchresults.h"
 
+#include "app/textindexworker.h"
+
 #include "engine/textindex.h"
 #include "settings/actions.h"
 #include "settings/colors.h"
@@ -279,6 +281,10 @@ void SearchResults::onActionFindInNewTab()
 
 void SearchResults::onActionExportFilenamesToClipboard()
 {
+    // A queued or running scan may be changing the table the paths are read from.
+    const TextIndexWorker *worker = TextIndexWorker::instance();
+    if (worker && (worker->scanPending() || worker->state() == TextIndexWorker::Loading))
+        return;
     QString text;
     int previous = -1;
     for (const resultLine_t &entry : m_entries) {

@@ -276,6 +276,8 @@ TEST_F(ShowTest, NothingReadsTheTableWhileAScanMayChangeIt)
         doubleClickLine(5);
         tab->nextResult();
         tab->exportFileNames();
+        // The results view's own menu entry too.
+        tab->resultsView()->onActionExportFilenamesToClipboard();
         tab->checkChangedOnDisk();
         EXPECT_EQ(tab->selectedLine(), 1);
         EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
