@@ -140,6 +140,8 @@ void TabWidget_Custom::removeTabById(int tabId)
     if (position < 0)
         return;
     SearchTab *tab = searchTabAt(position);
+    if (closeGuard && !closeGuard(tab))
+        return;
     tab->cancelOwnSearch();
     removeTab(position);
     tab->deleteLater();

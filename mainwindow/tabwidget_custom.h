@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -48,6 +49,8 @@ public:
     closedTab_t popClosedTab();
 
     void removeTabById(int tabId);
+    // Asked before removeTabById lets a tab go; false keeps it (the window asks about unsaved edits).
+    void setCloseGuard(std::function<bool(SearchTab *)> guard) { closeGuard = std::move(guard); }
     void selectTabById(int tabId);
     void applyCloseButtons();
     void applySourceWidth();
@@ -88,6 +91,7 @@ private:
     std::vector<closedTab_t> closedTabs;
     QWidget *newTabPage = nullptr;
     bool closable = false;
+    std::function<bool(SearchTab *)> closeGuard;
 };
 
 Q_DECLARE_METATYPE(tabCloseType_t)

@@ -118,6 +118,8 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
     connect(ui->actionAdd_Tab, &QAction::triggered, this, &WorkWindow::addTab);
     ui->tabWidget->setup();
     connect(ui->tabWidget, &QTabWidget::tabCloseRequested, this, &WorkWindow::closeTab);
+    // The stepper deletes tabs through the bar: unsaved edits are asked about there too.
+    ui->tabWidget->setCloseGuard([this](SearchTab *tab) { return settleUnsavedEdits(tab); });
     connect(ui->tabWidget, &TabWidget_Custom::newTabRequested, this, &WorkWindow::addTab);
     connect(ui->tabWidget, &TabWidget_Custom::validTabChanged, this, &WorkWindow::currentTabChanged);
     connect(ui->tabWidget, &TabWidget_Custom::closeTabWithType, this, &WorkWindow::closeTabIndexWithType);

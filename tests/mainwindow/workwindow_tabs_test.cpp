@@ -137,6 +137,8 @@ TEST(WorkWindowTabs, EveryWayOfClosingAsksAboutUnsavedEdits)
         {"Close All Tabs", false, false, [](WorkWindow *w) { action(w, "actionClose_All_Tabs")->trigger(); }},
         {"Close others", false, false, [](WorkWindow *w) { w->closeTabIndexWithType(TABCLOSE_OTHERS, 0); }},
         {"source view", false, false, [](WorkWindow *w) { w->tabEventFromSource(0); }},
+        {"stepper delete", false, false,
+         [](WorkWindow *w) { bar(w)->removeTabById(bar(w)->searchTabAt(1)->tabId); }},
         {"Exit", true, true, [](WorkWindow *w) { action(w, "actionExit")->trigger(); }},
         {"window frame", true, false, [](WorkWindow *w) { w->close(); }},
     };
