@@ -19,7 +19,8 @@ QByteArray requestedPlatform(int argc, const char *const *argv)
 bool needsNoDisplay(const QByteArray &platform)
 {
     // "offscreen:fontengine=..." carries options after the name.
-    const QByteArray name = platform.left(platform.indexOf(':'));
+    const int colon = platform.indexOf(':');
+    const QByteArray name = colon < 0 ? platform : platform.left(colon);
     return name == "offscreen" || name == "minimal";
 }
 

@@ -3,6 +3,7 @@
 #include "app/base64query.h"
 #include "app/enginecodec.h"
 #include "app/localserverconnection.h"
+#include "app/localserverpeer.h"
 #include "app/localsocketname.h"
 #include "app/peercredentials.h"
 #include "app/textindexworker.h"
@@ -12,9 +13,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QTextCodec>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +40,8 @@ LocalServer::LocalServer(QObject *parent) : QLocalServer(parent)
 LocalServer::~LocalServer()
 {
     close();
+    if (m_reserveDescriptor >= 0)
+        ::close(m_reserveDescriptor);
 }
 
 void LocalServer::setRequestLimits(int timeoutMs, qint64 maxBytes)
@@ -42,7 +52,6 @@ void LocalServer::setRequestLimits(int timeoutMs, qint64 maxBytes)
 
 bool LocalServer::start()
 {
-    connect(this, &QLocalServer::newConnection, this, &LocalServer::onNewConnection, Qt::UniqueConnection);
     const QString name = localServerName();
     if (name.isEmpty())
         return false;
@@ -55,20 +64,101 @@ bool LocalServer::start()
         return false;
     }
     QLocalServer::removeServer(name);
-    return listen(name);
+    if (!listen(name))
+        return false;
+    takeOverAccepting();
+    return true;
+}
+
+void LocalServer::takeOverAccepting()
+{
+    delete m_acceptNotifier;
+    m_acceptNotifier = nullptr;
+    const qintptr listening = socketDescriptor();
+    QSocketNotifier *qtNotifier = nullptr;
+    for (QSocketNotifier *notifier : findChildren<QSocketNotifier *>(QString(), Qt::FindDirectChildrenOnly))
+        if (notifier->socket() == listening)
+            qtNotifier = notifier;
+    if (listening < 0 || !qtNotifier)
+        return; // Qt accepts, through incomingConnection
+    qtNotifier->setEnabled(false);
+    ::fcntl(static_cast<int>(listening), F_SETFL, ::fcntl(static_cast<int>(listening), F_GETFL) | O_NONBLOCK);
+    if (m_reserveDescriptor < 0)
+        m_reserveDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    m_acceptNotifier = new QSocketNotifier(listening, QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &LocalServer::acceptPending);
+    // Qt lets go of its notifier when the server is closed; the socket is gone then.
+    connect(qtNotifier, &QObject::destroyed, this, [this] {
+        delete m_acceptNotifier;
+        m_acceptNotifier = nullptr;
+    });
+}
+
+void LocalServer::acceptPending()
+{
+    const int listening = static_cast<int>(socketDescriptor());
+    if (!m_acceptNotifier || m_acceptNotifier->socket() != listening) {
+        // Closed since: the descriptor may already name another socket.
+        if (m_acceptNotifier)
+            m_acceptNotifier->setEnabled(false);
+        return;
+    }
+    for (;;) {
+        const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            accept(descriptor, false);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if ((errno != EMFILE && errno != ENFILE) || m_reserveDescriptor < 0)
+            return; // nothing pending, or a failure that leaves the socket as it is
+        // Out of descriptors: the reserve lets this client in, to stay if an idle one makes room.
+        ::close(m_reserveDescriptor);
+        const int client = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0)
+            accept(client, true);
+        m_reserveDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (client < 0)
+            return;
+    }
+}
+
+void LocalServer::incomingConnection(quintptr socketDescriptor)
+{
+    m_incoming.append(static_cast<int>(socketDescriptor));
+    onNewConnection();
 }
 
 void LocalServer::onNewConnection()
 {
-    while (QLocalSocket *socket = nextPendingConnection()) {
-        if (!peerIsSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto *connection = new LocalServerConnection(socket, m_timeoutMs, m_maxRequestBytes, this);
-        connect(connection, &LocalServerConnection::requestReady, this, &LocalServer::onRequest);
+    const QVector<int> incoming = std::move(m_incoming);
+    m_incoming.clear();
+    for (int descriptor : incoming)
+        accept(descriptor, false);
+}
+
+void LocalServer::accept(int descriptor, bool outOfDescriptors)
+{
+    if (!peerIsSameUser(descriptor)) {
+        ::close(descriptor);
+        return;
     }
+    m_connections.removeAll(nullptr);
+    if (outOfDescriptors || m_connections.size() >= maxConnections) {
+        // One script that opens connections and says nothing must not lock the others out.
+        const auto silent = std::find_if(m_connections.begin(), m_connections.end(),
+                                         [](const QPointer<LocalServerConnection> &c) { return c && c->isSilent(); });
+        if (silent == m_connections.end()) {
+            ::close(descriptor);
+            return;
+        }
+        (*silent)->drop();
+        m_connections.erase(silent);
+    }
+    auto *connection = new LocalServerConnection(descriptor, m_timeoutMs, m_maxRequestBytes, this);
+    connect(connection, &LocalServerConnection::requestReady, this, &LocalServer::onRequest);
+    m_connections.append(connection);
 }
 
 void LocalServer::onRequest(LocalServerConnection *connection, const QJsonObject &request)

@@ -11,6 +11,7 @@
 #include <QVector>
 
 class LocalServerConnection;
+class QSocketNotifier;
 class SearchQuery;
 
 // Answers the JSON requests of scripts and other tools on the local socket "tarnelo": searches
@@ -31,6 +32,8 @@ public:
     // While held (the settings window is open and refers into the group list), requests that
     // change the group list wait; releasing answers them, or leaves them to a pending scan.
     void setGroupChangesHeld(bool held);
+    // Connections held at once; past it the oldest that has sent nothing yet makes room.
+    static constexpr int maxConnections = 64;
 
 signals:
     void guiSearch(QString query);
@@ -41,7 +44,11 @@ signals:
     void addNewGroupAndLocation(int groupMaskIndex, QStringList locations);
 
 public slots:
+    // Takes the connections accepted so far.
     void onNewConnection();
+
+protected:
+    void incomingConnection(quintptr socketDescriptor) override;
 
 private slots:
     void onRequest(LocalServerConnection *connection, const QJsonObject &request);
@@ -70,6 +77,12 @@ private:
     void addGroupData(LocalServerConnection *connection, const QString &data);
     void replyHits(PendingSearch &pending, const TextIndexSearchResult *results, int num);
     void connectWorker();
+    // Accepts here instead of in QLocalServer, which closes its socket for good when an
+    // accept fails (descriptors run out).
+    void takeOverAccepting();
+    void acceptPending();
+    // outOfDescriptors: the connection can only stay when an idle one makes room.
+    void accept(int descriptor, bool outOfDescriptors);
     static QJsonObject resetReply(const QString &arrayKey);
     static void replyMessage(LocalServerConnection *connection, const QString &arrayKey, const QString &message);
     static void finish(LocalServerConnection *connection);
@@ -80,4 +93,8 @@ private:
     QList<DeferredRequest> m_deferred;
     bool m_workerConnected = false;
     bool m_groupChangesHeld = false;
+    QVector<int> m_incoming;
+    QList<QPointer<LocalServerConnection>> m_connections;
+    QSocketNotifier *m_acceptNotifier = nullptr;
+    int m_reserveDescriptor = -1; // given up for a moment to accept when descriptors run out
 };

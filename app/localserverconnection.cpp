@@ -1,7 +1,8 @@
 #include "app/localserverconnection.h"
 
+#include "app/localserverpeer.h"
+
 #include <QJsonDocument>
-#include <QLocalSocket>
 
 void writeJsonReply(QIODevice *device, QJsonObject &reply)
 {
@@ -10,35 +11,38 @@ void writeJsonReply(QIODevice *device, QJsonObject &reply)
     reply = QJsonObject();
 }
 
-LocalServerConnection::LocalServerConnection(QLocalSocket *socket, int timeoutMs, qint64 maxRequestBytes,
-                                             QObject *parent)
-    : QObject(parent), m_socket(socket), m_maxRequestBytes(maxRequestBytes)
+LocalServerConnection::LocalServerConnection(int descriptor, int timeoutMs, qint64 maxRequestBytes, QObject *parent)
+    : QObject(parent),
+      m_socket(new LocalServerPeer(descriptor, this)),
+      m_timeoutMs(timeoutMs),
+      m_maxRequestBytes(maxRequestBytes)
 {
-    m_socket->setParent(this);
     m_timer.setSingleShot(true);
-    m_timer.setInterval(timeoutMs);
-    // Reading and, later, sending the replies are both bounded by the same time.
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_socket->abort();
-        deleteLater();
-    });
-    connect(m_socket, &QLocalSocket::readyRead, this, &LocalServerConnection::onReadyRead);
-    connect(m_socket, &QLocalSocket::disconnected, this, &LocalServerConnection::onDisconnected);
+    // A silent client is let go early, so idle connections cannot pile up; reading the
+    // request and, later, sending the replies are each bounded by the whole time.
+    m_timer.setInterval(qMin(firstByteTimeoutMs, timeoutMs));
+    connect(&m_timer, &QTimer::timeout, this, &LocalServerConnection::drop);
+    connect(m_socket, &LocalServerPeer::readyRead, this, &LocalServerConnection::onReadyRead);
+    connect(m_socket, &LocalServerPeer::disconnected, this, &LocalServerConnection::onDisconnected);
+    m_age.start();
     m_timer.start();
-    // Bytes may have arrived before the signals were connected.
-    QTimer::singleShot(0, this, &LocalServerConnection::onReadyRead);
 }
 
 void LocalServerConnection::onReadyRead()
 {
-    if (m_requestRead)
+    if (!m_socket->isOpen())
         return;
-    const QByteArray bytes = m_socket->read(m_maxRequestBytes + 1 - m_framer.size());
-    if (bytes.isEmpty() && m_socket->state() == QLocalSocket::ConnectedState)
+    if (m_requestRead) {
+        m_socket->readAll(); // nothing after the request is read
         return;
+    }
+    const QByteArray bytes = m_socket->read(qMin(m_socket->bytesAvailable(), m_maxRequestBytes + 1 - m_framer.size()));
+    if (m_silent && !bytes.isEmpty()) {
+        m_silent = false;
+        m_timer.start(qMax(qint64(0), m_timeoutMs - m_age.elapsed()));
+    }
     const JsonObjectFramer::Status status = m_framer.feed(bytes);
-    if (status == JsonObjectFramer::NeedMore && m_framer.size() <= m_maxRequestBytes
-        && m_socket->state() == QLocalSocket::ConnectedState)
+    if (status == JsonObjectFramer::NeedMore && m_framer.size() <= m_maxRequestBytes && !m_socket->inputEnded())
         return;
     m_requestRead = true;
     m_timer.stop();
@@ -47,8 +51,7 @@ void LocalServerConnection::onReadyRead()
         request = QJsonDocument::fromJson(m_framer.object()).object();
     if (request.isEmpty()) {
         // Unreadable, empty, too large or not an object: closed without a reply.
-        m_socket->abort();
-        deleteLater();
+        drop();
         return;
     }
     emit requestReady(this, request);
@@ -56,17 +59,15 @@ void LocalServerConnection::onReadyRead()
 
 void LocalServerConnection::onDisconnected()
 {
-    if (!m_requestRead) {
-        // The peer may have sent the whole request and closed at once.
-        onReadyRead();
-        if (!m_requestRead) {
-            m_requestRead = true;
-            deleteLater();
-            return;
-        }
-    }
-    if (m_finishing || m_socket->state() == QLocalSocket::UnconnectedState)
-        deleteLater();
+    m_requestRead = true;
+    m_timer.stop();
+    deleteLater();
+}
+
+void LocalServerConnection::drop()
+{
+    m_socket->abort();
+    deleteLater();
 }
 
 void LocalServerConnection::writeJsonReply(QJsonObject &reply)
@@ -79,12 +80,10 @@ void LocalServerConnection::finish()
     if (m_finishing)
         return;
     m_finishing = true;
-    if (m_socket->state() == QLocalSocket::UnconnectedState) {
+    if (!m_socket->isConnected()) {
         deleteLater();
         return;
     }
-    m_timer.start();
+    m_timer.start(m_timeoutMs);
     m_socket->disconnectFromServer();
-    if (m_socket->state() == QLocalSocket::UnconnectedState)
-        deleteLater();
 }

@@ -2,26 +2,36 @@
 
 #include "app/jsonobjectframer.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QTimer>
 
-class QLocalSocket;
+class LocalServerPeer;
 
 // One client connection of the local server: reads one JSON object without blocking (bounded
-// in size and time), then carries the replies and closes once they are sent. It deletes
-// itself when the connection is gone.
+// in size and time), then carries the replies and closes once they are sent. The request ends
+// with its object or with the end of the client's input; a client that sends nothing at all
+// within a few seconds is dropped. It deletes itself when the connection is gone.
 class LocalServerConnection : public QObject
 {
     Q_OBJECT
 public:
-    LocalServerConnection(QLocalSocket *socket, int timeoutMs, qint64 maxRequestBytes, QObject *parent);
+    // How long a connection may stay silent before its first byte.
+    static constexpr int firstByteTimeoutMs = 3000;
 
-    QLocalSocket *socket() const { return m_socket; }
+    // Takes over the connected descriptor.
+    LocalServerConnection(int descriptor, int timeoutMs, qint64 maxRequestBytes, QObject *parent);
+
+    LocalServerPeer *socket() const { return m_socket; }
+    // Nothing has come from the client yet.
+    bool isSilent() const { return m_silent; }
     // Writes the object as one indented JSON document and empties it.
     void writeJsonReply(QJsonObject &reply);
     // No more replies: closes once the written bytes are sent (or after the time bound).
     void finish();
+    // Drops the connection at once, without a reply.
+    void drop();
 
 signals:
     void requestReady(LocalServerConnection *connection, const QJsonObject &request);
@@ -31,10 +41,13 @@ private slots:
     void onDisconnected();
 
 private:
-    QLocalSocket *m_socket;
+    LocalServerPeer *m_socket;
     JsonObjectFramer m_framer;
     QTimer m_timer;
+    QElapsedTimer m_age;
+    int m_timeoutMs;
     qint64 m_maxRequestBytes;
+    bool m_silent = true;
     bool m_requestRead = false;
     bool m_finishing = false;
 };

@@ -1,8 +1,37 @@
 #include "app/client.h"
 #include "app/commandline.h"
+#include "app/displaycheck.h"
+#include "app/quitsignals.h"
 #include "engine/platform_heap.h"
+#include "mainwindow/workwindow.h"
+#include "settings/apppaths.h"
+#include "settings/styleinstall.h"
+
+#include <QApplication>
 
 #include <cstdio>
+
+namespace {
+
+int runWindow(QApplication &app)
+{
+    QuitSignals quitSignals;
+    WorkWindow window;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &window,
+                     [&window](int count) { window.quitFromSignal(count > 1); });
+    app.installEventFilter(&window);
+    window.showWithSavedGeometry();
+    int status = QApplication::exec();
+    app.removeEventFilter(&window);
+    if (!window.finish()) {
+        std::fprintf(stderr, "Tarnelo: the settings could not be saved in %s.\n",
+                     qUtf8Printable(appPath(APPPATH_CONFIG)));
+        status = 1;
+    }
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -10,6 +39,19 @@ int main(int argc, char **argv)
     if (!commandLine.request.isEmpty())
         return runClient(commandLine, stdout, stderr);
     restartWithHugePageHeap(argv);
-    std::fprintf(stderr, "Tarnelo: the main window is not built yet.\n");
-    return 1;
+
+    if (!displayAvailable(argc, argv)) {
+        std::fprintf(stderr, "Tarnelo: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n");
+        return 1;
+    }
+    if (qEnvironmentVariable("TARNELO_NO_QT_HIGHDPI", QStringLiteral("0")) != QLatin1String("1"))
+        QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnelo"));
+
+    initAppPaths();
+    if (!installStyleFiles())
+        std::fprintf(stderr, "Tarnelo: the style files could not be installed in %s; the window is unstyled.\n",
+                     qUtf8Printable(appPath(APPPATH_STYLES)));
+    return runWindow(app);
 }

@@ -1,658 +1,932 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB">
-<context>
-    <name>AboutDialog</name>
-    <message>
-        <source>Built with Qt, QScintilla, zstd, snappy and libzip. Thanks to everyone who makes them.</source>
-        <translation>Built with Qt, QScintilla, zstd, snappy and libzip. Thanks to everyone who makes them.</translation>
-    </message>
-    <message>
-        <source>Home Page</source>
-        <translation>Home Page</translation>
-    </message>
-    <message>
-        <source>Third party license</source>
-        <translation>Third party license</translation>
-    </message>
-    <message>
-        <source>Authors:
+    <context>
+        <name>AboutDialog</name>
+        <message>
+            <source>Built with Qt, QScintilla, zstd, snappy and libzip. Thanks to everyone who makes them.</source>
+            <translation>Built with Qt, QScintilla, zstd, snappy and libzip. Thanks to everyone who makes them.</translation>
+        </message>
+        <message>
+            <source>Home Page</source>
+            <translation>Home Page</translation>
+        </message>
+        <message>
+            <source>Third party license</source>
+            <translation>Third party license</translation>
+        </message>
+        <message>
+            <source>Authors:
 %1</source>
-        <translation>Authors:
+            <translation>Authors:
 %1</translation>
-    </message>
-    <message>
-        <source>Copyright (C) 2026 %1.
+        </message>
+        <message>
+            <source>Copyright (C) 2026 %1.
 All rights reserved.</source>
-        <translation>Copyright (C) 2026 %1.
+            <translation>Copyright (C) 2026 %1.
 All rights reserved.</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsDialog</name>
-    <message>
-        <source>SettingsNew</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Scanning</source>
-        <translation>Scanning</translation>
-    </message>
-    <message>
-        <source>Please wait...</source>
-        <translation>Please wait...</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>The settings could not be saved.</source>
-        <translation>The settings could not be saved.</translation>
-    </message>
-    <message>
-        <source>Check that the folder %1 can be written.</source>
-        <translation>Check that the folder %1 can be written.</translation>
-    </message>
-</context>
-<context>
-    <name>WorkWindow</name>
-    <message>
-        <source>You haven&apos;t scanned the content in your groups in %1 days. 
- Do you want to perform the scan now?</source>
-        <translation>You haven&apos;t scanned the content in your groups in %1 days. 
- Do you want to perform the scan now?</translation>
-    </message>
-</context>
-<context>
-    <name>page_settings</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>UI</source>
-        <translation>UI</translation>
-    </message>
-    <message>
-        <source>Group search results by file</source>
-        <translation>Group search results by file</translation>
-    </message>
-    <message>
-        <source>Save tabs on close</source>
-        <translation>Save tabs on close</translation>
-    </message>
-    <message>
-        <source>Close tab on middle mouse button</source>
-        <translation>Close tab on middle mouse button</translation>
-    </message>
-    <message>
-        <source>All folder content added to the active group(s) will be monitored for changes</source>
-        <translation>All folder content added to the active group(s) will be monitored for changes</translation>
-    </message>
-    <message>
-        <source>Monitor group folders</source>
-        <translation>Monitor group folders</translation>
-    </message>
-    <message>
-        <source>Notify when active file is modified</source>
-        <translation>Notify when active file is modified</translation>
-    </message>
-    <message>
-        <source>Source gets focus after file hit selection</source>
-        <translation>Source gets focus after file hit selection</translation>
-    </message>
-    <message>
-        <source>Show bookmarks</source>
-        <translation>Show bookmarks</translation>
-    </message>
-    <message>
-        <source>Developer</source>
-        <translation>Developer</translation>
-    </message>
-    <message>
-        <source>Enable Developer Mode</source>
-        <translation>Enable Developer Mode</translation>
-    </message>
-    <message>
-        <source>Rescan Interval</source>
-        <translation>Rescan Interval</translation>
-    </message>
-    <message>
-        <source>Cache State (experimental)</source>
-        <translation>Cache State (experimental)</translation>
-    </message>
-    <message>
-        <source>Cache loaded state to disk, speeds up program start</source>
-        <translation>Cache loaded state to disk, speeds up program start</translation>
-    </message>
-    <message>
-        <source>Cache state to disk</source>
-        <translation>Cache state to disk</translation>
-    </message>
-    <message>
-        <source>Folder to save state to</source>
-        <translation>Folder to save state to</translation>
-    </message>
-    <message>
-        <source>...</source>
-        <translation>...</translation>
-    </message>
-    <message>
-        <source>Editor</source>
-        <translation>Editor</translation>
-    </message>
-    <message>
-        <source>Folding</source>
-        <translation>Folding</translation>
-    </message>
-    <message>
-        <source>Autocomplete</source>
-        <translation>Autocomplete</translation>
-    </message>
-    <message>
-        <source>Show indentation</source>
-        <translation>Show indentation</translation>
-    </message>
-    <message>
-        <source>Show End of Line</source>
-        <translation>Show End of Line</translation>
-    </message>
-    <message>
-        <source>Path Separators</source>
-        <translation>Path Separators</translation>
-    </message>
-    <message>
-        <source>Unix style (path/to/file)</source>
-        <translation>Unix style (path/to/file)</translation>
-    </message>
-    <message>
-        <source>Windows style (path\to\file)</source>
-        <translation>Windows style (path\to\file)</translation>
-    </message>
-    <message>
-        <source>Languages</source>
-        <translation>Languages</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>Svenska</source>
-        <translation>Svenska</translation>
-    </message>
-    <message>
-        <source>Select cache folder</source>
-        <translation>Select cache folder</translation>
-    </message>
-</context>
-<context>
-    <name>page_shortcuts</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>Shortcut</source>
-        <translation>Shortcut</translation>
-    </message>
-    <message>
-        <source>Binding</source>
-        <translation>Binding</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Editing</source>
-        <translation>Editing</translation>
-    </message>
-    <message>
-        <source>Next result</source>
-        <translation>Next result</translation>
-    </message>
-    <message>
-        <source>Prev result</source>
-        <translation>Prev result</translation>
-    </message>
-    <message>
-        <source>Go to search</source>
-        <translation>Go to search</translation>
-    </message>
-    <message>
-        <source>New tab</source>
-        <translation>New tab</translation>
-    </message>
-    <message>
-        <source>Close tab</source>
-        <translation>Close tab</translation>
-    </message>
-    <message>
-        <source>Close all tabs</source>
-        <translation>Close all tabs</translation>
-    </message>
-    <message>
-        <source>Reopen last tab</source>
-        <translation>Reopen last tab</translation>
-    </message>
-    <message>
-        <source>Rescan all files</source>
-        <translation>Rescan all files</translation>
-    </message>
-    <message>
-        <source>Open settings</source>
-        <translation>Open settings</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>Search in current tab</source>
-        <translation>Search in current tab</translation>
-    </message>
-    <message>
-        <source>Search in new tab</source>
-        <translation>Search in new tab</translation>
-    </message>
-    <message>
-        <source>Open default</source>
-        <translation>Open default</translation>
-    </message>
-    <message>
-        <source>Open file location</source>
-        <translation>Open file location</translation>
-    </message>
-    <message>
-        <source>Add bookmark</source>
-        <translation>Add bookmark</translation>
-    </message>
-    <message>
-        <source>Start edit</source>
-        <translation>Start edit</translation>
-    </message>
-    <message>
-        <source>Reload single file</source>
-        <translation>Reload single file</translation>
-    </message>
-    <message>
-        <source>Find next start</source>
-        <translation>Find next start</translation>
-    </message>
-    <message>
-        <source>Find next</source>
-        <translation>Find next</translation>
-    </message>
-    <message>
-        <source>Find previous</source>
-        <translation>Find previous</translation>
-    </message>
-    <message>
-        <source>Show find replace</source>
-        <translation>Show find replace</translation>
-    </message>
-    <message>
-        <source>Show focused replace</source>
-        <translation>Show focused replace</translation>
-    </message>
-    <message>
-        <source>Save file</source>
-        <translation>Save file</translation>
-    </message>
-    <message>
-        <source>Match brace</source>
-        <translation>Match brace</translation>
-    </message>
-    <message>
-        <source>Match brace and select</source>
-        <translation>Match brace and select</translation>
-    </message>
-    <message>
-        <source>Go to line</source>
-        <translation>Go to line</translation>
-    </message>
-    <message>
-        <source>Show help</source>
-        <translation>Show help</translation>
-    </message>
-    <message>
-        <source>Export filenames for current search</source>
-        <translation>Export filenames for current search</translation>
-    </message>
-    <message>
-        <source>Cut selection</source>
-        <translation>Cut selection</translation>
-    </message>
-    <message>
-        <source>Copy selection</source>
-        <translation>Copy selection</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Paste</translation>
-    </message>
-    <message>
-        <source>Paste Alt</source>
-        <translation>Paste Alt</translation>
-    </message>
-    <message>
-        <source>Undo last command</source>
-        <translation>Undo last command</translation>
-    </message>
-    <message>
-        <source>Redo last command</source>
-        <translation>Redo last command</translation>
-    </message>
-    <message>
-        <source>Select all</source>
-        <translation>Select all</translation>
-    </message>
-    <message>
-        <source>Move down one line</source>
-        <translation>Move down one line</translation>
-    </message>
-    <message>
-        <source>Extend down one line</source>
-        <translation>Extend down one line</translation>
-    </message>
-    <message>
-        <source>Extend rectangular selection down one line</source>
-        <translation>Extend rectangular selection down one line</translation>
-    </message>
-    <message>
-        <source>Scroll view down one line</source>
-        <translation>Scroll view down one line</translation>
-    </message>
-    <message>
-        <source>Move up one line</source>
-        <translation>Move up one line</translation>
-    </message>
-    <message>
-        <source>Extend view up one line</source>
-        <translation>Extend view up one line</translation>
-    </message>
-    <message>
-        <source>Extend rectangular selection up one line</source>
-        <translation>Extend rectangular selection up one line</translation>
-    </message>
-    <message>
-        <source>Scroll view up one line</source>
-        <translation>Scroll view up one line</translation>
-    </message>
-    <message>
-        <source>Move down one paragraph</source>
-        <translation>Move down one paragraph</translation>
-    </message>
-    <message>
-        <source>Extend selection down one paragraph</source>
-        <translation>Extend selection down one paragraph</translation>
-    </message>
-    <message>
-        <source>Move up one paragraph</source>
-        <translation>Move up one paragraph</translation>
-    </message>
-    <message>
-        <source>Extend selection up one paragraph</source>
-        <translation>Extend selection up one paragraph</translation>
-    </message>
-    <message>
-        <source>Move left one character</source>
-        <translation>Move left one character</translation>
-    </message>
-    <message>
-        <source>Extend selection left one character</source>
-        <translation>Extend selection left one character</translation>
-    </message>
-    <message>
-        <source>Extend rectangular selection left one character</source>
-        <translation>Extend rectangular selection left one character</translation>
-    </message>
-    <message>
-        <source>Move right one character</source>
-        <translation>Move right one character</translation>
-    </message>
-    <message>
-        <source>Extend selection right one character</source>
-        <translation>Extend selection right one character</translation>
-    </message>
-    <message>
-        <source>Extend rectangular selection right one character</source>
-        <translation>Extend rectangular selection right one character</translation>
-    </message>
-    <message>
-        <source>Move left one word</source>
-        <translation>Move left one word</translation>
-    </message>
-    <message>
-        <source>Extend selection left one word</source>
-        <translation>Extend selection left one word</translation>
-    </message>
-    <message>
-        <source>Move right one word</source>
-        <translation>Move right one word</translation>
-    </message>
-    <message>
-        <source>Extend selection right one word</source>
-        <translation>Extend selection right one word</translation>
-    </message>
-    <message>
-        <source>Move left one word part</source>
-        <translation>Move left one word part</translation>
-    </message>
-    <message>
-        <source>Extend selection left one word part</source>
-        <translation>Extend selection left one word part</translation>
-    </message>
-    <message>
-        <source>Move right one word part</source>
-        <translation>Move right one word part</translation>
-    </message>
-    <message>
-        <source>Extend selection right one word part</source>
-        <translation>Extend selection right one word part</translation>
-    </message>
-    <message>
-        <source>Move to start of display line</source>
-        <translation>Move to start of display line</translation>
-    </message>
-    <message>
-        <source>Move to first visible character in document</source>
-        <translation>Move to first visible character in document</translation>
-    </message>
-    <message>
-        <source>Extend selection to first visible character in document</source>
-        <translation>Extend selection to first visible character in document</translation>
-    </message>
-    <message>
-        <source>Extend rectangular selection to first visible character in document line</source>
-        <translation>Extend rectangular selection to first visible character in document line</translation>
-    </message>
-    <message>
-        <source>Move to end of document line</source>
-        <translation>Move to end of document line</translation>
-    </message>
-    <message>
-        <source>Extend selection to end of document line</source>
-        <translation>Extend selection to end of document line</translation>
-    </message>
-    <message>
-        <source>Extend rectangular selection to end of document line</source>
-        <translation>Extend rectangular selection to end of document line</translation>
-    </message>
-    <message>
-        <source>Move to end of display line</source>
-        <translation>Move to end of display line</translation>
-    </message>
-    <message>
-        <source>Move to start of document</source>
-        <translation>Move to start of document</translation>
-    </message>
-    <message>
-        <source>Extend selection to start of document</source>
-        <translation>Extend selection to start of document</translation>
-    </message>
-    <message>
-        <source>Move to end of document</source>
-        <translation>Move to end of document</translation>
-    </message>
-    <message>
-        <source>Extend selection to end of document</source>
-        <translation>Extend selection to end of document</translation>
-    </message>
-    <message>
-        <source>Move up one page</source>
-        <translation>Move up one page</translation>
-    </message>
-    <message>
-        <source>Extend selection up one page</source>
-        <translation>Extend selection up one page</translation>
-    </message>
-    <message>
-        <source>Extend rectangular selection up one page</source>
-        <translation>Extend rectangular selection up one page</translation>
-    </message>
-    <message>
-        <source>Move down one page</source>
-        <translation>Move down one page</translation>
-    </message>
-    <message>
-        <source>Extend selection down one page</source>
-        <translation>Extend selection down one page</translation>
-    </message>
-    <message>
-        <source>Extend rectangular selection down one page</source>
-        <translation>Extend rectangular selection down one page</translation>
-    </message>
-    <message>
-        <source>Delete current character</source>
-        <translation>Delete current character</translation>
-    </message>
-    <message>
-        <source>Delete previous character</source>
-        <translation>Delete previous character</translation>
-    </message>
-    <message>
-        <source>Delete word to left</source>
-        <translation>Delete word to left</translation>
-    </message>
-    <message>
-        <source>Delete word to right</source>
-        <translation>Delete word to right</translation>
-    </message>
-    <message>
-        <source>Delete line to left</source>
-        <translation>Delete line to left</translation>
-    </message>
-    <message>
-        <source>Delete line to right</source>
-        <translation>Delete line to right</translation>
-    </message>
-    <message>
-        <source>Delete current line</source>
-        <translation>Delete current line</translation>
-    </message>
-    <message>
-        <source>Cut current line</source>
-        <translation>Cut current line</translation>
-    </message>
-    <message>
-        <source>Copy current line</source>
-        <translation>Copy current line</translation>
-    </message>
-    <message>
-        <source>Transpose current and previous lines</source>
-        <translation>Transpose current and previous lines</translation>
-    </message>
-    <message>
-        <source>Duplicate selection</source>
-        <translation>Duplicate selection</translation>
-    </message>
-    <message>
-        <source>Convert selection to lower case</source>
-        <translation>Convert selection to lower case</translation>
-    </message>
-    <message>
-        <source>Convert selection to upper case</source>
-        <translation>Convert selection to upper case</translation>
-    </message>
-    <message>
-        <source>Insert newline</source>
-        <translation>Insert newline</translation>
-    </message>
-    <message>
-        <source>Indent one level</source>
-        <translation>Indent one level</translation>
-    </message>
-    <message>
-        <source>De-indent one level</source>
-        <translation>De-indent one level</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Zoom in</source>
-        <translation>Zoom in</translation>
-    </message>
-    <message>
-        <source>Zoom out</source>
-        <translation>Zoom out</translation>
-    </message>
-</context>
-<context>
-    <name>rescandialog</name>
-    <message>
-        <source>Auto - Rescan</source>
-        <translation>Auto - Rescan</translation>
-    </message>
-    <message>
-        <source>Text will be added from code so that we know for how long we havent scanned</source>
-        <translation>Text will be added from code so that we know for how long we havent scanned</translation>
-    </message>
-    <message>
-        <source>Scan</source>
-        <translation>Scan</translation>
-    </message>
-    <message>
-        <source>Stop autoscan</source>
-        <translation>Stop autoscan</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>settingsdialog</name>
-    <message>
-        <source>Groups</source>
-        <translation>Groups</translation>
-    </message>
-    <message>
-        <source>External Editors</source>
-        <translation>External Editors</translation>
-    </message>
-    <message>
-        <source>General Settings</source>
-        <translation>General Settings</translation>
-    </message>
-    <message>
-        <source>Bindings</source>
-        <translation>Bindings</translation>
-    </message>
-</context>
-<context>
-    <name>SearchTextInput</name>
-    <message>
-        <source>searchhint</source>
-        <translation>Every word you type must appear on the line; the line may hold them in any order.
+        </message>
+    </context>
+    <context>
+        <name>FindReplaceWidget</name>
+        <message>
+            <source>Find</source>
+            <translation>Find</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Replace</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>All</translation>
+        </message>
+    </context>
+    <context>
+        <name>QMessageBox</name>
+        <message>
+            <source>Tarnelo</source>
+            <translation>Tarnelo</translation>
+        </message>
+        <message>
+            <source>File is going to be reloaded by the current operation.
+Do you want to reload the file and lose the changes made in Tarnelo?</source>
+            <translation>File is going to be reloaded by the current operation.
+Do you want to reload the file and lose the changes made in Tarnelo?</translation>
+        </message>
+        <message>
+            <source>Overwrite</source>
+            <translation>Overwrite</translation>
+        </message>
+        <message>
+            <source>You are about to overwrite a newer version on disc.
+Do you want to overwrite with the changes made in Tarnelo?</source>
+            <translation>You are about to overwrite a newer version on disc.
+Do you want to overwrite with the changes made in Tarnelo?</translation>
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>No free space, please free up more space or define more filters and try again</source>
+            <translation>No free space, please free up more space or define more filters and try again</translation>
+        </message>
+    </context>
+    <context>
+        <name>QPlatformTheme</name>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Save All</source>
+            <translation>Save All</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>&amp;Yes</source>
+            <translation>&amp;Yes</translation>
+        </message>
+        <message>
+            <source>Yes to &amp;All</source>
+            <translation>Yes to &amp;All</translation>
+        </message>
+        <message>
+            <source>&amp;No</source>
+            <translation>&amp;No</translation>
+        </message>
+        <message>
+            <source>N&amp;o to All</source>
+            <translation>N&amp;o to All</translation>
+        </message>
+        <message>
+            <source>Abort</source>
+            <translation>Abort</translation>
+        </message>
+        <message>
+            <source>Retry</source>
+            <translation>Retry</translation>
+        </message>
+        <message>
+            <source>Ignore</source>
+            <translation>Ignore</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Discard</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>Help</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>Restore Defaults</source>
+            <translation>Restore Defaults</translation>
+        </message>
+    </context>
+    <context>
+        <name>QWidget</name>
+        <message>
+            <source>Warning</source>
+            <translation>Warning</translation>
+        </message>
+        <message>
+            <source>Please type a group name</source>
+            <translation>Please type a group name</translation>
+        </message>
+        <message>
+            <source>Rescan every %1 days</source>
+            <translation>Rescan every %1 days</translation>
+        </message>
+        <message>
+            <source>Manual rescan</source>
+            <translation>Manual rescan</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>Select All</source>
+            <translation>Select All</translation>
+        </message>
+        <message>
+            <source>Goto file location...</source>
+            <translation>Goto file location...</translation>
+        </message>
+        <message>
+            <source>Search For</source>
+            <translation>Search For</translation>
+        </message>
+        <message>
+            <source>Search For In New Tab</source>
+            <translation>Search For In New Tab</translation>
+        </message>
+        <message>
+            <source>Undo</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>Redo</source>
+            <translation>Redo</translation>
+        </message>
+        <message>
+            <source>Cut</source>
+            <translation>Cut</translation>
+        </message>
+        <message>
+            <source>Paste</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Search For in New Tab</source>
+            <translation>Search For in New Tab</translation>
+        </message>
+        <message>
+            <source>Open With Default Program</source>
+            <translation>Open With Default Program</translation>
+        </message>
+        <message>
+            <source>Open Containing Folder...</source>
+            <translation>Open Containing Folder...</translation>
+        </message>
+        <message>
+            <source>Add Bookmark</source>
+            <translation>Add Bookmark</translation>
+        </message>
+        <message>
+            <source>Edit File</source>
+            <translation>Edit File</translation>
+        </message>
+        <message>
+            <source>Find Next</source>
+            <translation>Find Next</translation>
+        </message>
+        <message>
+            <source>Find Previous</source>
+            <translation>Find Previous</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Enter this text here</source>
+            <translation>Enter this text here</translation>
+        </message>
+        <message>
+            <source>Close this</source>
+            <translation>Close this</translation>
+        </message>
+        <message>
+            <source>Close others</source>
+            <translation>Close others</translation>
+        </message>
+        <message>
+            <source>Close All to the left</source>
+            <translation>Close All to the left</translation>
+        </message>
+        <message>
+            <source>Close All to the right</source>
+            <translation>Close All to the right</translation>
+        </message>
+        <message>
+            <source>Reopen last closed tab</source>
+            <translation>Reopen last closed tab</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchResults</name>
+        <message>
+            <source>Search for</source>
+            <translation>Search for</translation>
+        </message>
+        <message>
+            <source>Search for in New Tab</source>
+            <translation>Search for in New Tab</translation>
+        </message>
+        <message>
+            <source>Export filenames to clipboard</source>
+            <translation>Export filenames to clipboard</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchTab</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>Enter text here...</source>
+            <translation>Enter text here...</translation>
+        </message>
+        <message>
+            <source>X</source>
+            <translation>X</translation>
+        </message>
+        <message>
+            <source>Press enter to see all results</source>
+            <translation>Press enter to see all results</translation>
+        </message>
+        <message>
+            <source>Editing refused</source>
+            <translation>Editing refused</translation>
+        </message>
+        <message>
+            <source>The file name cannot be written back unchanged.</source>
+            <translation>The file name cannot be written back unchanged.</translation>
+        </message>
+        <message>
+            <source>File doesnt exist</source>
+            <translation>File doesnt exist</translation>
+        </message>
+        <message>
+            <source>The document inside Tarnelo seems to have been removed from disc</source>
+            <translation>The document inside Tarnelo seems to have been removed from disc</translation>
+        </message>
+        <message>
+            <source>Write protected</source>
+            <translation>Write protected</translation>
+        </message>
+        <message>
+            <source>Please unlock and save again to not lose any data</source>
+            <translation>Please unlock and save again to not lose any data</translation>
+        </message>
+        <message>
+            <source>Cannot open file</source>
+            <translation>Cannot open file</translation>
+        </message>
+        <message>
+            <source>The file could not be opened for editing.</source>
+            <translation>The file could not be opened for editing.</translation>
+        </message>
+        <message>
+            <source>Go To Line</source>
+            <translation>Go To Line</translation>
+        </message>
+        <message>
+            <source>Line(1 - %1)</source>
+            <translation>Line(1 - %1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchTextInput</name>
+        <message>
+            <source>searchhint</source>
+            <translation>Every word you type must appear on the line; the line may hold them in any order.
 A word starting with - must not appear on the line.
-Words in &quot;quotes&quot; are found as one phrase.
+Words in "quotes" are found as one phrase.
 A word with a capital letter matches its exact case when case sensitivity is Auto.
 Enter shows all results when the list was cut short.</translation>
-    </message>
-</context>
+        </message>
+    </context>
+    <context>
+        <name>SettingsDialog</name>
+        <message>
+            <source>SettingsNew</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Scanning</source>
+            <translation>Scanning</translation>
+        </message>
+        <message>
+            <source>Please wait...</source>
+            <translation>Please wait...</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>The settings could not be saved.</source>
+            <translation>The settings could not be saved.</translation>
+        </message>
+        <message>
+            <source>Check that the folder %1 can be written.</source>
+            <translation>Check that the folder %1 can be written.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Settings_Style</name>
+        <message>
+            <source>Error</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>No styles found within '%1' reinstall Tarnelo version 0.9.0 or higher</source>
+            <translation>No styles found within '%1' reinstall Tarnelo version 0.9.0 or higher</translation>
+        </message>
+    </context>
+    <context>
+        <name>SourceDocument2</name>
+        <message>
+            <source>Editing refused</source>
+            <translation>Editing refused</translation>
+        </message>
+        <message>
+            <source>This file cannot be edited without damaging it.</source>
+            <translation>This file cannot be edited without damaging it.</translation>
+        </message>
+        <message>
+            <source>Save refused</source>
+            <translation>Save refused</translation>
+        </message>
+        <message>
+            <source>This file cannot be saved without damaging it.</source>
+            <translation>This file cannot be saved without damaging it.</translation>
+        </message>
+        <message>
+            <source>Save failed</source>
+            <translation>Save failed</translation>
+        </message>
+        <message>
+            <source>The file could not be written. It is unchanged on disk and your edits are kept.</source>
+            <translation>The file could not be written. It is unchanged on disk and your edits are kept.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Source_FileInformation</name>
+        <message>
+            <source>File is readonly</source>
+            <translation>File is readonly</translation>
+        </message>
+        <message>
+            <source>Save file</source>
+            <translation>Save file</translation>
+        </message>
+        <message>
+            <source>Reload file</source>
+            <translation>Reload file</translation>
+        </message>
+        <message>
+            <source>Edit file</source>
+            <translation>Edit file</translation>
+        </message>
+    </context>
+    <context>
+        <name>TabWidget_Custom</name>
+        <message>
+            <source>New tab</source>
+            <translation>New tab</translation>
+        </message>
+        <message>
+            <source>Close tab</source>
+            <translation>Close tab</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkWindow</name>
+        <message>
+            <source>You haven't scanned the content in your groups in %1 days. 
+ Do you want to perform the scan now?</source>
+            <translation>You haven't scanned the content in your groups in %1 days. 
+ Do you want to perform the scan now?</translation>
+        </message>
+        <message>
+            <source>WorkWindow</source>
+            <translation>Tarnelo</translation>
+        </message>
+        <message>
+            <source>Commands</source>
+            <translation>Commands</translation>
+        </message>
+        <message>
+            <source>Bookmarks</source>
+            <translation>Bookmarks</translation>
+        </message>
+        <message>
+            <source>Tab 1</source>
+            <translation>Tab 1</translation>
+        </message>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;File</translation>
+        </message>
+        <message>
+            <source>Tools</source>
+            <translation>Tools</translation>
+        </message>
+        <message>
+            <source>View</source>
+            <translation>View</translation>
+        </message>
+        <message>
+            <source>Data</source>
+            <translation>Data</translation>
+        </message>
+        <message>
+            <source>New Tab</source>
+            <translation>New Tab</translation>
+        </message>
+        <message>
+            <source>Add new search tab</source>
+            <translation>Add new search tab</translation>
+        </message>
+        <message>
+            <source>Ctrl+T</source>
+            <translation>Ctrl+T</translation>
+        </message>
+        <message>
+            <source>Close Tab</source>
+            <translation>Close Tab</translation>
+        </message>
+        <message>
+            <source>Close current search tab</source>
+            <translation>Close current search tab</translation>
+        </message>
+        <message>
+            <source>Ctrl+W</source>
+            <translation>Ctrl+W</translation>
+        </message>
+        <message>
+            <source>Close All Tabs</source>
+            <translation>Close All Tabs</translation>
+        </message>
+        <message>
+            <source>Close All Tabs that exist at the moment</source>
+            <translation>Close All Tabs that exist at the moment</translation>
+        </message>
+        <message>
+            <source>Ctrl+Alt+W</source>
+            <translation>Ctrl+Alt+W</translation>
+        </message>
+        <message>
+            <source>Reopen Last Tab</source>
+            <translation>Reopen Last Tab</translation>
+        </message>
+        <message>
+            <source>Ctrl+Shift+Y</source>
+            <translation>Ctrl+Shift+Y</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>Exit application</source>
+            <translation>Exit application</translation>
+        </message>
+        <message>
+            <source>Ctrl+Q</source>
+            <translation>Ctrl+Q</translation>
+        </message>
+        <message>
+            <source>Export filenames to clipboard</source>
+            <translation>Export filenames to clipboard</translation>
+        </message>
+        <message>
+            <source>Export filenames to clipboard this is based on your current search</source>
+            <translation>Export filenames to clipboard this is based on your current search</translation>
+        </message>
+        <message>
+            <source>Previous Result</source>
+            <translation>Previous Result</translation>
+        </message>
+        <message>
+            <source>Shift+F4</source>
+            <translation>Shift+F4</translation>
+        </message>
+        <message>
+            <source>Next Result</source>
+            <translation>Next Result</translation>
+        </message>
+        <message>
+            <source>F4</source>
+            <translation>F4</translation>
+        </message>
+        <message>
+            <source>Skip tabs</source>
+            <translation>Skip tabs</translation>
+        </message>
+        <message>
+            <source>Only filenames</source>
+            <translation>Only filenames</translation>
+        </message>
+        <message>
+            <source>Rescan</source>
+            <translation>Rescan</translation>
+        </message>
+        <message>
+            <source>Ctrl+R</source>
+            <translation>Ctrl+R</translation>
+        </message>
+        <message>
+            <source>Abort scan</source>
+            <translation>Abort scan</translation>
+        </message>
+        <message>
+            <source>Abort load</source>
+            <translation>Abort load</translation>
+        </message>
+        <message>
+            <source>Clear</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>Loading program...</source>
+            <translation>Loading program...</translation>
+        </message>
+        <message>
+            <source>%1 could not be read whole. The program started with what was read; the file is kept as %2.</source>
+            <translation>%1 could not be read whole. The program started with what was read; the file is kept as %2.</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>&amp;Debug</source>
+            <translation>&amp;Debug</translation>
+        </message>
+        <message>
+            <source>Reload</source>
+            <translation>Reload</translation>
+        </message>
+        <message>
+            <source>Casesensitivity Auto</source>
+            <translation>Casesensitivity Auto</translation>
+        </message>
+        <message>
+            <source>Casesensitivity On</source>
+            <translation>Casesensitivity On</translation>
+        </message>
+        <message>
+            <source>Casesensitivity Off</source>
+            <translation>Casesensitivity Off</translation>
+        </message>
+        <message>
+            <source>Exclude filename from search</source>
+            <translation>Exclude filename from search</translation>
+        </message>
+        <message>
+            <source>Scanning...</source>
+            <translation>Scanning...</translation>
+        </message>
+        <message>
+            <source>files added.</source>
+            <translation>files added.</translation>
+        </message>
+        <message>
+            <source>Loading...</source>
+            <translation>Loading...</translation>
+        </message>
+        <message>
+            <source>files loaded.</source>
+            <translation>files loaded.</translation>
+        </message>
+        <message>
+            <source>File scan was aborted.</source>
+            <translation>File scan was aborted.</translation>
+        </message>
+        <message>
+            <source>Cancelled!</source>
+            <translation>Cancelled!</translation>
+        </message>
+        <message>
+            <source>Cleared!</source>
+            <translation>Cleared!</translation>
+        </message>
+        <message>
+            <source>Tab </source>
+            <translation>Tab </translation>
+        </message>
+        <message>
+            <source>Unsaved changes</source>
+            <translation>Unsaved changes</translation>
+        </message>
+        <message>
+            <source>%1 has changes that are not saved.</source>
+            <translation>%1 has changes that are not saved.</translation>
+        </message>
+        <message>
+            <source>Do you want to save them?</source>
+            <translation>Do you want to save them?</translation>
+        </message>
+        <message>
+            <source>results</source>
+            <translation>results</translation>
+        </message>
+        <message>
+            <source> (press Enter to show all results)</source>
+            <translation> (press Enter to show all results)</translation>
+        </message>
+        <message>
+            <source> (please narrow your search criteria)</source>
+            <translation> (please narrow your search criteria)</translation>
+        </message>
+    </context>
+    <context>
+        <name>bookmarkwidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+    </context>
+    <context>
+        <name>getlinedialog</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
+        </message>
+        <message>
+            <source>TextLabel</source>
+            <translation>TextLabel</translation>
+        </message>
+        <message>
+            <source>Please type wanted filename here...</source>
+            <translation>Please type wanted filename here...</translation>
+        </message>
+    </context>
+    <context>
+        <name>page_settings</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>UI</source>
+            <translation>UI</translation>
+        </message>
+        <message>
+            <source>Group search results by file</source>
+            <translation>Group search results by file</translation>
+        </message>
+        <message>
+            <source>Save tabs on close</source>
+            <translation>Save tabs on close</translation>
+        </message>
+        <message>
+            <source>Close tab on middle mouse button</source>
+            <translation>Close tab on middle mouse button</translation>
+        </message>
+        <message>
+            <source>All folder content added to the active group(s) will be monitored for changes</source>
+            <translation>All folder content added to the active group(s) will be monitored for changes</translation>
+        </message>
+        <message>
+            <source>Monitor group folders</source>
+            <translation>Monitor group folders</translation>
+        </message>
+        <message>
+            <source>Notify when active file is modified</source>
+            <translation>Notify when active file is modified</translation>
+        </message>
+        <message>
+            <source>Source gets focus after file hit selection</source>
+            <translation>Source gets focus after file hit selection</translation>
+        </message>
+        <message>
+            <source>Show bookmarks</source>
+            <translation>Show bookmarks</translation>
+        </message>
+        <message>
+            <source>Developer</source>
+            <translation>Developer</translation>
+        </message>
+        <message>
+            <source>Enable Developer Mode</source>
+            <translation>Enable Developer Mode</translation>
+        </message>
+        <message>
+            <source>Rescan Interval</source>
+            <translation>Rescan Interval</translation>
+        </message>
+        <message>
+            <source>Cache State (experimental)</source>
+            <translation>Cache State (experimental)</translation>
+        </message>
+        <message>
+            <source>Cache loaded state to disk, speeds up program start</source>
+            <translation>Cache loaded state to disk, speeds up program start</translation>
+        </message>
+        <message>
+            <source>Cache state to disk</source>
+            <translation>Cache state to disk</translation>
+        </message>
+        <message>
+            <source>Folder to save state to</source>
+            <translation>Folder to save state to</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
+        </message>
+        <message>
+            <source>Editor</source>
+            <translation>Editor</translation>
+        </message>
+        <message>
+            <source>Folding</source>
+            <translation>Folding</translation>
+        </message>
+        <message>
+            <source>Autocomplete</source>
+            <translation>Autocomplete</translation>
+        </message>
+        <message>
+            <source>Show indentation</source>
+            <translation>Show indentation</translation>
+        </message>
+        <message>
+            <source>Show End of Line</source>
+            <translation>Show End of Line</translation>
+        </message>
+        <message>
+            <source>Path Separators</source>
+            <translation>Path Separators</translation>
+        </message>
+        <message>
+            <source>Unix style (path/to/file)</source>
+            <translation>Unix style (path/to/file)</translation>
+        </message>
+        <message>
+            <source>Windows style (path\to\file)</source>
+            <translation>Windows style (path\to\file)</translation>
+        </message>
+        <message>
+            <source>Languages</source>
+            <translation>Languages</translation>
+        </message>
+        <message>
+            <source>English</source>
+            <translation>English</translation>
+        </message>
+        <message>
+            <source>Svenska</source>
+            <translation>Svenska</translation>
+        </message>
+        <message>
+            <source>Select cache folder</source>
+            <translation>Select cache folder</translation>
+        </message>
+    </context>
+    <context>
+        <name>page_shortcuts</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>Shortcut</source>
+            <translation>Shortcut</translation>
+        </message>
+        <message>
+            <source>Binding</source>
+            <translation>Binding</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>Editing</source>
+            <translation>Editing</translation>
+        </message>
+    </context>
+    <context>
+        <name>rescandialog</name>
+        <message>
+            <source>Auto - Rescan</source>
+            <translation>Auto - Rescan</translation>
+        </message>
+        <message>
+            <source>Text will be added from code so that we know for how long we havent scanned</source>
+            <translation>Text will be added from code so that we know for how long we havent scanned</translation>
+        </message>
+        <message>
+            <source>Scan</source>
+            <translation>Scan</translation>
+        </message>
+        <message>
+            <source>Stop autoscan</source>
+            <translation>Stop autoscan</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>settingsdialog</name>
+        <message>
+            <source>Groups</source>
+            <translation>Groups</translation>
+        </message>
+        <message>
+            <source>External Editors</source>
+            <translation>External Editors</translation>
+        </message>
+        <message>
+            <source>General Settings</source>
+            <translation>General Settings</translation>
+        </message>
+        <message>
+            <source>Bindings</source>
+            <translation>Bindings</translation>
+        </message>
+    </context>
+    <context>
+        <name>statusWidget</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>3415 results.</source>
+            <translation>3415 results.</translation>
+        </message>
+        <message>
+            <source>N files loaded.</source>
+            <translation>N files loaded.</translation>
+        </message>
+        <message>
+            <source>Line 113 Column 1</source>
+            <translation>Line 113 Column 1</translation>
+        </message>
+        <message>
+            <source>Line %1 Column %2</source>
+            <translation>Line %1 Column %2</translation>
+        </message>
+        <message>
+            <source>Characters %2</source>
+            <translation>Characters %2</translation>
+        </message>
+        <message>
+            <source>Lines %1, Characters %2</source>
+            <translation>Lines %1, Characters %2</translation>
+        </message>
+    </context>
 </TS>

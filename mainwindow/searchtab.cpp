@@ -192,7 +192,8 @@ const std::vector<resultLine_t> &SearchTab::resultLines() const
 
 void SearchTab::exportFileNames()
 {
-    ui->textFileHits->onActionExportFilenamesToClipboard();
+    if (tableSettled())
+        ui->textFileHits->onActionExportFilenamesToClipboard();
 }
 
 void SearchTab::setRefreshBits(int bits, bool on)
@@ -237,7 +238,8 @@ void SearchTab::search(const QString &text, bool limited, int fileIndex, int fil
         return;
     }
     // The answer replaces the source view; the question cannot wait for it (the worker would).
-    if (fileIndex == -1 && !askToDropEdits())
+    const bool editsToDrop = fileIndex == -1 && (ui->textFileContents->state & SourceDocument2::STATE_MODIFIED);
+    if (editsToDrop && !askToDropEdits())
         return;
     m_refreshFlags &= ~REFRESH_RESEARCH;
 
@@ -259,6 +261,8 @@ void SearchTab::search(const QString &text, bool limited, int fileIndex, int fil
     SearchQuery probe;
     m_sent = sentRequest_t{fileIndex, fileFlags, TextIndexWorker::parseQuery(&probe, text, mode)};
     m_searchId = worker->search(text, pageSize, fileIndex, fileFlags, mode, searchFlags, m_groupMask);
+    if (editsToDrop)
+        m_editsDroppableFor = m_searchId;
     progressTimer->start();
 }
 
@@ -343,7 +347,9 @@ void SearchTab::showAllFilesResults(const SearchQuery *q, const TextIndexSearchR
 {
     SearchResults *hits = ui->textFileHits;
     hits->clearResults();
-    clearSourceView();
+    // Edits made after the request was sent were never offered to be dropped: they stay.
+    if (!(ui->textFileContents->state & SourceDocument2::STATE_MODIFIED) || m_editsDroppableFor == m_searchId)
+        clearSourceView();
     if (num == 0) {
         emit resultsReady(0, false);
         return;

@@ -176,6 +176,7 @@ private:
     void setTitle(const QString &text);
     void makeFindBar();
     bool askToDropEdits();
+    bool tableSettled() const;
     bool tableReadable(int fileIndex) const;
     void writeResults(const TextIndexSearchResult *results, int count);
     void writeToView(ListFormat format, const TextIndexSearchResult *results, int count);
@@ -186,6 +187,7 @@ private:
     void markViewFlagsFromIndex(int fileIndex);
     void showResultLine(int line, bool mayAsk);
     void takeSavedState();
+    void findAgain(bool forward);
     void stopBusy();
 
     Ui_SearchTab *ui = nullptr;
@@ -199,6 +201,8 @@ private:
     int m_openFile = -1;
     bool m_limited = true;
     uint64_t m_searchId = 0;
+    // The request whose answer may replace unsaved edits (the user said Yes before it was sent).
+    uint64_t m_editsDroppableFor = 0;
     int m_resultCount = 0;
     groupMask_t m_groupMask = 0;
     sentRequest_t m_sent;

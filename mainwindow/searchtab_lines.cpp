@@ -187,7 +187,7 @@ void SearchTab::updateSingleFileResults(const SearchQuery *, const TextIndexSear
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         else
             cursor.setPosition(document->findBlockByNumber(to).position(), QTextCursor::KeepAnchor);
-        if (!toEnd)
+        if (!toEnd && !lines.empty())
             text += QLatin1Char('\n');
     }
     cursor.insertText(text);

@@ -23,31 +23,45 @@
 #include <QInputDialog>
 #include <QTextCodec>
 
+#include <sys/stat.h>
+
 namespace {
+
+QByteArray indexPathBytes(int fileIndex)
+{
+    const TextSpan path = g_textIndex.filePath(fileIndex);
+    return QByteArray(path.data, path.length);
+}
 
 QString indexPath(int fileIndex)
 {
-    const TextSpan path = g_textIndex.filePath(fileIndex);
-    return QFile::decodeName(QByteArray(path.data, path.length));
+    return QFile::decodeName(indexPathBytes(fileIndex));
 }
 
-uint64_t diskTimeMs(const QFileInfo &info)
+// Last-write time in milliseconds as the index records it; 0 when the file cannot be examined.
+uint64_t diskTimeMs(const QByteArray &path)
 {
-    return static_cast<uint64_t>(info.lastModified().toMSecsSinceEpoch());
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return 0;
+    return static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000u + static_cast<uint64_t>(st.st_mtim.tv_nsec) / 1000000u;
 }
 
 } // namespace
 
 // The table may change while a scan or a reload runs; inside the results hand-over the worker
 // waits, so it holds still.
+bool SearchTab::tableSettled() const
+{
+    if (m_inHandOver)
+        return true;
+    const TextIndexWorker *worker = TextIndexWorker::instance();
+    return worker && !worker->scanPending() && worker->state() != TextIndexWorker::Loading;
+}
+
 bool SearchTab::tableReadable(int fileIndex) const
 {
-    if (!m_inHandOver) {
-        const TextIndexWorker *worker = TextIndexWorker::instance();
-        if (!worker || worker->scanPending() || worker->state() == TextIndexWorker::Loading)
-            return false;
-    }
-    return g_textIndex.isValidFile(fileIndex);
+    return tableSettled() && g_textIndex.isValidFile(fileIndex);
 }
 
 void SearchTab::setIndexContent(int fileIndex)
@@ -108,10 +122,8 @@ void SearchTab::showResultLine(int line, bool mayAsk)
     const bool sameFile = file == m_openFile;
     const bool editing = doc->state & SourceDocument2::STATE_EDIT;
     bool load = !sameFile || !g_textIndex.isFileCurrent(file);
-    if (load && (doc->state & SourceDocument2::STATE_MODIFIED)) {
-        if (!mayAsk || !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
-            return;
-    }
+    if (load && (doc->state & SourceDocument2::STATE_MODIFIED) && (!mayAsk || !askToDropEdits()))
+        return;
     // Edit mode holds the file's bytes as read from disk: the index's text is Windows-1252 and
     // saving it would write it back so.
     if (load && editing && sameFile) {
@@ -140,11 +152,11 @@ void SearchTab::checkChangedOnDisk()
     SourceDocument2 *doc = ui->textFileContents;
     if (doc->state & SourceDocument2::STATE_CHANGED_ON_DISK)
         return;
-    // The index's path, not the shown one: Windows separators are for the eye only.
-    const QString path = indexPath(m_openFile);
-    const QFileInfo info(path);
-    const bool readOnlyOnDisk = isPathReadOnly(QFile::encodeName(path).constData());
-    if (diskTimeMs(info) == doc->recordedFileTime && g_textIndex.isReadOnly(m_openFile) == readOnlyOnDisk)
+    // The index's own bytes: the shown path may carry Windows separators, and a name that is
+    // not UTF-8 does not survive decoding.
+    const QByteArray path = indexPathBytes(m_openFile);
+    const bool readOnlyOnDisk = isPathReadOnly(path.constData());
+    if (diskTimeMs(path) == doc->recordedFileTime && g_textIndex.isReadOnly(m_openFile) == readOnlyOnDisk)
         return;
     doc->setStateFlags(SourceDocument2::STATE_CHANGED_ON_DISK, true);
     ui->source_fileinfo->setReloadEnabled(true);
@@ -209,7 +221,7 @@ void SearchTab::stepResult(int step)
 void SearchTab::lineSourceReloadClicked()
 {
     SourceDocument2 *doc = ui->textFileContents;
-    if ((doc->state & SourceDocument2::STATE_MODIFIED) && !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+    if (!askToDropEdits())
         return;
     const int position = m_openFile == -1 ? -1 : doc->anchorPosition();
     const bool editing = doc->state & SourceDocument2::STATE_EDIT;
@@ -273,8 +285,7 @@ void SearchTab::editClicked()
 bool SearchTab::reloadFromDisk(int position, bool noQuestion)
 {
     SourceDocument2 *doc = ui->textFileContents;
-    if (!noQuestion && (doc->state & SourceDocument2::STATE_MODIFIED)
-        && !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+    if (!noQuestion && !askToDropEdits())
         return false;
     if (m_openFile < 0 || !tableReadable(m_openFile))
         return false;
@@ -285,7 +296,13 @@ bool SearchTab::reloadFromDisk(int position, bool noQuestion)
         column = doc->columnOfPosition(doc->anchorPosition());
         first = doc->firstVisibleLine();
     }
-    const QString path = indexPath(m_openFile);
+    const QByteArray bytes = indexPathBytes(m_openFile);
+    const QString path = QFile::decodeName(bytes);
+    // A save writes to the decoded name; one that names another file is never edited.
+    if (QFile::encodeName(path) != bytes) {
+        showInformation(tr("Editing refused"), tr("The file name cannot be written back unchanged."), path);
+        return false;
+    }
     const QFileInfo info(path);
     QFile file(path);
     // Whatever fails, the view is left in view mode: an editable view of text that was not just
@@ -308,7 +325,7 @@ bool SearchTab::reloadFromDisk(int position, bool noQuestion)
     }
     doc->clearDocument(true, true);
     doc->setStateFlags(SourceDocument2::STATE_EDIT, true);
-    doc->setFileName(path, diskTimeMs(info));
+    doc->setFileName(path, diskTimeMs(bytes));
     loadTextWithBom(&file, doc, nullptr, nullptr);
     doc->detectEolMode();
     doc->markTerms(ui->textFileHits->searchTerms(), ScintillaContainer::kIndicator);
@@ -360,30 +377,27 @@ void SearchTab::onShowFindReplace(int show)
     findBar->focusField(0);
 }
 
-void SearchTab::onFindNext()
+// The find bar's text while the bar shows, else the selection.
+void SearchTab::findAgain(bool forward)
 {
     SourceDocument2 *doc = ui->textFileContents;
-    if (findBar->isVisible()) {
-        const QString text = findBar->text(false);
-        if (!text.isEmpty())
-            doc->replaceAndFindNext(text, text, false, true);
-    } else if (doc->hasSelection()) {
-        const QString text = selectedText(doc);
-        doc->replaceAndFindNext(text, text, false, true);
-    }
+    QString text;
+    if (findBar->isVisible())
+        text = findBar->text(false);
+    else if (doc->hasSelection())
+        text = selectedText(doc);
+    if (!text.isEmpty())
+        doc->replaceAndFindNext(text, text, false, forward);
+}
+
+void SearchTab::onFindNext()
+{
+    findAgain(true);
 }
 
 void SearchTab::onFindPrev()
 {
-    SourceDocument2 *doc = ui->textFileContents;
-    if (findBar->isVisible()) {
-        const QString text = findBar->text(false);
-        if (!text.isEmpty())
-            doc->replaceAndFindNext(text, text, false, false);
-    } else if (doc->hasSelection()) {
-        const QString text = selectedText(doc);
-        doc->replaceAndFindNext(text, text, false, false);
-    }
+    findAgain(false);
 }
 
 void SearchTab::onFindNextForce()
@@ -527,7 +541,7 @@ void SearchTab::applyStyle(const Settings_Style::Lexer_t *theme)
     if (!theme)
         return;
     SourceDocument2 *doc = ui->textFileContents;
-    if ((doc->state & SourceDocument2::STATE_MODIFIED) && !askFileQuestion(FILEQUESTION_RELOAD, doc->filePath))
+    if (!askToDropEdits())
         return;
     doc->applyTheme(theme);
     ui->textFileHits->applyStyle(theme);

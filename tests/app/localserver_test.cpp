@@ -499,6 +499,32 @@ TEST_F(Server, AClientLeavingMidReplyDoesNotDisturbOthers)
     EXPECT_EQ(next.documents[0].value("Groups").toArray().size(), 2);
 }
 
+// Shutting the write side ends the request; the replies still come, whole, while the client
+// reads.
+TEST_F(Server, AHalfClosedRequestIsAnsweredInFull)
+{
+    const QJsonObject requests[] = {
+        req({{"op", "searchraw"}, {"query", "needle"}, {"groups", "[0]"}, {"limit", 10000}}),
+        req({{"op", "getgroups"}}),
+    };
+    const QByteArray path = QFile::encodeName(localServerName());
+    for (const QJsonObject &request : requests) {
+        SCOPED_TRACE(request.value("op").toString().toStdString());
+        const Exchange whole = exchange(requestBytes(request));
+        ASSERT_FALSE(whole.documents.isEmpty());
+        std::unique_ptr<PlainExchange> halfClosed;
+        {
+            // The server sees the end of the input before the search is answered.
+            WorkerGate gate(f.worker());
+            halfClosed = std::make_unique<PlainExchange>(path, requestBytes(request), true);
+            QTest::qWait(300);
+        }
+        ASSERT_TRUE(halfClosed->waitUntilClosed());
+        EXPECT_TRUE(halfClosed->result().wellFormed);
+        EXPECT_EQ(halfClosed->result().documents, whole.documents);
+    }
+}
+
 TEST_F(Server, AStaleSocketFileIsReplacedButALiveServerIsNot)
 {
     LocalServer second;

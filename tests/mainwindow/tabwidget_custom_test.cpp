@@ -253,8 +253,9 @@ TEST_F(TabBarTest, BecomingCurrentDoesTheFirstPendingWork)
     SearchTab *a = host.addTab(QStringLiteral("a"));
     SearchTab *b = host.addTab(QStringLiteral("b"));
     TabWidget_Custom *bar = host.bar;
+    const int seen = host.resultsSeen(a);
     a->setSearchText(QStringLiteral("alpha"), true);
-    ASSERT_TRUE(host.waitForResults(a, 0));
+    ASSERT_TRUE(host.waitForResults(a, seen));
     a->showResult(1);
     ASSERT_EQ(a->selectedLine(), 1);
     bar->setCurrentWidget(b);

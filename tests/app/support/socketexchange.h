@@ -32,5 +32,28 @@ private:
 };
 
 Exchange exchange(const QByteArray &request, int timeoutMs = 30000);
+
+// A plain blocking connection to the socket file at path; -1 when it failed.
+int connectLocal(const QByteArray &path);
+
+// As OpenExchange, over a plain connection to the socket file at path, so that the server may
+// run in another process; with halfClose the write side is shut once the request is sent, as
+// a client does that ends its request that way.
+class PlainExchange
+{
+public:
+    PlainExchange(const QByteArray &path, const QByteArray &request, bool halfClose);
+    ~PlainExchange();
+    PlainExchange(const PlainExchange &) = delete;
+    PlainExchange &operator=(const PlainExchange &) = delete;
+    bool waitUntilClosed(int timeoutMs = 30000);
+    const Exchange &result() const { return m_result; }
+
+private:
+    int m_fd;
+    Exchange m_result;
+};
+
+Exchange plainExchange(const QByteArray &path, const QByteArray &request, bool halfClose, int timeoutMs = 30000);
 QByteArray requestBytes(const QJsonObject &request);
 QList<QJsonObject> splitDocuments(const QByteArray &bytes, bool *wellFormed);

@@ -56,7 +56,7 @@ SearchTabHost::SearchTabHost()
     resetSearchSettings();
     bar = new TabWidget_Custom;
     bar->initTabs();
-    bar->resize(1000, 600);
+    bar->resize(1000, 700);
     bar->show();
 }
 
@@ -73,6 +73,9 @@ SearchTab *SearchTabHost::addTab(const QString &title)
     QObject::connect(tab, &SearchTab::resultsReady, tab, [tab] { ++g_resultsSeen[tab]; });
     QObject::connect(tab, &QObject::destroyed, [tab] { g_resultsSeen.erase(tab); });
     connectSingleFileSteps(tab);
+    // Laid out and shown, so that a limited search gets the page of a real view.
+    bar->setCurrentWidget(tab);
+    QTest::qWait(20);
     return tab;
 }
 

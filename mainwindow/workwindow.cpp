@@ -1,0 +1,343 @@
+// The window's life: construction in its fixed order, the start-up continuation, geometry and
+// title, the application-wide event filter, and the end (signals, Exit, shutting down).
+#include "mainwindow/workwindow.h"
+
+#include "app/localserver.h"
+#include "app/localsocketname.h"
+#include "app/textindexworker.h"
+#include "mainwindow/qbuttontristate.h"
+#include "mainwindow/searchtab.h"
+#include "mainwindow/statuswidget.h"
+#include "mainwindow/tabstepwidget.h"
+#include "mainwindow/translatorset.h"
+#include "settings/actions.h"
+#include "settings/settings_registry.h"
+#include "settings/windowfront.h"
+#include "ui_workwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// A debugger (or any tracer) shows as a non-zero TracerPid of the process.
+bool debuggerAttached()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("TracerPid:"))
+            return line.mid(10).trimmed().toLongLong() != 0;
+    }
+    return false;
+}
+
+// The settings files whose ".bad" copy a load just made: they could not be read whole.
+class MalformedSettingsWatch
+{
+public:
+    MalformedSettingsWatch()
+    {
+        for (const char *name : kFiles)
+            m_before << QFileInfo(copyPath(name)).lastModified();
+    }
+    QStringList changed() const
+    {
+        QStringList files;
+        for (int i = 0; i < m_before.size(); ++i) {
+            const QFileInfo copy(copyPath(kFiles[i]));
+            if (copy.exists() && copy.lastModified() != m_before[i])
+                files << Settings_Base::configFilePath(false, QLatin1String(kFiles[i]));
+        }
+        return files;
+    }
+
+private:
+    static constexpr const char *kFiles[] = {"application.settings", "user.settings"};
+    static QString copyPath(const char *name)
+    {
+        return Settings_Base::configFilePath(false, QLatin1String(name)) + QStringLiteral(".bad");
+    }
+    QList<QDateTime> m_before;
+};
+
+} // namespace
+
+WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWindow)
+{
+    setProperty("visualstyle", QStringLiteral("1"));
+    const MalformedSettingsWatch malformed;
+    g_settings.loadAll(true);
+    m_malformedSettings = malformed.changed();
+
+    translator = std::make_unique<TranslatorSet>();
+    translator->loadInitial();
+
+    ui->setupUi(this);
+
+    g_settings.style.prepareQss();
+    loadCSSAndStyle();
+    if (QStyleFactory::keys().contains(QStringLiteral("Fusion"))) {
+        // A widget does not own the style it is given.
+        QStyle *fusion = QStyleFactory::create(QStringLiteral("fusion"));
+        fusion->setParent(this);
+        setStyle(fusion);
+    }
+
+    mapShortcuts();
+    createCommandButtons(true);
+    style()->unpolish(this);
+    style()->polish(this);
+
+    tabStepper = new TabStepWidget(ui->tabWidget, this);
+    tabStepper->hide();
+    createAction(this, "", SLOT(on_actionStepTab()), QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    createAction(this, "", SLOT(on_actionStepTabPrev()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+
+    connectBookmarkBar();
+
+    statusBarWidget = new statusWidget();
+    ui->statusBar->addWidget(statusBarWidget, 1);
+
+    tickTimer = new QTimer(this);
+    connect(tickTimer, &QTimer::timeout, this, &WorkWindow::onTimerTick);
+
+    connect(ui->actionAdd_Tab, &QAction::triggered, this, &WorkWindow::addTab);
+    ui->tabWidget->setup();
+    connect(ui->tabWidget, &QTabWidget::tabCloseRequested, this, &WorkWindow::closeTab);
+    connect(ui->tabWidget, &TabWidget_Custom::newTabRequested, this, &WorkWindow::addTab);
+    connect(ui->tabWidget, &TabWidget_Custom::validTabChanged, this, &WorkWindow::currentTabChanged);
+    connect(ui->tabWidget, &TabWidget_Custom::closeTabWithType, this, &WorkWindow::closeTabIndexWithType);
+    connect(ui->tabWidget, &TabWidget_Custom::reopenLastClosedTab, this,
+            &WorkWindow::on_actionReopen_Last_Tab_triggered);
+
+    ui->actionSkipTabs->setProperty("setting", int(APP_HITS_REMOVE_TABS));
+    ui->actionSkipTabs->setChecked(g_settings.appBool(APP_HITS_REMOVE_TABS));
+    ui->actionOnlyFilenames->setProperty("setting", int(APP_HITS_ONLY_FILENAMES));
+    ui->actionOnlyFilenames->setChecked(g_settings.appBool(APP_HITS_ONLY_FILENAMES));
+
+    updateWindowTitle();
+    connect(ui->menuData, &QMenu::aboutToShow, this, &WorkWindow::DataMenuAboutToShow);
+    connect(ui->menuSettings, &QMenu::aboutToShow, this, &WorkWindow::FileMenuAboutToShow);
+
+    TextIndexWorker::createInstance();
+    TextIndexWorker *worker = TextIndexWorker::instance();
+    connect(worker, &TextIndexWorker::scanComplete, this, &WorkWindow::onFileScanComplete);
+    connect(worker, &TextIndexWorker::scanAborted, this, &WorkWindow::onFileScanAborted);
+    connect(worker, &TextIndexWorker::filesLoaded, this, &WorkWindow::onFilesLoaded);
+    connect(worker, &TextIndexWorker::outOfMemory, this, &WorkWindow::onOutOfMemory);
+    connect(worker, &TextIndexWorker::fileReloaded, this, &WorkWindow::onFileReloaded);
+    connect(worker, &TextIndexWorker::filesChanged, this, &WorkWindow::onTextIndexFilesUpdated);
+    connect(worker, &TextIndexWorker::clearComplete, this, &WorkWindow::onFilesCleared);
+
+    restoreTabs();
+    createDebugMenu();
+    statusBarWidget->startProgress(tr("Loading program..."), 0);
+    startLocalServer();
+
+    startupTimer = new QTimer(this);
+    connect(startupTimer, &QTimer::timeout, this, &WorkWindow::onTimerLoadSettings);
+    startupTimer->start(8);
+}
+
+WorkWindow::~WorkWindow()
+{
+    finish();
+}
+
+void WorkWindow::startLocalServer()
+{
+    localServer = new LocalServer(this);
+    connect(localServer, &LocalServer::guiSearch, this, &WorkWindow::onLocalServerGuiSearch);
+    connect(localServer, &LocalServer::reload, this, &WorkWindow::Scan);
+    connect(localServer, &LocalServer::rescan, this, &WorkWindow::Scan);
+    connect(localServer, &LocalServer::newGroupAdded, this, &WorkWindow::onLocalServerGroupAdded);
+    if (localServer->start())
+        return;
+    // Scripts keep reaching whoever holds the socket; this window just answers none of them.
+    if (localServerName().isEmpty())
+        std::fprintf(stderr, "Tarnelo: no usable runtime folder for the local socket; this window answers no requests.\n");
+    else
+        std::fprintf(stderr, "Tarnelo: another instance answers on the local socket; this window answers no requests.\n");
+}
+
+void WorkWindow::onTimerLoadSettings()
+{
+    if (startupDone)
+        return;
+    Scan();
+    updateWindowTitle();
+    startupDone = true;
+    applyTabSettings();
+    startupTimer->stop();
+    reportMalformedSettings();
+}
+
+void WorkWindow::reportMalformedSettings()
+{
+    if (m_malformedSettings.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString &path : qAsConst(m_malformedSettings)) {
+        std::fprintf(stderr, "Tarnelo: %s could not be read whole; the program started with what was read, "
+                             "and the file is kept as %s.bad.\n",
+                     qUtf8Printable(path), qUtf8Printable(path));
+        lines << tr("%1 could not be read whole. The program started with what was read; the file is kept as %2.")
+                     .arg(path, path + QStringLiteral(".bad"));
+    }
+    m_malformedSettings.clear();
+    // Not modal: nothing waits for it, and a scan or a script goes on meanwhile.
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Settings"), lines.join(QStringLiteral("\n\n")),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void WorkWindow::showWithSavedGeometry()
+{
+    const QString saved = g_settings.appString(APP_WINDOW_GEOMETRY);
+    if (!saved.isEmpty()) {
+        restoreGeometry(QByteArray::fromBase64(saved.toLatin1()));
+    } else {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size(int(available.width() * 0.9), int(available.height() * 0.9));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+        bringWindowToFront(this);
+    }
+    show();
+}
+
+void WorkWindow::updateWindowTitle()
+{
+    QString title = QCoreApplication::translate("WorkWindow", "WorkWindow");
+    if (debuggerAttached())
+        title += QStringLiteral(" (Debugger)");
+    setWindowTitle(title);
+}
+
+void WorkWindow::storeGeometry()
+{
+    g_settings.setAppString(APP_WINDOW_GEOMETRY, QString::fromLatin1(saveGeometry().toBase64()));
+}
+
+void WorkWindow::on_actionExit_triggered()
+{
+    storeGeometry();
+    close();
+}
+
+void WorkWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    if (tabStepper->isVisible() && event->key() == Qt::Key_Control) {
+        tabStepper->selectCurrent();
+        event->accept();
+    }
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void WorkWindow::closeEvent(QCloseEvent *event)
+{
+    if (!settleAllUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
+    storeGeometry();
+    event->accept();
+}
+
+void WorkWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        updateWindowTitle();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool WorkWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every event of the program passes here: the type is tested before the setting.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::FocusIn || type == QEvent::ApplicationActivate || type == QEvent::ApplicationDeactivate)
+        && !closing() && g_settings.appBool(APP_MONITOR_ACTIVE_FILE)) {
+        bool check = type == QEvent::FocusIn;
+        if (type == QEvent::ApplicationDeactivate) {
+            deactivated = true;
+        } else if (type == QEvent::ApplicationActivate) {
+            check = deactivated;
+            deactivated = false;
+        }
+        SearchTab *tab = check ? currentSearchTab() : nullptr;
+        if (tab && tab->selectedLine() != -1)
+            tab->checkChangedOnDisk();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void WorkWindow::notifyFocus(bool focused)
+{
+    if (!focused || !g_settings.appBool(APP_MONITOR_ACTIVE_FILE))
+        return;
+    if (QWidget *active = QApplication::activeWindow())
+        QCoreApplication::postEvent(active, new QEvent(QEvent::ApplicationActivate));
+}
+
+void WorkWindow::endModalDialogs()
+{
+    // Each modal loop ends once control returns to it; the caller tries again from a timer
+    // until none is left.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
+void WorkWindow::quitFromSignal(bool force)
+{
+    if (force)
+        m_forceQuit = true;
+    endModalDialogs();
+    QTimer::singleShot(0, this, [this] {
+        if (QApplication::activeModalWidget()) {
+            quitFromSignal(m_forceQuit);
+            return;
+        }
+        on_actionExit_triggered();
+    });
+}
+
+bool WorkWindow::finish()
+{
+    if (m_finished)
+        return m_saved;
+    m_finished = true;
+    // The worker delivers hand-overs and signals already posted while it stops, so it goes
+    // while every widget it may reach still lives; the slots ignore what it delivers now.
+    cancelTabSearches();
+    TextIndexWorker::destroyInstance();
+
+    storeBookmarks();
+    if (caseButton)
+        g_settings.setAppString(APP_CHECK_CASESENS, QString::number(caseButton->state));
+    storeTabs();
+    delete debugMenu;
+    debugMenu = nullptr;
+    m_saved = g_settings.saveAll();
+    return m_saved;
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "engine/textindexfile.h"
+#include "mainwindow/tabwidget_custom.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Ui {
+class WorkWindow;
+}
+
+class LocalServer;
+class QButtonTriState;
+class QPushButton;
+class QTimer;
+class SearchTab;
+class TabStepWidget;
+class TranslatorSet;
+class statusWidget;
+
+// The program's one main window: the search tabs, the bookmark bar and the commands around
+// them, the status of scans, and the settings stored when it ends. Construction, menus, scanning
+// and tabs live in files of their own (workwindow*.cpp).
+class WorkWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit WorkWindow(QWidget *parent = nullptr);
+    ~WorkWindow() override;
+
+    void showWithSavedGeometry();
+    void updateWindowTitle();
+    // Stops the worker, then stores bookmarks, case mode and tabs and saves every settings
+    // store; the destructor calls it when nobody did. Runs once; the result of saving.
+    bool finish();
+    // SIGTERM or SIGINT: the first ends open dialogs and leaves as Exit does, asking about
+    // unsaved edits; a later one (force) leaves without writing any edits.
+    void quitFromSignal(bool force);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    SearchTab *createSearchTab(const QString &title, groupMask_t mask, int index);
+    SearchTab *currentSearchTab() const;
+    void applyTabSettings();
+    void markTabsForResearch();
+
+public slots:
+    void addTab();
+    void addTabWithText(QString text);
+    void tabEventFromSource(int add);
+    void closeTab(int index);
+    void closeTabIndexWithType(tabCloseType_t type, int tabIndex);
+    void addToBookmarkWidget(QString text);
+    void addCurrentBookmark();
+    void searchWithCurrentBookmark(QString text);
+    void setTabWithCurrentBookmark(QString text);
+    void singleFileUpdate(int position, int flags);
+    void notifyFocus(bool focused);
+    void statusUpdateEdit(int line, int column, bool selection);
+    void on_actionExit_triggered();
+    void on_actionStepTab();
+    void on_actionStepTabPrev();
+    void on_actionRescan_triggered();
+    void onFileScanComplete();
+    void onFileScanAborted();
+    void onFilesLoaded(int status);
+    void onFilesCleared();
+    void onOutOfMemory();
+    void onFileReloaded(int fileIndex, int flags);
+    void onTimerTick();
+    void onTimerLoadSettings();
+    void onTimerSoakTest();
+    void closeTabRequested(int tabIndex);
+    void on_actionPrevResult_triggered();
+    void on_actionNextResult_triggered();
+    void on_actionSkipTabs_triggered();
+    void on_actionOnlyFilenames_triggered();
+    void on_actionClose_Tab_triggered();
+    void on_actionClose_All_Tabs_triggered();
+    void on_actionReopen_Last_Tab_triggered();
+    void on_actionExportFilenames_triggered();
+    void Scan();
+    void ExcludeFilenames();
+    void DataMenuAboutToShow();
+    void FileMenuAboutToShow();
+    void onTextIndexFilesUpdated();
+    void rescanButtonHighlight(bool on);
+    void loadCSSAndStyle();
+    void printStyles();
+    void onSearchResults(int num, bool preview);
+    void mapShortcuts();
+    void onLocalServerGuiSearch(QString query);
+    void onLocalServerGroupAdded(QVector<int> groupIndex, QVector<int> groupMaskIndex);
+    void currentTabChanged(int index);
+    void onGeneralSettingClicked();
+    void on_actionAbortScan_triggered();
+    void on_actionAbortLoad_triggered();
+    void on_actionClearIndex_triggered();
+    void on_actionSoak_Test_triggered();
+    void tabStepSelect();
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    enum CloseResult { Closed, CloseRefused, CloseCancelled };
+
+    void createDebugMenu();
+    void createCommandButtons(bool clear);
+    void startLocalServer();
+    void endModalDialogs();
+    void storeGeometry();
+    void reportMalformedSettings();
+    void researchAfterIndexChange();
+    int searchTabCount() const;
+    CloseResult tryCloseTab(int index, bool keepRecord);
+    bool closeTabsDownTo(int from, int to);
+    // Save, Discard or Cancel for a tab whose source view holds unsaved edits; true when the
+    // tab may go (saved or discarded).
+    bool settleUnsavedEdits(SearchTab *tab);
+    bool settleAllUnsavedEdits();
+    void connectBookmarkBar();
+    void storeBookmarks();
+    void restoreTabs();
+    void storeTabs();
+    void cancelTabSearches();
+    // While the window shuts down the worker may still deliver signals: they change nothing.
+    bool closing() const { return m_finished; }
+
+    std::unique_ptr<Ui::WorkWindow> ui;
+    statusWidget *statusBarWidget = nullptr;
+    std::unique_ptr<TranslatorSet> translator;
+    QTimer *tickTimer = nullptr;
+    QMenu *debugMenu = nullptr;
+    QTimer *startupTimer = nullptr;
+    QTimer *soakTimer = nullptr;
+    TabStepWidget *tabStepper = nullptr;
+    QPushButton *rescanButton = nullptr;
+    QButtonTriState *caseButton = nullptr;
+    QPushButton *excludeButton = nullptr;
+    bool startupDone = false;
+    bool deactivated = true;
+    bool soakClearNext = true;
+    LocalServer *localServer = nullptr;
+
+    // Settings files that could not be read whole at start, told once the window shows.
+    QStringList m_malformedSettings;
+    bool m_finished = false;
+    bool m_saved = false;
+    // A second quit signal came: unsaved edits are dropped without a question.
+    bool m_forceQuit = false;
+};
