@@ -5,6 +5,7 @@
 #include "app/localserver.h"
 #include "app/localsocketname.h"
 #include "app/textindexworker.h"
+#include "mainwindow/groupboxscrollable_dragdrop.h"
 #include "mainwindow/qbuttontristate.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/statuswidget.h"
@@ -108,6 +109,9 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
     createAction(this, "", SLOT(on_actionStepTabPrev()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
 
     connectBookmarkBar();
+    createContextMenus();
+    createGroupBar();
+    createEditorBar();
 
     statusBarWidget = new statusWidget();
     ui->statusBar->addWidget(statusBarWidget, 1);
@@ -181,6 +185,7 @@ void WorkWindow::onTimerLoadSettings()
     Scan();
     updateWindowTitle();
     startupDone = true;
+    group_groups->forceEvaluate();
     applyTabSettings();
     startupTimer->stop();
     reportMalformedSettings();

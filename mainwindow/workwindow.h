@@ -8,14 +8,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 
 namespace Ui {
 class WorkWindow;
 }
 
+class GroupBoxScrollable_DragDrop;
+class GroupBox_DragDrop;
 class LocalServer;
+class QAction;
 class QButtonTriState;
+class QLayout;
+class QMenu;
+class Toolbox_applications;
 class QPushButton;
 class QTimer;
 class SearchTab;
@@ -48,6 +56,11 @@ public:
     SearchTab *currentSearchTab() const;
     void applyTabSettings();
     void markTabsForResearch();
+
+    // The group bar (workwindow_groups.cpp).
+    void createGroupButtons();
+    void fillGroupsMenu();
+    void setGroupState(int groupIndex, int maskIndex, bool on, bool checked);
 
 public slots:
     void addTab();
@@ -104,6 +117,23 @@ public slots:
     void on_actionSoak_Test_triggered();
     void tabStepSelect();
 
+    void onClickedGroupButton();
+    void showGroupContextMenu(QPoint point);
+    void on_actionGroupsHighlightThis_triggered();
+    void on_actionGroupsHighlightNotThis_triggered();
+    void unloadGroup();
+    void removeGroup();
+    void reloadGroupsFromDrop(bool existingGroup, int groupIndex, int groupMaskIndex);
+
+    void addSlotProgram(QString path);
+    void onClickedToolbarButton(int index);
+    void exeParmClicked();
+    void showEditorsContextMenu(QPoint pos);
+    void updateEditorData(int from, int to);
+    void openDefaultExplorer();
+    void showFileInExplorer(QString file);
+    void reloadEditors();
+
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -113,6 +143,13 @@ private:
     enum CloseResult { Closed, CloseRefused, CloseCancelled };
 
     void createDebugMenu();
+    void createGroupBar();
+    void createEditorBar();
+    void createContextMenus();
+    void showTabGroups(SearchTab *tab);
+    void checkGroupsWhere(const std::function<bool(int position)> &checked);
+    // Switches a group off and takes it out of the list once no scan is pending.
+    void removeGroupWithMask(int maskIndex);
     void createCommandButtons(bool clear);
     void startLocalServer();
     void endModalDialogs();
@@ -149,6 +186,17 @@ private:
     bool deactivated = true;
     bool soakClearNext = true;
     LocalServer *localServer = nullptr;
+    GroupBoxScrollable_DragDrop *group_groups = nullptr;
+    QLayout *group_horizontal = nullptr;
+    GroupBox_DragDrop *group_external = nullptr;
+    Toolbox_applications *box_applications = nullptr;
+    QMenu *groupsMenu = nullptr;
+    QMenu *groupContextMenu = nullptr;
+    QAction *unloadGroupAction = nullptr;
+    QAction *checkOnlyThisAction = nullptr;
+    QAction *checkAllButThisAction = nullptr;
+    QMenu *editorsMenu = nullptr;
+    QList<QAction *> editorParameterActions;
 
     // Settings files that could not be read whole at start, told once the window shows.
     QStringList m_malformedSettings;
