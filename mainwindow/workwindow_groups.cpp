@@ -53,7 +53,7 @@ void WorkWindow::createGroupBar()
     group_groups->mode = GroupBox_DragDrop::MODE_FOLDERS;
     auto *outer = new QHBoxLayout(group_groups);
     outer->setSpacing(0);
-    outer->setContentsMargins(9, 0, 9, 0);
+    outer->setContentsMargins(9, 4, 9, 0);
     QPushButton *left = makeArrow("btnScrollLeft", QStyle::SP_ArrowLeft, group_groups);
     auto *scrollArea = new QScrollArea(group_groups);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
