@@ -300,6 +300,12 @@ struct GroupBar
     QList<QPushButton *> buttons;
 };
 
+QStringList sixGroups()
+{
+    return {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+            QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")};
+}
+
 TEST(GroupBar, FolderDropsNameTheGroupUnderThePointer)
 {
     QTemporaryDir dir;
@@ -371,9 +377,7 @@ TEST(GroupBar, ButtonsWithoutAValidGroupIndexAreEmptySpace)
 
 TEST(GroupBar, ArrowsFollowTheRowAndTheScrollPosition)
 {
-    GroupBar bar({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
-                  QStringLiteral("e"), QStringLiteral("f")},
-                 300);
+    GroupBar bar(sixGroups(), 300); // too narrow for them
     QScrollBar *scroll = bar.area->horizontalScrollBar();
     QTest::qWait(20);
     ASSERT_GT(scroll->maximum(), 0);
@@ -411,9 +415,7 @@ TEST(GroupBar, ArrowsFollowTheRowAndTheScrollPosition)
 
 TEST(GroupBar, DraggingWithTheLeftButtonScrolls)
 {
-    GroupBar bar({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
-                  QStringLiteral("e"), QStringLiteral("f")},
-                 300);
+    GroupBar bar(sixGroups(), 300); // too narrow for them
     QScrollBar *scroll = bar.area->horizontalScrollBar();
     QTest::qWait(20);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
