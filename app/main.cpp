@@ -1,5 +1,7 @@
 #include "app/client.h"
 #include "app/commandline.h"
+#include "app/crashhandler.h"
+#include "app/crashmessage.h"
 #include "app/displaycheck.h"
 #include "app/quitsignals.h"
 #include "engine/platform_heap.h"
@@ -35,10 +37,12 @@ int runWindow(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    if (runCrashMessageMode(argc, argv))
+        return 0;
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (!commandLine.request.isEmpty())
         return runClient(commandLine, stdout, stderr);
-    restartWithHugePageHeap(argv);
+    applyHeapPagePolicy(argv);
 
     if (!displayAvailable(argc, argv)) {
         std::fprintf(stderr, "Tarnelo: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n");
@@ -48,6 +52,9 @@ int main(int argc, char **argv)
         QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnelo"));
+    // After the application object, so that Qt's own abort on a bad display is no crash report;
+    // the name decides the folder the report goes to.
+    installCrashHandler();
 
     initAppPaths();
     if (!installStyleFiles())

@@ -1,5 +1,7 @@
 #include "app/textindexworker.h"
 
+#include "app/crashhandler.h"
+
 #include "app/enginecodec.h"
 #include "engine/platform_debug.h"
 #include "engine/searchquery.h"
@@ -88,6 +90,7 @@ TextIndexWorker::TextIndexWorker()
 {
     g_textIndex.setThreadCount(QThread::idealThreadCount());
     moveToThread(&m_thread);
+    connect(&m_thread, &QThread::started, &prepareThreadForCrash);
     m_thread.start(QThread::InheritPriority);
     // The folder watcher's descriptor is read on the worker's thread, between jobs.
     QMetaObject::invokeMethod(this, &TextIndexWorker::watchNotifier, Qt::QueuedConnection);

@@ -1,6 +1,8 @@
 // Drives the engine through its facade alone over real folders and prints one JSON object per
-// phase on stdout: scan, load, rescan, state cache, searches and memory.
+// phase on stdout: scan, load, rescan, state cache, searches and memory. With --check it loads
+// the tree fresh and from the state file and compares every record byte for byte.
 
+#include "bench/indexsnapshot.h"
 #include "engine/platform_heap.h"
 #include "engine/searchquery.h"
 #include "engine/textindex.h"
@@ -16,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,6 +37,7 @@ struct Options {
     std::string saveState;
     std::string loadState;
     bool rescan = false;
+    bool check = false;
 };
 
 void printUsage(std::FILE* out)
@@ -41,7 +45,10 @@ void printUsage(std::FILE* out)
     std::fprintf(out, "usage: indexbench --root DIR [--root DIR]... [--include SPEC] [--exclude SPEC]\n"
                       "       [--threads N] [--case auto|sensitive|insensitive] [--match paths|contents|both]\n"
                       "       [--query TEXT]... [--repeat N] [--max-hits N] [--hits-file PATH]\n"
-                      "       [--save-state DIR] [--load-state DIR] [--rescan]\n");
+                      "       [--save-state DIR] [--load-state DIR] [--rescan] [--check]\n"
+                      "--load-state reads the state file, then scans the roots as the program does after it.\n"
+                      "--check loads the roots fresh, saves the state (in --save-state DIR or a temporary\n"
+                      "folder), restores it and compares every record; exit code 1 when any differs.\n");
 }
 
 [[noreturn]] void usage(const char* problem)
@@ -73,6 +80,10 @@ Options parseArguments(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--rescan") {
             o.rescan = true;
+            continue;
+        }
+        if (arg == "--check") {
+            o.check = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {
@@ -134,6 +145,8 @@ Options parseArguments(int argc, char** argv)
     }
     if (o.roots.empty() && o.loadState.empty())
         usage("give at least one --root or --load-state");
+    if (o.check && (o.roots.empty() || !o.loadState.empty()))
+        usage("--check loads the roots itself: give --root and no --load-state");
     return o;
 }
 
@@ -242,6 +255,86 @@ uint64_t folderBytes(const std::string& dir)
     return total;
 }
 
+bool freshLoad(const std::vector<TextIndexLocation>& list)
+{
+    double start = nowMs();
+    if (!scanAll(list)) {
+        std::fprintf(stderr, "indexbench: scan refused\n");
+        return false;
+    }
+    std::printf("{\"phase\":\"scan\",\"ms\":%.3f,\"files\":%d}\n", nowMs() - start, g_textIndex.fileCount());
+    std::fflush(stdout);
+    start = nowMs();
+    if (!loadAll())
+        return false;
+    const double ms = nowMs() - start;
+    const ContentTotals totals = contentTotals();
+    std::printf("{\"phase\":\"load\",\"ms\":%.3f,\"files_read\":%d,\"bytes\":%llu,\"lines\":%llu}\n", ms,
+                g_textIndex.filesRead(), static_cast<unsigned long long>(totals.bytes),
+                static_cast<unsigned long long>(totals.lines));
+    std::fflush(stdout);
+    return true;
+}
+
+// Reads the state file, then scans and loads the roots as the program does after a state read:
+// the group masks, the read-only flags and whatever changed since the save come from that scan.
+bool restore(const std::string& dir, const std::vector<TextIndexLocation>& list)
+{
+    g_textIndex.resetScan();
+    double start = nowMs();
+    if (!g_textIndex.loadState(dir.c_str())) {
+        std::fprintf(stderr, "indexbench: no usable state file in %s\n", dir.c_str());
+        return false;
+    }
+    std::printf("{\"phase\":\"load_state\",\"ms\":%.3f,\"files\":%d}\n", nowMs() - start, g_textIndex.fileCount());
+    std::fflush(stdout);
+    if (list.empty())
+        return true;
+    start = nowMs();
+    if (!scanAll(list) || !loadAll())
+        return false;
+    std::printf("{\"phase\":\"restore_scan\",\"ms\":%.3f,\"files\":%d,\"files_read\":%d}\n", nowMs() - start,
+                g_textIndex.fileCount(), g_textIndex.filesRead());
+    std::fflush(stdout);
+    return true;
+}
+
+// Saves the tree as loaded, restores it from the state file and compares every record with the
+// copy taken before; identical says whether all records matched.
+bool checkAgainstState(const Options& o, bool& identical)
+{
+    std::string dir = o.saveState;
+    std::string temporary;
+    if (dir.empty()) {
+        char folder[] = "/tmp/indexbench-check-XXXXXX";
+        if (!mkdtemp(folder)) {
+            std::fprintf(stderr, "indexbench: cannot make a folder for the state file\n");
+            return false;
+        }
+        temporary = dir = folder;
+        if (!g_textIndex.saveState(dir.c_str())) {
+            std::fprintf(stderr, "indexbench: cannot save the state to %s\n", dir.c_str());
+            rmdir(dir.c_str());
+            return false;
+        }
+    }
+    const std::vector<RecordCopy> fresh = copyRecords();
+    g_textIndex.clear();
+    const bool restored = restore(dir, locations(o));
+    if (!temporary.empty()) {
+        std::remove((temporary + "/full.tsc").c_str());
+        rmdir(temporary.c_str());
+    }
+    if (!restored)
+        return false;
+    const uint64_t differing = compareRecords(fresh, stderr);
+    identical = differing == 0;
+    std::printf("{\"phase\":\"check\",\"files\":%zu,\"differing\":%llu,\"identical\":%s}\n", fresh.size(),
+                static_cast<unsigned long long>(differing), identical ? "true" : "false");
+    std::fflush(stdout);
+    return true;
+}
+
 // Hits in the order the program shows them: by file, a path hit before the file's lines.
 void sortHits(TextIndexSearchResult* hits, int count)
 {
@@ -306,38 +399,13 @@ bool runQueries(const Options& o)
 int main(int argc, char** argv)
 {
     // Measured as the program runs.
-    restartWithHugePageHeap(argv);
+    applyHeapPagePolicy(argv);
     const Options o = parseArguments(argc, argv);
     g_textIndex.setThreadCount(o.threads);
     const std::vector<TextIndexLocation> list = locations(o);
 
-    if (!o.loadState.empty()) {
-        g_textIndex.resetScan();
-        const double start = nowMs();
-        const bool ok = g_textIndex.loadState(o.loadState.c_str());
-        const double ms = nowMs() - start;
-        if (!ok) {
-            std::fprintf(stderr, "indexbench: no usable state file in %s\n", o.loadState.c_str());
-            return 1;
-        }
-        std::printf("{\"phase\":\"load_state\",\"ms\":%.3f,\"files\":%d}\n", ms, g_textIndex.fileCount());
-    } else {
-        double start = nowMs();
-        if (!scanAll(list)) {
-            std::fprintf(stderr, "indexbench: scan refused\n");
-            return 1;
-        }
-        std::printf("{\"phase\":\"scan\",\"ms\":%.3f,\"files\":%d}\n", nowMs() - start, g_textIndex.fileCount());
-        std::fflush(stdout);
-        start = nowMs();
-        if (!loadAll())
-            return 1;
-        const double ms = nowMs() - start;
-        const ContentTotals totals = contentTotals();
-        std::printf("{\"phase\":\"load\",\"ms\":%.3f,\"files_read\":%d,\"bytes\":%llu,\"lines\":%llu}\n", ms,
-                    g_textIndex.filesRead(), static_cast<unsigned long long>(totals.bytes),
-                    static_cast<unsigned long long>(totals.lines));
-    }
+    if (!o.loadState.empty() ? !restore(o.loadState, list) : !freshLoad(list))
+        return 1;
     std::fflush(stdout);
 
     if (o.rescan && !list.empty()) {
@@ -360,6 +428,10 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
+    bool identical = true;
+    if (o.check && !checkAgainstState(o, identical))
+        return 1;
+
     if (!runQueries(o))
         return 1;
 
@@ -368,5 +440,5 @@ int main(int argc, char** argv)
     std::printf("{\"phase\":\"memory\",\"peak_rss_kb\":%ld,\"content_bytes\":%llu}\n", usage.ru_maxrss,
                 static_cast<unsigned long long>(contentTotals().bytes));
     g_textIndex.stopThreads();
-    return 0;
+    return identical ? 0 : 1;
 }

@@ -278,7 +278,7 @@ bool redirectUserFolders(const QTemporaryDir &sandbox)
 
 int main(int argc, char **argv)
 {
-    restartWithHugePageHeap(argv); // as the program runs
+    applyHeapPagePolicy(argv); // as the program runs
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,9 +2,12 @@
 #include "ui_settingsdialog.h"
 
 #include "dialogs/keysequencetext.h"
+#include "dialogs/locationitem.h"
+#include "dialogs/page_groups.h"
 #include "dialogs/page_settings.h"
 #include "dialogs/page_shortcuts.h"
 #include "dialogs/scanrefusal.h"
+#include "dialogs/treewidget_custom.h"
 #include "settings/apppaths.h"
 #include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
@@ -15,6 +18,8 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 
 namespace {
 
@@ -65,8 +70,9 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
     // "General Settings" is wider than the list in most fonts.
     ui->contents->setWordWrap(true);
 
-    // The groups page (PageGroups) and the external editors page (PageExternal) are added
-    // before these, in page order, when they are built.
+    m_pageGroups = new page_groups(this);
+    addPage(PageGroups, m_pageGroups);
+    // The external editors page (PageExternal) is added here, in page order, when it is built.
     m_pageSettings = new page_settings(this);
     addPage(PageGeneral, m_pageSettings);
     m_pageShortcuts = new page_shortcuts(this);
@@ -102,8 +108,7 @@ void SettingsDialog::setCurrentPage(int row)
 
 void SettingsDialog::selectGroup(int index)
 {
-    // The groups page selects the group once it is part of this window.
-    Q_UNUSED(index);
+    m_pageGroups->selectGroup(index);
 }
 
 void SettingsDialog::changePage(QListWidgetItem *current, QListWidgetItem *previous)
@@ -120,8 +125,9 @@ void SettingsDialog::settingsOkClicked()
         return;
     groupsChanged = false;
     keyBindingsChanged = false;
-    // The groups (with their flags) and then the external editors are stored here, before the
-    // key bindings, once their pages are part of this window.
+    storeGroups();
+    // The external editors are stored here, before the key bindings, once their page is part
+    // of this window.
     storeKeyBindings();
     m_pageSettings->save();
     if (!g_settings.saveAll()) {
@@ -131,6 +137,43 @@ void SettingsDialog::settingsOkClicked()
                             .arg(QDir::toNativeSeparators(appPath(APPPATH_CONFIG))));
     }
     accept();
+}
+
+void SettingsDialog::storeGroups()
+{
+    const int oldCount = static_cast<int>(g_settings.groups().size());
+    TreeWidget_Custom *tree = m_pageGroups->tree();
+    // Every row gives up its record once copied; the page need not hear of it.
+    const QSignalBlocker quiet(tree);
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *row = tree->topLevelItem(g);
+        const bool active = row->checkState(0) == Qt::Checked;
+        if (active != row->data(0, locationitem::Role).toBool())
+            groupsChanged = true;
+        const int maskIndex = row->data(2, locationitem::Role).toInt();
+        const Settings_User::pathIdentifier_t *identifier = g_settings.findPathIdentifier(row->text(1));
+        const int group = g_settings.addGroup(row->text(0), maskIndex, active, identifier);
+        for (int l = 0; l < row->childCount(); ++l) {
+            QTreeWidgetItem *child = row->child(l);
+            Settings_User::location_t *record = locationOf(child);
+            if (!record)
+                continue;
+            if (!record->path.isEmpty()) {
+                record->active = child->checkState(0) == Qt::Checked;
+                if (record->active != child->data(1, locationitem::Role).toBool())
+                    groupsChanged = true;
+                g_settings.addLocation(group, *record);
+            }
+            // Rows the tree did not make point into the old groups, which go below.
+            TreeWidget_Custom::freeOwnedRecord(child);
+            setLocationOf(child, nullptr);
+        }
+    }
+    groupsChanged = groupsChanged || m_pageGroups->isModified();
+    rescanNeeded = groupsChanged || m_pageGroups->locationsEdited;
+    // Rows the tree did not make point into the old groups: those go only after every row is copied.
+    for (int i = 0; i < oldCount; ++i)
+        g_settings.removeGroup(0);
 }
 
 void SettingsDialog::storeKeyBindings()
@@ -153,7 +196,8 @@ void SettingsDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(tr("SettingsNew"));
         m_pageSettings->retranslate();
-        // The groups page's and the external editors page's texts are renewed here, in that order.
+        m_pageGroups->applyTexts();
+        // The external editors page's texts are renewed here.
         m_pageShortcuts->retranslate();
     }
     QDialog::changeEvent(event);

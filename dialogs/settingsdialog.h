@@ -6,6 +6,7 @@
 
 class QEvent;
 class QListWidgetItem;
+class page_groups;
 class page_settings;
 class page_shortcuts;
 
@@ -47,9 +48,11 @@ protected:
 
 private:
     void addPage(Page page, QWidget *widget);
+    void storeGroups();
     void storeKeyBindings();
 
     std::unique_ptr<Ui::SettingsDialog> ui;
+    page_groups *m_pageGroups = nullptr;
     page_settings *m_pageSettings = nullptr;
     page_shortcuts *m_pageShortcuts = nullptr;
 };

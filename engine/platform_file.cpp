@@ -19,6 +19,9 @@ const char* safePath(const char* path)
 // One read or write call never moves more than this (the kernel's own limit is just below 2 GiB).
 constexpr uint64_t kMaxTransfer = 1u << 30;
 
+// The kernel's default read-ahead window.
+constexpr uint64_t kSequentialHintBytes = 128 * 1024;
+
 } // namespace
 
 uint64_t fileTimeFromUnix(int64_t seconds, int64_t nanoseconds)
@@ -56,7 +59,8 @@ void FileHandle::clearAttributes()
     readOnly_ = false;
 }
 
-// Attributes from the open file when there is one (the same file that is read), else the path.
+// Attributes from the open file when there is one (the same file that is read), else the path;
+// only the path's attributes include the access test, which a reader does not need.
 bool FileHandle::takeAttributes(const char* path, int fd)
 {
     clearAttributes();
@@ -72,7 +76,7 @@ bool FileHandle::takeAttributes(const char* path, int fd)
     }
     size_ = static_cast<uint64_t>(info.st_size);
     lastWrite_ = fileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
-    readOnly_ = isPathReadOnly(path);
+    readOnly_ = fd < 0 && isPathReadOnly(path);
     return true;
 }
 
@@ -94,7 +98,8 @@ bool FileHandle::openRead(const char* path)
         debugPrint("FileHandle::openRead: no path\n");
         return false;
     }
-    // Non-blocking so that opening a pipe cannot hang; switched back once it is a regular file.
+    // Non-blocking so that opening a pipe cannot hang. Only regular files are kept, and the flag
+    // has no effect on them, so it is not switched back.
     int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         debugPrint("FileHandle::openRead: cannot open %s: %s\n", path, std::strerror(errno));
@@ -104,10 +109,9 @@ bool FileHandle::openRead(const char* path)
         ::close(fd);
         return false;
     }
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // A file that one read takes whole gains nothing from a larger read-ahead.
+    if (size_ > kSequentialHintBytes)
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     fd_ = fd;
     return true;
 }
@@ -131,11 +135,22 @@ bool FileHandle::openWrite(const char* path)
 
 bool FileHandle::read(void* buffer, uint64_t count)
 {
+    return transfer(buffer, count, -1);
+}
+
+bool FileHandle::readAt(void* buffer, uint64_t count, uint64_t offset)
+{
+    return offset <= uint64_t(std::numeric_limits<off_t>::max()) && transfer(buffer, count, off_t(offset));
+}
+
+bool FileHandle::transfer(void* buffer, uint64_t count, off_t offset)
+{
     if (fd_ < 0 || (buffer == nullptr && count > 0))
         return false;
     char* out = static_cast<char*>(buffer);
     while (count > 0) {
-        ssize_t got = ::read(fd_, out, count < kMaxTransfer ? count : kMaxTransfer);
+        const size_t n = count < kMaxTransfer ? count : kMaxTransfer;
+        ssize_t got = offset < 0 ? ::read(fd_, out, n) : ::pread(fd_, out, n, offset);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -149,6 +164,8 @@ bool FileHandle::read(void* buffer, uint64_t count)
         }
         out += got;
         count -= static_cast<uint64_t>(got);
+        if (offset >= 0)
+            offset += got;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // read-only test shared by the engine and the user interface.
 
 #include <cstdint>
+#include <sys/types.h>
 
 // 100-nanosecond units between 1601-01-01 and 1970-01-01.
 constexpr uint64_t kFileTimeUnixEpoch = 116444736000000000ull;
@@ -38,12 +39,15 @@ public:
     // True only when exactly count bytes were transferred; interrupted and partial transfers are
     // continued, so any count fits.
     bool read(void* buffer, uint64_t count);
+    // The same from offset on, without moving the file position.
+    bool readAt(void* buffer, uint64_t count, uint64_t offset);
     bool write(const void* buffer, uint64_t count);
     bool seekToStart();
 
     // From the attributes last read (0 / false when none were read).
     uint64_t size() const { return size_; }
     uint64_t lastWriteTime() const { return lastWrite_; }
+    // The access test made by readAttributes (false after openRead, which does not make it).
     bool isReadOnly() const { return readOnly_; }
 
     // Closes an open file; harmless on a closed one. False when closing reported an error
@@ -53,6 +57,8 @@ public:
 
 private:
     bool takeAttributes(const char* path, int fd);
+    // Reads at the file position (offset < 0) or from offset.
+    bool transfer(void* buffer, uint64_t count, off_t offset);
     void clearAttributes();
 
     int fd_ = -1;

@@ -21,7 +21,16 @@ void restoreTunables(const std::string& saved)
         unsetenv(kTunables);
 }
 
+// Whether the program asks for the huge-page heap (restartWithHugePageHeap) at start.
+constexpr bool kHugePageHeap = true;
+
 } // namespace
+
+void applyHeapPagePolicy(char** argv)
+{
+    if (kHugePageHeap)
+        restartWithHugePageHeap(argv);
+}
 
 bool transparentHugePagesAvailable()
 {

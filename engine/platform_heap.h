@@ -2,6 +2,13 @@
 
 #include <string>
 
+// The heap's page policy of the program, the one place that chooses it: the huge-page heap.
+// Measured with transparent huge pages on "madvise" (same binary, same run, the Linux tree, a
+// busy machine), it loaded and searched faster than 4 KiB pages; on a quiet machine its first
+// load has been seen slower (the kernel zeroes each huge page it faults in), so measure again
+// there before changing it. Called first thing in main.
+void applyHeapPagePolicy(char** argv);
+
 // The C library backs its heap with transparent huge pages only when its environment says so
 // at start; a loaded tree then takes a few thousand page faults instead of hundreds of
 // thousands, and searches miss the TLB far less. This starts the program once more with that

@@ -3,6 +3,7 @@
 #include "engine/folderwatcher.h"
 #include "engine/platform_debug.h"
 #include "engine/platform_dir.h"
+#include "engine/platform_file.h"
 #include "engine/platform_matchspec.h"
 #include "engine/platform_time.h"
 #include "engine/textindexinternal.h"
@@ -234,7 +235,7 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
             continue;
         }
         try {
-            gathered.push_back(GatheredFile{name, listing.lastWriteTime(), listing.isReadOnly()});
+            gathered.push_back(GatheredFile{name, listing.lastWriteTime(), 0});
         } catch (const std::bad_alloc&) {
             job->status = kJobOutOfMemory;
         }
@@ -242,6 +243,7 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
 
     if (gathered.empty())
         return;
+    testUnchangedForWriting(dir, job, gathered);
     std::lock_guard<CriticalSection> hold(job->lock);
     // Room for the batch, grown by doubling, so that appending records never copies the table
     // once per record.
@@ -261,6 +263,34 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
         } catch (const std::bad_alloc&) {
             job->status = kJobOutOfMemory;
         }
+    }
+}
+
+// The read-only flag is taken from the scan only for a file found unchanged; a new or changed
+// file gets it from the load, which tests it there. So only those are tested here, outside the
+// lock. Records are only added during a walk, and this folder's paths are registered by this
+// worker alone, so what the look-up found still holds when the batch is registered.
+void ScanThreadPool::testUnchangedForWriting(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered)
+{
+    constexpr uint8_t kTest = 2;
+    char path[PATH_MAX];
+    bool anyUnchanged = false;
+    {
+        std::lock_guard<CriticalSection> hold(job->lock);
+        for (GatheredFile& file : gathered) {
+            std::snprintf(path, sizeof path, "%s/%s", dir, file.name.c_str());
+            const int32_t found = file.lastWrite ? job->index->findFile(path) : -1;
+            file.readOnly = found >= 0 && job->index->file(found)->lastWrite == file.lastWrite ? kTest : 0;
+            anyUnchanged |= file.readOnly == kTest;
+        }
+    }
+    if (!anyUnchanged)
+        return;
+    for (GatheredFile& file : gathered) {
+        if (file.readOnly != kTest)
+            continue;
+        std::snprintf(path, sizeof path, "%s/%s", dir, file.name.c_str());
+        file.readOnly = isPathReadOnly(path);
     }
 }
 

@@ -51,6 +51,9 @@ public:
     static void scanDirectory(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered);
     // A worker's share: lists folders from the stack until it is empty and no worker is busy.
     static void workerLoop(ScanJob* job);
+    // Sets readOnly of the gathered files that the table holds with the same last-write time
+    // (the access test); the others' flag comes from the load.
+    static void testUnchangedForWriting(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered);
     // Registers one file; the caller holds job->lock.
     static void addFile(const char* path, uint64_t lastWrite, bool readOnly, ScanJob* job);
 

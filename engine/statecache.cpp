@@ -8,6 +8,7 @@
 #include "engine/textindexfile.h"
 #include "engine/textindexinternal.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <new>
 
@@ -263,6 +264,14 @@ bool readBatch(StateCacheThreadPool& job, StateFileReader& in, StateCacheChunk* 
         chunk.rawSize = header.rawSize;
         if (header.storedSize > in.bytesLeft()) {
             debugPrint("loadState: state file %s is corrupt (short read chunk data)\n", path);
+            job.fail(kJobStateFileCorrupt);
+            return false;
+        }
+        // A size no chunk of that many files can reach is refused before anything is read.
+        if (entryBytes > maxChunkRawSize(header.entryCount)) {
+            debugPrint("loadState: state file %s is corrupt (chunk of %u entries claims %" PRIu64
+                       " bytes, more than it can hold)\n",
+                       path, header.entryCount, entryBytes);
             job.fail(kJobStateFileCorrupt);
             return false;
         }

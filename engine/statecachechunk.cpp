@@ -18,11 +18,9 @@ using namespace statecache;
 
 namespace {
 
-// A zstd chunk first gets room for this many times its stored size (or its claimed raw size when
-// smaller); it grows further only as the stream really produces more, so a forged raw size alone
-// never makes a large allocation.
-constexpr uint64_t kZstdTrustedRatio = 64;
-constexpr uint64_t kZstdMinimumRoom = 0x100000;
+// A zstd chunk is decompressed into a window of this size first, which doubles only while the
+// entries read so far hold.
+constexpr uint64_t kFirstWindow = 0x100000;
 
 // A scratch buffer grows by at least this much, so a run of slightly larger chunks does not
 // reallocate it each time.
@@ -213,7 +211,26 @@ JobStatus StateCacheChunk::decompressSnappy(ByteBuffer& raw)
     return kJobOk;
 }
 
-JobStatus StateCacheChunk::decompressZstd(StateCacheScratch& scratch)
+JobStatus StateCacheChunk::readEntries(const unsigned char* data, uint64_t available, int32_t& next,
+                                       StateCacheEntryBounds& bounds)
+{
+    for (; next < fileCount; ++next) {
+        switch (checkStateCacheEntry(data, available, limit, position, bounds)) {
+        case StateCacheEntryCheck::NeedMore:
+            return kJobOk;
+        case StateCacheEntryCheck::Corrupt:
+            return kJobStateFileCorrupt;
+        case StateCacheEntryCheck::Whole:
+            break;
+        }
+        JobStatus status = readStateCacheEntry(data, limit, position, bounds, records[size_t(next)]);
+        if (status != kJobOk)
+            return status;
+    }
+    return kJobOk;
+}
+
+JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, StateCacheEntryBounds& bounds)
 {
     ByteBuffer& raw = scratch.raw;
     auto mismatch = [this](uint64_t produced) {
@@ -225,7 +242,7 @@ JobStatus StateCacheChunk::decompressZstd(StateCacheScratch& scratch)
     if (ZSTD_getFrameContentSize(stored.data, storedSize) != rawSize)
         return mismatch(ZSTD_getFrameContentSize(stored.data, storedSize));
 
-    uint64_t room = std::min(rawSize, std::max(storedSize * kZstdTrustedRatio, kZstdMinimumRoom));
+    uint64_t room = std::min(rawSize, kFirstWindow);
     if (!reserveRaw(raw, room, false))
         return kJobOutOfMemory;
     if (!scratch.decompressor)
@@ -235,31 +252,33 @@ JobStatus StateCacheChunk::decompressZstd(StateCacheScratch& scratch)
         return kJobOutOfMemory;
     ZSTD_DCtx_reset(context, ZSTD_reset_session_only);
 
-    // With room for the whole frame, zstd decodes it in a single pass straight into raw.
+    // Entries are read as their bytes come out, and the header of the next is checked before
+    // more is produced, so a forged stream fails at the size of its first window.
+    limit = rawSize;
     ZSTD_inBuffer in{stored.data, storedSize, 0};
     ZSTD_outBuffer out{raw.data, room, 0};
     for (;;) {
+        double start = timeNow();
         size_t before = in.pos + out.pos;
         size_t hint = ZSTD_decompressStream(context, &out, &in);
+        codecSeconds += timeNow() - start;
         if (ZSTD_isError(hint)) {
             debugPrint("loadState: state file is corrupt (zstd: %s)\n", ZSTD_getErrorName(hint));
             return kJobStateFileCorrupt;
         }
-        if (hint == 0)
-            break;
+        JobStatus status = readEntries(reinterpret_cast<const unsigned char*>(raw.data), out.pos, next, bounds);
+        if (status != kJobOk || next == fileCount)
+            return status;
         if (out.pos == out.size && out.size < rawSize) {
             room = std::min(rawSize, out.size * 2);
             if (!reserveRaw(raw, room, true))
                 return kJobOutOfMemory;
             out.dst = raw.data;
             out.size = room;
-        } else if (in.pos == in.size || in.pos + out.pos == before) {
+        } else if (hint == 0 || in.pos == in.size || in.pos + out.pos == before) {
             return mismatch(out.pos);
         }
     }
-    if (out.pos != rawSize || in.pos != in.size)
-        return mismatch(out.pos);
-    return kJobOk;
 }
 
 JobStatus StateCacheChunk::parse(StateCacheScratch& scratch)
@@ -268,39 +287,42 @@ JobStatus StateCacheChunk::parse(StateCacheScratch& scratch)
     double start = timeNow();
     records.clear();
     position = 0;
-    JobStatus status = kJobOk;
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(stored.data);
-    switch (compression) {
-    case kCompressionNone:
-        rawSize = storedSize;
-        limit = std::min(stored.length, storedSize);
-        break;
-    case kCompressionSnappy:
-    case kCompressionZstd:
-        status = compression == kCompressionSnappy ? decompressSnappy(raw) : decompressZstd(scratch);
-        data = reinterpret_cast<const unsigned char*>(raw.data);
-        limit = std::min(raw.length, rawSize);
-        break;
-    default:
-        status = kJobStateFileCorrupt;
-        break;
-    }
-    double codecEnd = timeNow();
-    codecSeconds = codecEnd - start;
-    if (status != kJobOk)
-        return status;
-
+    codecSeconds = 0;
     try {
         records.resize(static_cast<size_t>(fileCount));
     } catch (const std::bad_alloc&) {
         return kJobOutOfMemory;
     }
-    for (auto& record : records) {
-        status = readStateCacheEntry(data, limit, position, record);
-        if (status != kJobOk) {
-            records.clear();
-            return status;
-        }
+    StateCacheEntryBounds bounds;
+    bounds.oneFile = fileCount == 1;
+    bounds.contentLeft = kChunkContentLimit;
+    JobStatus status = kJobOk;
+    int32_t next = 0;
+    switch (compression) {
+    case kCompressionNone:
+        rawSize = storedSize;
+        limit = std::min(stored.length, storedSize);
+        status = readEntries(reinterpret_cast<const unsigned char*>(stored.data), limit, next, bounds);
+        break;
+    case kCompressionSnappy:
+        status = decompressSnappy(raw);
+        codecSeconds = timeNow() - start;
+        limit = std::min(raw.length, rawSize);
+        if (status == kJobOk)
+            status = readEntries(reinterpret_cast<const unsigned char*>(raw.data), limit, next, bounds);
+        break;
+    case kCompressionZstd:
+        status = parseZstd(scratch, next, bounds);
+        break;
+    default:
+        status = kJobStateFileCorrupt;
+        break;
+    }
+    if (status == kJobOk && next < fileCount)
+        status = kJobStateFileCorrupt;
+    if (status != kJobOk) {
+        records.clear();
+        return status;
     }
     totalSeconds = timeNow() - start;
     return kJobOk;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+struct StateCacheEntryBounds;
 struct TextIndexFile;
 
 // What one worker reuses from chunk to chunk, so that a batch holds one set of working buffers
@@ -65,11 +66,15 @@ struct StateCacheChunk {
     unsigned char* prepareRead();
 
     // Decompresses into scratch.raw (rawSize, from the chunk header, must be what comes out; stored
-    // bytes are read in place when not compressed) and reads fileCount entries into records.
+    // bytes are read in place when not compressed) and reads fileCount entries into records; a
+    // zstd chunk grows its block only while the entries that came out hold.
     // kJobStateFileCorrupt (logged) or kJobOutOfMemory on failure, with records emptied.
     JobStatus parse(StateCacheScratch& scratch);
 
 private:
     JobStatus decompressSnappy(ByteBuffer& raw);
-    JobStatus decompressZstd(StateCacheScratch& scratch);
+    JobStatus parseZstd(StateCacheScratch& scratch, int32_t& next, StateCacheEntryBounds& bounds);
+    // Reads the entries from next on that lie whole in data[0, available); next advances.
+    JobStatus readEntries(const unsigned char* data, uint64_t available, int32_t& next,
+                          StateCacheEntryBounds& bounds);
 };

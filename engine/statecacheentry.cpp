@@ -4,6 +4,7 @@
 #include "engine/statecacheformat.h"
 #include "engine/textindexfile.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstring>
 #include <new>
@@ -126,6 +127,7 @@ bool pagesFitLines(const std::vector<TextIndexPage>& pages, uint64_t lineCount)
     return true;
 }
 
+// Reads an entry whose header checkStateCacheEntry found whole and sound.
 JobStatus readEntry(EntryReader& in, TextIndexFile& file)
 {
     uint8_t flags = 0;
@@ -136,17 +138,7 @@ JobStatus readEntry(EntryReader& in, TextIndexFile& file)
     file.flags = flags;
 
     uint32_t pathSize = in.u32();
-    if (!in.fits(pathSize)) {
-        debugPrint("loadState: state file is corrupt (filePathSize(%u) > bytes left in chunk(%" PRIu64
-                   "))\n",
-                   pathSize, in.bytesLeft());
-        return corrupt();
-    }
     const unsigned char* path = in.take(pathSize);
-    if (!pathIsTerminated(path, pathSize)) {
-        debugPrint("loadState: state file is corrupt (file path not ended by exactly one NUL)\n");
-        return corrupt();
-    }
     if (!file.path.allocatePadded(pathSize, 8))
         return kJobOutOfMemory;
     std::memcpy(file.path.data, path, pathSize);
@@ -157,12 +149,6 @@ JobStatus readEntry(EntryReader& in, TextIndexFile& file)
     file.contentMask = in.u32();
 
     uint64_t lineCount = in.u64();
-    if (lineCount > in.bytesLeft() / kLineRecordSize) {
-        debugPrint("loadState: state file is corrupt (lineCount(%" PRIu64
-                   ") lines do not fit the bytes left in chunk(%" PRIu64 "))\n",
-                   lineCount, in.bytesLeft());
-        return corrupt();
-    }
     file.lines.resize(lineCount);
     if (kRecordsAsStored) {
         put(reinterpret_cast<unsigned char*>(file.lines.data()), in.take(lineCount * kLineRecordSize),
@@ -176,13 +162,6 @@ JobStatus readEntry(EntryReader& in, TextIndexFile& file)
     }
 
     uint64_t pageCount = in.u64();
-    if (pageCount != 0 && pageCount > in.bytesLeft() / kPageRecordSize) {
-        uint64_t claimed = pageCount > UINT64_MAX / kPageRecordSize ? UINT64_MAX : pageCount * kPageRecordSize;
-        debugPrint("loadState: state file is corrupt (numPages*pagesize(%" PRIu64
-                   ") > bytes left in chunk(%" PRIu64 "))\n",
-                   claimed, in.bytesLeft());
-        return corrupt();
-    }
     file.pages.resize(pageCount);
     if (kRecordsAsStored) {
         put(reinterpret_cast<unsigned char*>(file.pages.data()), in.take(pageCount * kPageRecordSize),
@@ -195,23 +174,8 @@ JobStatus readEntry(EntryReader& in, TextIndexFile& file)
     }
 
     uint64_t contentSize = in.u64();
-    if (!in.fits(contentSize)) {
-        debugPrint("loadState: state file is corrupt (fileDataSize(%" PRIu64 ") > bytes left in chunk(%" PRIu64
-                   "))\n",
-                   contentSize, in.bytesLeft());
-        return corrupt();
-    }
     const unsigned char* content = in.take(contentSize);
-
-    if (!in.fits(4)) {
-        debugPrint("loadState: state file is corrupt (entry read consumed more data than chunk contains)\n");
-        return corrupt();
-    }
-    uint32_t magic = in.u32();
-    if (magic != kMagic) {
-        debugPrint("loadState: state file is corrupt (bad entry magic (0x%x))\n", magic);
-        return corrupt();
-    }
+    in.u32(); // the entry magic, checked
 
     if (!linesFitContent(file.lines, contentSize)) {
         debugPrint("loadState: state file is corrupt (line record outside its content)\n");
@@ -229,6 +193,21 @@ JobStatus readEntry(EntryReader& in, TextIndexFile& file)
     file.content.data[contentSize] = 0;
     file.content.length = contentSize;
     return kJobOk;
+}
+
+// Lines come as the load cut them: in order, none overlapping the one before.
+bool linesInOrder(const unsigned char* records, uint64_t count)
+{
+    uint64_t previousOffset = 0;
+    uint64_t previousEnd = 0;
+    for (uint64_t i = 0; i < count; ++i, records += kLineRecordSize) {
+        const uint64_t offset = getU32(records);
+        if (i > 0 && (offset <= previousOffset || offset < previousEnd))
+            return false;
+        previousOffset = offset;
+        previousEnd = offset + getU32(records + 4);
+    }
+    return true;
 }
 
 } // namespace
@@ -291,16 +270,121 @@ unsigned char* writeStateCacheEntry(unsigned char* out, const TextIndexFile& fil
     return sink.end();
 }
 
+StateCacheEntryCheck checkStateCacheEntry(const unsigned char* data, uint64_t available, uint64_t limit,
+                                          uint64_t position, const StateCacheEntryBounds& bounds)
+{
+    using Check = StateCacheEntryCheck;
+    uint64_t at = position;
+    auto left = [&] { return at < limit ? limit - at : 0; };
+    auto here = [&](uint64_t n) { return at <= available && n <= available - at; };
+    // A fixed-size field: present, still to come, or past what the chunk claims.
+    auto field = [&](uint64_t n) {
+        if (n > left()) {
+            debugPrint("loadState: state file is corrupt (entry read consumed more data than chunk contains)\n");
+            return Check::Corrupt;
+        }
+        return here(n) ? Check::Whole : Check::NeedMore;
+    };
+    const uint64_t contentRoom = bounds.oneFile ? kMaxFileContent : bounds.contentLeft;
+
+    Check c = field(sizeof kStoredFlags + 4);
+    if (c != Check::Whole)
+        return c;
+    const uint32_t pathSize = getU32(data + at + sizeof kStoredFlags);
+    at += sizeof kStoredFlags + 4;
+    if (pathSize > left()) {
+        debugPrint("loadState: state file is corrupt (filePathSize(%u) > bytes left in chunk(%" PRIu64 "))\n",
+                   pathSize, left());
+        return Check::Corrupt;
+    }
+    if (pathSize > kMaxPathBytes) {
+        debugPrint("loadState: state file is corrupt (filePathSize(%u) longer than any path)\n", pathSize);
+        return Check::Corrupt;
+    }
+    if (!here(pathSize))
+        return Check::NeedMore;
+    if (!pathIsTerminated(data + at, pathSize)) {
+        debugPrint("loadState: state file is corrupt (file path not ended by exactly one NUL)\n");
+        return Check::Corrupt;
+    }
+    at += pathSize;
+
+    if ((c = field(4 + 8 + 8 + 4 + 8)) != Check::Whole)
+        return c;
+    const uint64_t lineCount = getU64(data + at + 24);
+    at += 32;
+    if (lineCount > left() / kLineRecordSize || lineCount > contentRoom + 1) {
+        debugPrint("loadState: state file is corrupt (lineCount(%" PRIu64
+                   ") lines do not fit the bytes left in chunk(%" PRIu64 ") or its content)\n",
+                   lineCount, left());
+        return Check::Corrupt;
+    }
+    const uint64_t linesHere = at <= available ? std::min(lineCount, (available - at) / kLineRecordSize) : 0;
+    if (!linesInOrder(data + at, linesHere)) {
+        debugPrint("loadState: state file is corrupt (line record outside its content)\n");
+        return Check::Corrupt;
+    }
+    if (linesHere < lineCount)
+        return Check::NeedMore;
+    at += lineCount * kLineRecordSize;
+
+    if ((c = field(8)) != Check::Whole)
+        return c;
+    const uint64_t pageCount = getU64(data + at);
+    at += 8;
+    if (pageCount != 0 && pageCount > left() / kPageRecordSize) {
+        uint64_t claimed = pageCount > UINT64_MAX / kPageRecordSize ? UINT64_MAX : pageCount * kPageRecordSize;
+        debugPrint("loadState: state file is corrupt (numPages*pagesize(%" PRIu64 ") > bytes left in chunk(%" PRIu64
+                   "))\n",
+                   claimed, left());
+        return Check::Corrupt;
+    }
+    if (!here(pageCount * kPageRecordSize))
+        return Check::NeedMore;
+    at += pageCount * kPageRecordSize;
+
+    if ((c = field(8)) != Check::Whole)
+        return c;
+    const uint64_t contentSize = getU64(data + at);
+    at += 8;
+    if (contentSize > left()) {
+        debugPrint("loadState: state file is corrupt (fileDataSize(%" PRIu64 ") > bytes left in chunk(%" PRIu64 "))\n",
+                   contentSize, left());
+        return Check::Corrupt;
+    }
+    if (contentSize > contentRoom) {
+        debugPrint("loadState: state file is corrupt (fileDataSize(%" PRIu64 ") more than the chunk can hold)\n",
+                   contentSize);
+        return Check::Corrupt;
+    }
+    if (!here(contentSize))
+        return Check::NeedMore;
+    at += contentSize;
+
+    if ((c = field(4)) != Check::Whole)
+        return c;
+    const uint32_t magic = getU32(data + at);
+    if (magic != kMagic) {
+        debugPrint("loadState: state file is corrupt (bad entry magic (0x%x))\n", magic);
+        return Check::Corrupt;
+    }
+    return Check::Whole;
+}
+
 JobStatus readStateCacheEntry(const unsigned char* data, uint64_t limit, uint64_t& position,
-                              std::unique_ptr<TextIndexFile>& record)
+                              StateCacheEntryBounds& bounds, std::unique_ptr<TextIndexFile>& record)
 {
     record.reset();
+    if (checkStateCacheEntry(data, limit, limit, position, bounds) != StateCacheEntryCheck::Whole)
+        return kJobStateFileCorrupt;
     EntryReader in(data, limit, position);
     try {
         auto file = std::make_unique<TextIndexFile>();
         JobStatus status = readEntry(in, *file);
         if (status != kJobOk)
             return status;
+        if (!bounds.oneFile)
+            bounds.contentLeft -= file->content.length;
         record = std::move(file);
     } catch (const std::bad_alloc&) {
         return kJobOutOfMemory;

@@ -29,9 +29,26 @@ void writeStateCacheEntry(StateCacheEntrySink& out, const TextIndexFile& file);
 // returns the byte after it.
 unsigned char* writeStateCacheEntry(unsigned char* out, const TextIndexFile& file);
 
-// Reads the entry that starts at position in data[0, limit) and advances position past it.
-// Every count and size is checked against the bytes left and every line and page against the
-// content, so nothing outside data is read and no allocation is larger than the bytes left.
+// What the entries still to come of a chunk may hold, by what the chunk is.
+struct StateCacheEntryBounds {
+    bool oneFile = false;        // a chunk of one file: its content may take up to 2 GiB
+    uint64_t contentLeft = 0;    // otherwise: content the chunk's remaining entries may share
+};
+
+enum class StateCacheEntryCheck { Whole, NeedMore, Corrupt };
+
+// Checks the entry that starts at position in data, of which [0, available) has arrived out of
+// the limit bytes the chunk claims: each count and size against what the chunk can hold and
+// the bytes it claims, as soon as its field is there, so a forged entry fails before its
+// claimed bytes are produced. Whole when the entry lies whole in available and its header
+// holds, NeedMore when more bytes must come to tell, Corrupt (logged) otherwise.
+StateCacheEntryCheck checkStateCacheEntry(const unsigned char* data, uint64_t available, uint64_t limit,
+                                          uint64_t position, const StateCacheEntryBounds& bounds);
+
+// Reads the entry that starts at position in data[0, limit) and advances position past it;
+// the content it took is subtracted from bounds. Every count and size is checked against the
+// bytes left and bounds, and every line and page against the content, so nothing outside data
+// is read and no allocation is larger than the bytes left.
 // Gives kJobOk with the record, kJobStateFileCorrupt (logged) or kJobOutOfMemory without one.
 JobStatus readStateCacheEntry(const unsigned char* data, uint64_t limit, uint64_t& position,
-                              std::unique_ptr<TextIndexFile>& record);
+                              StateCacheEntryBounds& bounds, std::unique_ptr<TextIndexFile>& record);

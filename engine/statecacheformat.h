@@ -23,10 +23,25 @@ constexpr int kMaxChunkEntries = kChunkFileLimit + 1;
 
 constexpr uint32_t kMaxLineLength = 10000;
 
+// What a chunk can hold, checked before its bytes arrive: no file is read past 2 GiB, a chunk of
+// several files holds at most kChunkContentLimit of content, the load cuts at most one line per
+// content byte and one more, and no path is longer than the system allows.
+constexpr uint64_t kMaxFileContent = uint64_t(1) << 31;
+constexpr uint64_t kMaxPathBytes = 4096 + 256 + 1;  // PATH_MAX and a NAME_MAX past it, with the NUL
+constexpr uint64_t kPageAllowance = 64;             // per entry; a workbook gives at most 16 pages
+
 // An entry with an empty path (its NUL alone), no lines, no pages and no content.
 constexpr uint64_t kMinEntrySize = 6 + 4 + 1 + 4 + 8 + 8 + 4 + 8 + 8 + 8 + 4;
 constexpr uint64_t kLineRecordSize = 12;
 constexpr uint64_t kPageRecordSize = 8;
+
+// The most bytes entryCount entries can take (at least 1 entry, at most kMaxChunkEntries).
+constexpr uint64_t maxChunkRawSize(uint32_t entryCount)
+{
+    const uint64_t perEntry = kMinEntrySize + kMaxPathBytes + kLineRecordSize + kPageAllowance * kPageRecordSize;
+    const uint64_t content = entryCount == 1 ? kMaxFileContent : kChunkContentLimit;
+    return entryCount * perEntry + content * (1 + kLineRecordSize);
+}
 
 // Snappy emits at most 64 bytes per 3-byte copy, so no honest stream expands by more than this.
 constexpr uint64_t kSnappyMaxRatio = 22;

@@ -2,6 +2,7 @@
 
 #include "engine/platform_debug.h"
 #include "engine/statecachefilethread.h"
+#include "engine/statecacheformat.h"
 
 #include <algorithm>
 #include <new>
@@ -135,6 +136,11 @@ void StateCacheThreadPool::buildChunk(int32_t i, StateCacheScratch& scratch)
 
 void StateCacheThreadPool::parseChunk(int32_t i, StateCacheScratch& scratch)
 {
+    // A chunk larger than any chunk of several files holds one large file: such chunks are
+    // parsed one at a time, so the workers together hold at most one of them.
+    std::unique_lock<std::mutex> large(largeChunk_, std::defer_lock);
+    if (chunks_[i].rawSize > statecache::maxChunkRawSize(statecache::kMaxChunkEntries))
+        large.lock();
     JobStatus result = chunks_[i].parse(scratch);
     scratch.trim();
     if (result != kJobOk)

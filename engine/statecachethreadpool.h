@@ -79,6 +79,7 @@ private:
     int32_t readyCount_ = 0;       // slots whose data may be parsed
     bool closed_ = false;          // readyCount_ is final
     std::vector<bool> built_;      // kBuild: slot finished
+    std::mutex largeChunk_;        // held while a one-file chunk past the size of any other is parsed
 
     ThreadPoolBase pool_;
     int threadCount_ = 1;

@@ -24,7 +24,7 @@ bool sniffBinary(FileHandle& file)
 {
     uint8_t head[kSniffBytes];
     const uint64_t n = std::min<uint64_t>(file.size(), kSniffBytes);
-    if (n == 0 || !file.read(head, n))
+    if (n == 0 || !file.readAt(head, n, 0))
         return false;
     if (detectBom(head, n, nullptr) != BomNone)
         return false;
@@ -78,8 +78,6 @@ int32_t loadTextFile(TextIndexFile* file, ByteBuffer* out)
         return kLoaderDone;
     }
 
-    if (!handle.seekToStart())
-        return kLoaderNoContent;
     const uint64_t n = textReadSize(handle.size(), file->maxFileSize);
     if (!out->allocate(n + 1))
         return kJobOutOfMemory;

@@ -44,6 +44,145 @@ All rights reserved.</translation>
         </message>
     </context>
     <context>
+        <name>MultiReplace</name>
+        <message>
+            <source>Source</source>
+            <translation>Source</translation>
+        </message>
+        <message>
+            <source>Skip</source>
+            <translation>Skip</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Replace</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>Abort</source>
+            <translation>Abort</translation>
+        </message>
+        <message>
+            <source>Show source</source>
+            <translation>Show source</translation>
+        </message>
+        <message>
+            <source>Skip and go to next</source>
+            <translation>Skip and go to next</translation>
+        </message>
+        <message>
+            <source>Replace and go to next</source>
+            <translation>Replace and go to next</translation>
+        </message>
+        <message>
+            <source>Replace all</source>
+            <translation>Replace all</translation>
+        </message>
+        <message>
+            <source>End current step replace</source>
+            <translation>End current step replace</translation>
+        </message>
+        <message>
+            <source>Focused Replace</source>
+            <translation>Focused Replace</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>Operation not supported</source>
+            <translation>Operation not supported</translation>
+        </message>
+        <message>
+            <source>Clear line</source>
+            <translation>Clear line</translation>
+        </message>
+        <message>
+            <source>Replace hit</source>
+            <translation>Replace hit</translation>
+        </message>
+        <message>
+            <source>End step replace</source>
+            <translation>End step replace</translation>
+        </message>
+        <message>
+            <source>Next file will be skipped</source>
+            <translation>Next file will be skipped</translation>
+        </message>
+        <message>
+            <source>File doesnt exist</source>
+            <translation>File doesnt exist</translation>
+        </message>
+        <message>
+            <source>Write protected</source>
+            <translation>Write protected</translation>
+        </message>
+        <message>
+            <source>File too large</source>
+            <translation>File too large</translation>
+        </message>
+        <message>
+            <source>%1 is larger than %2 MB and is not changed.</source>
+            <translation>%1 is larger than %2 MB and is not changed.</translation>
+        </message>
+        <message>
+            <source>File not changed</source>
+            <translation>File not changed</translation>
+        </message>
+        <message>
+            <source>File could not be read</source>
+            <translation>File could not be read</translation>
+        </message>
+        <message>
+            <source>The file was removed after it was read; it is not created again.</source>
+            <translation>The file was removed after it was read; it is not created again.</translation>
+        </message>
+        <message>
+            <source>File changed on disk</source>
+            <translation>File changed on disk</translation>
+        </message>
+        <message>
+            <source>The file changed after it was read; it was not written and keeps its new content.</source>
+            <translation>The file changed after it was read; it was not written and keeps its new content.</translation>
+        </message>
+        <message>
+            <source>Save failed</source>
+            <translation>Save failed</translation>
+        </message>
+        <message>
+            <source>The file could not be written. It is unchanged on disk.</source>
+            <translation>The file could not be written. It is unchanged on disk.</translation>
+        </message>
+        <message>
+            <source>Replaced %1 Skipped %2 results</source>
+            <translation>Replaced %1 Skipped %2 results</translation>
+        </message>
+        <message>
+            <source>Write the replacements made in this file?</source>
+            <translation>Write the replacements made in this file?</translation>
+        </message>
+        <message>
+            <source>Write</source>
+            <translation>Write</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Discard</translation>
+        </message>
+    </context>
+    <context>
         <name>QMessageBox</name>
         <message>
             <source>Tarnelo</source>
@@ -687,6 +826,46 @@ Enter shows all results when the list was cut short.</translation>
             <source> (please narrow your search criteria)</source>
             <translation> (please narrow your search criteria)</translation>
         </message>
+        <message>
+            <source>Press Yes to choose checkout program</source>
+            <translation>Press Yes to choose checkout program</translation>
+        </message>
+        <message>
+            <source>
+Press No to open %1 &amp; ignore %2 file(s)</source>
+            <translation>
+Press No to open %1 &amp; ignore %2 file(s)</translation>
+        </message>
+        <message>
+            <source>
+Press No to go back</source>
+            <translation>
+Press No to go back</translation>
+        </message>
+        <message>
+            <source>Attention - %1 file(s) is readonly</source>
+            <translation>Attention - %1 file(s) is readonly</translation>
+        </message>
+        <message>
+            <source>Checkout program not chosen</source>
+            <translation>Checkout program not chosen</translation>
+        </message>
+        <message>
+            <source>Multi Action</source>
+            <translation>Multi Action</translation>
+        </message>
+        <message>
+            <source>File(s) arent writable</source>
+            <translation>File(s) arent writable</translation>
+        </message>
+        <message>
+            <source>Attention</source>
+            <translation>Attention</translation>
+        </message>
+        <message>
+            <source>Search for results within the file(s) to continue</source>
+            <translation>Search for results within the file(s) to continue</translation>
+        </message>
     </context>
     <context>
         <name>bookmarkwidget</name>
@@ -708,6 +887,25 @@ Enter shows all results when the list was cut short.</translation>
         <message>
             <source>Please type wanted filename here...</source>
             <translation>Please type wanted filename here...</translation>
+        </message>
+    </context>
+    <context>
+        <name>multiactiondialog</name>
+        <message>
+            <source>Checkout</source>
+            <translation>Checkout</translation>
+        </message>
+        <message>
+            <source>Reload</source>
+            <translation>Reload</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
         </message>
     </context>
     <context>
@@ -927,6 +1125,427 @@ Enter shows all results when the list was cut short.</translation>
         <message>
             <source>Lines %1, Characters %2</source>
             <translation>Lines %1, Characters %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>FolderTreeDialog</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
+        </message>
+        <message>
+            <source>Loading...</source>
+            <translation>Loading...</translation>
+        </message>
+        <message>
+            <source>Loading - %1</source>
+            <translation>Loading - %1</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation>Accept</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TreeWidget_Custom</name>
+        <message>
+            <source>No locations</source>
+            <translation>No locations</translation>
+        </message>
+        <message>
+            <source>Group %1 has no locations to modify</source>
+            <translation>Group %1 has no locations to modify</translation>
+        </message>
+        <message>
+            <source>Add group</source>
+            <translation>Add group</translation>
+        </message>
+        <message>
+            <source>Please write a group name</source>
+            <translation>Please write a group name</translation>
+        </message>
+    </context>
+    <context>
+        <name>filterDialog</name>
+        <message>
+            <source>Testing dialog</source>
+            <translation>Testing dialog</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Filter</source>
+            <translation>Filter</translation>
+        </message>
+        <message>
+            <source>ADD</source>
+            <translation>ADD</translation>
+        </message>
+        <message>
+            <source>ADD FROM FILE</source>
+            <translation>ADD FROM FILE</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Filters</source>
+            <translation>Filters</translation>
+        </message>
+        <message>
+            <source>Select File</source>
+            <translation>Select File</translation>
+        </message>
+        <message>
+            <source>Delete filter</source>
+            <translation>Delete filter</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this filter?</source>
+            <translation>Are you sure you want to delete this filter?</translation>
+        </message>
+    </context>
+    <context>
+        <name>locationdialog</name>
+        <message>
+            <source>Add Location</source>
+            <translation>Add Location</translation>
+        </message>
+        <message>
+            <source>Search Path</source>
+            <translation>Search Path</translation>
+        </message>
+        <message>
+            <source>Click to browse search path</source>
+            <translation>Click to browse search path</translation>
+        </message>
+        <message>
+            <source>Include Filter</source>
+            <translation>Include Filter</translation>
+        </message>
+        <message>
+            <source>Modify filters</source>
+            <translation>Modify filters</translation>
+        </message>
+        <message>
+            <source>Exclude Filter</source>
+            <translation>Exclude Filter</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>Exclude all binary files</source>
+            <translation>Exclude all binary files</translation>
+        </message>
+        <message>
+            <source>Scan files in sub-folders</source>
+            <translation>Scan files in sub-folders</translation>
+        </message>
+        <message>
+            <source>Only filenames</source>
+            <translation>Only filenames</translation>
+        </message>
+        <message>
+            <source>Do not read more than</source>
+            <translation>Do not read more than</translation>
+        </message>
+        <message>
+            <source>4000</source>
+            <translation>4000</translation>
+        </message>
+        <message>
+            <source>bytes from each file</source>
+            <translation>bytes from each file</translation>
+        </message>
+        <message>
+            <source>Include directories that has a starting dot</source>
+            <translation>Include directories that has a starting dot</translation>
+        </message>
+        <message>
+            <source>Include Dot Directory</source>
+            <translation>Include Dot Directory</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>Done</translation>
+        </message>
+        <message>
+            <source>Setup Location</source>
+            <translation>Setup Location</translation>
+        </message>
+        <message>
+            <source>Excluding data</source>
+            <translation>Excluding data</translation>
+        </message>
+        <message>
+            <source>Select Exclude Folders</source>
+            <translation>Select Exclude Folders</translation>
+        </message>
+    </context>
+    <context>
+        <name>page_groups</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>Add group</source>
+            <translation>Add group</translation>
+        </message>
+        <message>
+            <source>Add location</source>
+            <translation>Add location</translation>
+        </message>
+        <message>
+            <source>Add from file</source>
+            <translation>Add from file</translation>
+        </message>
+        <message>
+            <source>Paths</source>
+            <translation>Paths</translation>
+        </message>
+        <message>
+            <source>ADD GROUP</source>
+            <translation>ADD GROUP</translation>
+        </message>
+        <message>
+            <source>ADD LOCATION</source>
+            <translation>ADD LOCATION</translation>
+        </message>
+        <message>
+            <source>ADD FROM FILE</source>
+            <translation>ADD FROM FILE</translation>
+        </message>
+        <message>
+            <source>PATHS</source>
+            <translation>PATHS</translation>
+        </message>
+        <message>
+            <source>Add Group</source>
+            <translation>Add Group</translation>
+        </message>
+        <message>
+            <source>Rename</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>Adjust Path</source>
+            <translation>Adjust Path</translation>
+        </message>
+        <message>
+            <source>Add Location</source>
+            <translation>Add Location</translation>
+        </message>
+        <message>
+            <source>Paste Location</source>
+            <translation>Paste Location</translation>
+        </message>
+        <message>
+            <source>Modify Locations</source>
+            <translation>Modify Locations</translation>
+        </message>
+        <message>
+            <source>Copy Location</source>
+            <translation>Copy Location</translation>
+        </message>
+        <message>
+            <source>Modify Item</source>
+            <translation>Modify Item</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Copy Group</source>
+            <translation>Copy Group</translation>
+        </message>
+        <message>
+            <source>Paste Group</source>
+            <translation>Paste Group</translation>
+        </message>
+        <message>
+            <source>Select File</source>
+            <translation>Select File</translation>
+        </message>
+        <message>
+            <source>location</source>
+            <translation>location</translation>
+        </message>
+        <message>
+            <source>group</source>
+            <translation>group</translation>
+        </message>
+        <message>
+            <source>Delete location</source>
+            <translation>Delete location</translation>
+        </message>
+        <message>
+            <source>Delete group</source>
+            <translation>Delete group</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this %1?</source>
+            <translation>Are you sure you want to delete this %1?</translation>
+        </message>
+    </context>
+    <context>
+        <name>pathDialog</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Path</source>
+            <translation>Path</translation>
+        </message>
+        <message>
+            <source>NEW</source>
+            <translation>NEW</translation>
+        </message>
+        <message>
+            <source>REMAP ID</source>
+            <translation>REMAP ID</translation>
+        </message>
+        <message>
+            <source>REMAP PATH</source>
+            <translation>REMAP PATH</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Adjust Paths - Multi</source>
+            <translation>Adjust Paths - Multi</translation>
+        </message>
+        <message>
+            <source>REMAP PATH ALL</source>
+            <translation>REMAP PATH ALL</translation>
+        </message>
+        <message>
+            <source>Remaps this ID with another folder for all groups.</source>
+            <translation>Remaps this ID with another folder for all groups.</translation>
+        </message>
+        <message>
+            <source>Adjust Paths - Single</source>
+            <translation>Adjust Paths - Single</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Select</translation>
+        </message>
+        <message>
+            <source>Remaps folders and ID to a new ID of your choice.</source>
+            <translation>Remaps folders and ID to a new ID of your choice.</translation>
+        </message>
+        <message>
+            <source>Change ID path</source>
+            <translation>Change ID path</translation>
+        </message>
+        <message>
+            <source>&apos;Groups&apos; with this path ID set clears the ID if the new folder doesn&apos;t match their folder path. Are you sure you want to continue?
+From: 	&apos;%1&apos; 
+To: 	&apos;%2&apos;</source>
+            <translation>&apos;Groups&apos; with this path ID set clears the ID if the new folder doesn&apos;t match their folder path. Are you sure you want to continue?
+From: 	&apos;%1&apos; 
+To: 	&apos;%2&apos;</translation>
+        </message>
+        <message>
+            <source>Delete path ID</source>
+            <translation>Delete path ID</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this ID?</source>
+            <translation>Are you sure you want to delete this ID?</translation>
+        </message>
+        <message>
+            <source>Invalid action</source>
+            <translation>Invalid action</translation>
+        </message>
+        <message>
+            <source>There was no &apos;Path&apos; set for this group when opening dialog.</source>
+            <translation>There was no &apos;Path&apos; set for this group when opening dialog.</translation>
+        </message>
+        <message>
+            <source>No item selected</source>
+            <translation>No item selected</translation>
+        </message>
+        <message>
+            <source>No ID selected, please select the ID you want to remap to.</source>
+            <translation>No ID selected, please select the ID you want to remap to.</translation>
+        </message>
+        <message>
+            <source>Can&apos;t remap to the same path.</source>
+            <translation>Can&apos;t remap to the same path.</translation>
+        </message>
+        <message>
+            <source>Please select another one</source>
+            <translation>Please select another one</translation>
+        </message>
+        <message>
+            <source>Remap path</source>
+            <translation>Remap path</translation>
+        </message>
+        <message>
+            <source>All the paths of the children below Group &apos;%1&apos; will be remapped to the new one. Are you sure?</source>
+            <translation>All the paths of the children below Group &apos;%1&apos; will be remapped to the new one. Are you sure?</translation>
+        </message>
+        <message>
+            <source>%1:	%2&apos;%3&apos;
+%4:	%5&apos;%6&apos;</source>
+            <translation>%1:	%2&apos;%3&apos;
+%4:	%5&apos;%6&apos;</translation>
+        </message>
+        <message>
+            <source>From</source>
+            <translation>From</translation>
+        </message>
+        <message>
+            <source>To</source>
+            <translation>To</translation>
+        </message>
+        <message>
+            <source>No &apos;Path&apos; selected, please select the path you want to remap</source>
+            <translation>No &apos;Path&apos; selected, please select the path you want to remap</translation>
+        </message>
+        <message>
+            <source>All &apos;Groups&apos; using ID &apos;%1&apos; will change their paths for their &apos;Locations&apos; to the new one. This is a destructive action. Do you want to continue?</source>
+            <translation>All &apos;Groups&apos; using ID &apos;%1&apos; will change their paths for their &apos;Locations&apos; to the new one. This is a destructive action. Do you want to continue?</translation>
+        </message>
+        <message>
+            <source>%1:&apos;%2&apos;
+%3:&apos;%4&apos;</source>
+            <translation>%1:&apos;%2&apos;
+%3:&apos;%4&apos;</translation>
+        </message>
+        <message>
+            <source>Old Path</source>
+            <translation>Old Path</translation>
+        </message>
+        <message>
+            <source>New Path</source>
+            <translation>New Path</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectgroupdialog</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
         </message>
     </context>
     <context>

@@ -44,6 +44,145 @@ Med ensamrätt.</translation>
         </message>
     </context>
     <context>
+        <name>MultiReplace</name>
+        <message>
+            <source>Source</source>
+            <translation>Källa</translation>
+        </message>
+        <message>
+            <source>Skip</source>
+            <translation>Hoppa över</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Ersätt</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>Alla</translation>
+        </message>
+        <message>
+            <source>Abort</source>
+            <translation>Avbryt</translation>
+        </message>
+        <message>
+            <source>Show source</source>
+            <translation>Visa källan</translation>
+        </message>
+        <message>
+            <source>Skip and go to next</source>
+            <translation>Hoppa över och gå till nästa</translation>
+        </message>
+        <message>
+            <source>Replace and go to next</source>
+            <translation>Ersätt och gå till nästa</translation>
+        </message>
+        <message>
+            <source>Replace all</source>
+            <translation>Ersätt alla</translation>
+        </message>
+        <message>
+            <source>End current step replace</source>
+            <translation>Avsluta stegvis ersättning</translation>
+        </message>
+        <message>
+            <source>Focused Replace</source>
+            <translation>Fokuserad ersättning</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Sök</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Avsluta</translation>
+        </message>
+        <message>
+            <source>Operation not supported</source>
+            <translation>Åtgärden stöds inte</translation>
+        </message>
+        <message>
+            <source>Clear line</source>
+            <translation>Töm raden</translation>
+        </message>
+        <message>
+            <source>Replace hit</source>
+            <translation>Ersätt träffen</translation>
+        </message>
+        <message>
+            <source>End step replace</source>
+            <translation>Avsluta stegvis ersättning</translation>
+        </message>
+        <message>
+            <source>Next file will be skipped</source>
+            <translation>Nästa fil hoppas över</translation>
+        </message>
+        <message>
+            <source>File doesnt exist</source>
+            <translation>Filen finns inte</translation>
+        </message>
+        <message>
+            <source>Write protected</source>
+            <translation>Skrivskyddad</translation>
+        </message>
+        <message>
+            <source>File too large</source>
+            <translation>Filen är för stor</translation>
+        </message>
+        <message>
+            <source>%1 is larger than %2 MB and is not changed.</source>
+            <translation>%1 är större än %2 MB och ändras inte.</translation>
+        </message>
+        <message>
+            <source>File not changed</source>
+            <translation>Filen ändrades inte</translation>
+        </message>
+        <message>
+            <source>File could not be read</source>
+            <translation>Filen kunde inte läsas</translation>
+        </message>
+        <message>
+            <source>The file was removed after it was read; it is not created again.</source>
+            <translation>Filen togs bort efter att den lästes; den skapas inte igen.</translation>
+        </message>
+        <message>
+            <source>File changed on disk</source>
+            <translation>Filen har ändrats på disken</translation>
+        </message>
+        <message>
+            <source>The file changed after it was read; it was not written and keeps its new content.</source>
+            <translation>Filen ändrades efter att den lästes; den skrevs inte och behåller sitt nya innehåll.</translation>
+        </message>
+        <message>
+            <source>Save failed</source>
+            <translation>Det gick inte att spara</translation>
+        </message>
+        <message>
+            <source>The file could not be written. It is unchanged on disk.</source>
+            <translation>Filen kunde inte skrivas. Den är oförändrad på disken.</translation>
+        </message>
+        <message>
+            <source>Replaced %1 Skipped %2 results</source>
+            <translation>Ersatte %1 Hoppade över %2 resultat</translation>
+        </message>
+        <message>
+            <source>Write the replacements made in this file?</source>
+            <translation>Skriva ersättningarna som gjorts i den här filen?</translation>
+        </message>
+        <message>
+            <source>Write</source>
+            <translation>Skriv</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Släng</translation>
+        </message>
+    </context>
+    <context>
         <name>QMessageBox</name>
         <message>
             <source>Tarnelo</source>
@@ -687,6 +826,46 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <source> (please narrow your search criteria)</source>
             <translation> (begränsa dina sökvillkor)</translation>
         </message>
+        <message>
+            <source>Press Yes to choose checkout program</source>
+            <translation>Tryck Ja för att välja utcheckningsprogram</translation>
+        </message>
+        <message>
+            <source>
+Press No to open %1 &amp; ignore %2 file(s)</source>
+            <translation>
+Tryck Nej för att öppna %1 och strunta i %2 fil(er)</translation>
+        </message>
+        <message>
+            <source>
+Press No to go back</source>
+            <translation>
+Tryck Nej för att gå tillbaka</translation>
+        </message>
+        <message>
+            <source>Attention - %1 file(s) is readonly</source>
+            <translation>Observera - %1 fil(er) är skrivskyddade</translation>
+        </message>
+        <message>
+            <source>Checkout program not chosen</source>
+            <translation>Inget utcheckningsprogram valt</translation>
+        </message>
+        <message>
+            <source>Multi Action</source>
+            <translation>Flera åtgärder</translation>
+        </message>
+        <message>
+            <source>File(s) arent writable</source>
+            <translation>Filerna är inte skrivbara</translation>
+        </message>
+        <message>
+            <source>Attention</source>
+            <translation>Observera</translation>
+        </message>
+        <message>
+            <source>Search for results within the file(s) to continue</source>
+            <translation>Sök efter träffar i filerna för att fortsätta</translation>
+        </message>
     </context>
     <context>
         <name>bookmarkwidget</name>
@@ -708,6 +887,25 @@ Enter visar alla resultat när listan blev avkortad.</translation>
         <message>
             <source>Please type wanted filename here...</source>
             <translation>Skriv önskat filnamn här...</translation>
+        </message>
+    </context>
+    <context>
+        <name>multiactiondialog</name>
+        <message>
+            <source>Checkout</source>
+            <translation>Checka ut</translation>
+        </message>
+        <message>
+            <source>Reload</source>
+            <translation>Läs om</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Avbryt</translation>
         </message>
     </context>
     <context>
@@ -927,6 +1125,427 @@ Enter visar alla resultat när listan blev avkortad.</translation>
         <message>
             <source>Lines %1, Characters %2</source>
             <translation>Rader %1, tecken %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>FolderTreeDialog</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
+        </message>
+        <message>
+            <source>Loading...</source>
+            <translation>Läser in...</translation>
+        </message>
+        <message>
+            <source>Loading - %1</source>
+            <translation>Läser in - %1</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation>Godkänn</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Avbryt</translation>
+        </message>
+    </context>
+    <context>
+        <name>TreeWidget_Custom</name>
+        <message>
+            <source>No locations</source>
+            <translation>Inga platser</translation>
+        </message>
+        <message>
+            <source>Group %1 has no locations to modify</source>
+            <translation>Gruppen %1 har inga platser att ändra</translation>
+        </message>
+        <message>
+            <source>Add group</source>
+            <translation>Lägg till grupp</translation>
+        </message>
+        <message>
+            <source>Please write a group name</source>
+            <translation>Skriv ett gruppnamn</translation>
+        </message>
+    </context>
+    <context>
+        <name>filterDialog</name>
+        <message>
+            <source>Testing dialog</source>
+            <translation>Testdialog</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Namn</translation>
+        </message>
+        <message>
+            <source>Filter</source>
+            <translation>Filter</translation>
+        </message>
+        <message>
+            <source>ADD</source>
+            <translation>LÄGG TILL</translation>
+        </message>
+        <message>
+            <source>ADD FROM FILE</source>
+            <translation>LÄGG TILL FRÅN FIL</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Filters</source>
+            <translation>Filter</translation>
+        </message>
+        <message>
+            <source>Select File</source>
+            <translation>Välj fil</translation>
+        </message>
+        <message>
+            <source>Delete filter</source>
+            <translation>Ta bort filter</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this filter?</source>
+            <translation>Vill du verkligen ta bort det här filtret?</translation>
+        </message>
+    </context>
+    <context>
+        <name>locationdialog</name>
+        <message>
+            <source>Add Location</source>
+            <translation>Lägg till plats</translation>
+        </message>
+        <message>
+            <source>Search Path</source>
+            <translation>Sökväg</translation>
+        </message>
+        <message>
+            <source>Click to browse search path</source>
+            <translation>Klicka för att bläddra efter sökväg</translation>
+        </message>
+        <message>
+            <source>Include Filter</source>
+            <translation>Inkluderingsfilter</translation>
+        </message>
+        <message>
+            <source>Modify filters</source>
+            <translation>Ändra filter</translation>
+        </message>
+        <message>
+            <source>Exclude Filter</source>
+            <translation>Exkluderingsfilter</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>Allmänt</translation>
+        </message>
+        <message>
+            <source>Exclude all binary files</source>
+            <translation>Exkludera alla binärfiler</translation>
+        </message>
+        <message>
+            <source>Scan files in sub-folders</source>
+            <translation>Sök igenom filer i undermappar</translation>
+        </message>
+        <message>
+            <source>Only filenames</source>
+            <translation>Endast filnamn</translation>
+        </message>
+        <message>
+            <source>Do not read more than</source>
+            <translation>Läs inte mer än</translation>
+        </message>
+        <message>
+            <source>4000</source>
+            <translation>4000</translation>
+        </message>
+        <message>
+            <source>bytes from each file</source>
+            <translation>byte från varje fil</translation>
+        </message>
+        <message>
+            <source>Include directories that has a starting dot</source>
+            <translation>Ta med mappar vars namn börjar med en punkt</translation>
+        </message>
+        <message>
+            <source>Include Dot Directory</source>
+            <translation>Ta med punktmappar</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>Klar</translation>
+        </message>
+        <message>
+            <source>Setup Location</source>
+            <translation>Ställ in plats</translation>
+        </message>
+        <message>
+            <source>Excluding data</source>
+            <translation>Exkluderade data</translation>
+        </message>
+        <message>
+            <source>Select Exclude Folders</source>
+            <translation>Välj mappar att exkludera</translation>
+        </message>
+    </context>
+    <context>
+        <name>page_groups</name>
+        <message>
+            <source>Form</source>
+            <translation>Formulär</translation>
+        </message>
+        <message>
+            <source>Add group</source>
+            <translation>Lägg till grupp</translation>
+        </message>
+        <message>
+            <source>Add location</source>
+            <translation>Lägg till plats</translation>
+        </message>
+        <message>
+            <source>Add from file</source>
+            <translation>Lägg till från fil</translation>
+        </message>
+        <message>
+            <source>Paths</source>
+            <translation>Sökvägar</translation>
+        </message>
+        <message>
+            <source>ADD GROUP</source>
+            <translation>LÄGG TILL GRUPP</translation>
+        </message>
+        <message>
+            <source>ADD LOCATION</source>
+            <translation>LÄGG TILL PLATS</translation>
+        </message>
+        <message>
+            <source>ADD FROM FILE</source>
+            <translation>LÄGG TILL FRÅN FIL</translation>
+        </message>
+        <message>
+            <source>PATHS</source>
+            <translation>SÖKVÄGAR</translation>
+        </message>
+        <message>
+            <source>Add Group</source>
+            <translation>Lägg till grupp</translation>
+        </message>
+        <message>
+            <source>Rename</source>
+            <translation>Byt namn</translation>
+        </message>
+        <message>
+            <source>Adjust Path</source>
+            <translation>Justera sökväg</translation>
+        </message>
+        <message>
+            <source>Add Location</source>
+            <translation>Lägg till plats</translation>
+        </message>
+        <message>
+            <source>Paste Location</source>
+            <translation>Klistra in plats</translation>
+        </message>
+        <message>
+            <source>Modify Locations</source>
+            <translation>Ändra platser</translation>
+        </message>
+        <message>
+            <source>Copy Location</source>
+            <translation>Kopiera plats</translation>
+        </message>
+        <message>
+            <source>Modify Item</source>
+            <translation>Ändra objekt</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Ta bort</translation>
+        </message>
+        <message>
+            <source>Copy Group</source>
+            <translation>Kopiera grupp</translation>
+        </message>
+        <message>
+            <source>Paste Group</source>
+            <translation>Klistra in grupp</translation>
+        </message>
+        <message>
+            <source>Select File</source>
+            <translation>Välj fil</translation>
+        </message>
+        <message>
+            <source>location</source>
+            <translation>platsen</translation>
+        </message>
+        <message>
+            <source>group</source>
+            <translation>gruppen</translation>
+        </message>
+        <message>
+            <source>Delete location</source>
+            <translation>Ta bort plats</translation>
+        </message>
+        <message>
+            <source>Delete group</source>
+            <translation>Ta bort grupp</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this %1?</source>
+            <translation>Vill du verkligen ta bort %1?</translation>
+        </message>
+    </context>
+    <context>
+        <name>pathDialog</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Namn</translation>
+        </message>
+        <message>
+            <source>Path</source>
+            <translation>Sökväg</translation>
+        </message>
+        <message>
+            <source>NEW</source>
+            <translation>NY</translation>
+        </message>
+        <message>
+            <source>REMAP ID</source>
+            <translation>BYT ID</translation>
+        </message>
+        <message>
+            <source>REMAP PATH</source>
+            <translation>BYT SÖKVÄG</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Adjust Paths - Multi</source>
+            <translation>Justera sökvägar - flera</translation>
+        </message>
+        <message>
+            <source>REMAP PATH ALL</source>
+            <translation>BYT SÖKVÄG FÖR ALLA</translation>
+        </message>
+        <message>
+            <source>Remaps this ID with another folder for all groups.</source>
+            <translation>Byter mapp för detta ID i alla grupper.</translation>
+        </message>
+        <message>
+            <source>Adjust Paths - Single</source>
+            <translation>Justera sökvägar - en</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Välj</translation>
+        </message>
+        <message>
+            <source>Remaps folders and ID to a new ID of your choice.</source>
+            <translation>Byter mappar och ID till ett nytt ID som du väljer.</translation>
+        </message>
+        <message>
+            <source>Change ID path</source>
+            <translation>Ändra ID-sökväg</translation>
+        </message>
+        <message>
+            <source>&apos;Groups&apos; with this path ID set clears the ID if the new folder doesn&apos;t match their folder path. Are you sure you want to continue?
+From: 	&apos;%1&apos; 
+To: 	&apos;%2&apos;</source>
+            <translation>&apos;Grupper&apos; med detta sökvägs-ID förlorar sitt ID om den nya mappen inte stämmer med deras sökväg. Vill du verkligen fortsätta?
+Från: 	&apos;%1&apos; 
+Till: 	&apos;%2&apos;</translation>
+        </message>
+        <message>
+            <source>Delete path ID</source>
+            <translation>Ta bort sökvägs-ID</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this ID?</source>
+            <translation>Vill du verkligen ta bort detta ID?</translation>
+        </message>
+        <message>
+            <source>Invalid action</source>
+            <translation>Ogiltig åtgärd</translation>
+        </message>
+        <message>
+            <source>There was no &apos;Path&apos; set for this group when opening dialog.</source>
+            <translation>Gruppen hade ingen &apos;Sökväg&apos; när dialogen öppnades.</translation>
+        </message>
+        <message>
+            <source>No item selected</source>
+            <translation>Inget objekt valt</translation>
+        </message>
+        <message>
+            <source>No ID selected, please select the ID you want to remap to.</source>
+            <translation>Inget ID valt, välj det ID du vill byta till.</translation>
+        </message>
+        <message>
+            <source>Can&apos;t remap to the same path.</source>
+            <translation>Kan inte byta till samma sökväg.</translation>
+        </message>
+        <message>
+            <source>Please select another one</source>
+            <translation>Välj en annan</translation>
+        </message>
+        <message>
+            <source>Remap path</source>
+            <translation>Byt sökväg</translation>
+        </message>
+        <message>
+            <source>All the paths of the children below Group &apos;%1&apos; will be remapped to the new one. Are you sure?</source>
+            <translation>Alla sökvägar under gruppen &apos;%1&apos; byts till den nya. Är du säker?</translation>
+        </message>
+        <message>
+            <source>%1:	%2&apos;%3&apos;
+%4:	%5&apos;%6&apos;</source>
+            <translation>%1:	%2&apos;%3&apos;
+%4:	%5&apos;%6&apos;</translation>
+        </message>
+        <message>
+            <source>From</source>
+            <translation>Från</translation>
+        </message>
+        <message>
+            <source>To</source>
+            <translation>Till</translation>
+        </message>
+        <message>
+            <source>No &apos;Path&apos; selected, please select the path you want to remap</source>
+            <translation>Ingen &apos;Sökväg&apos; vald, välj den sökväg du vill byta</translation>
+        </message>
+        <message>
+            <source>All &apos;Groups&apos; using ID &apos;%1&apos; will change their paths for their &apos;Locations&apos; to the new one. This is a destructive action. Do you want to continue?</source>
+            <translation>Alla &apos;Grupper&apos; som använder ID &apos;%1&apos; får nya sökvägar för sina &apos;Platser&apos;. Detta kan inte ångras. Vill du fortsätta?</translation>
+        </message>
+        <message>
+            <source>%1:&apos;%2&apos;
+%3:&apos;%4&apos;</source>
+            <translation>%1:&apos;%2&apos;
+%3:&apos;%4&apos;</translation>
+        </message>
+        <message>
+            <source>Old Path</source>
+            <translation>Gammal sökväg</translation>
+        </message>
+        <message>
+            <source>New Path</source>
+            <translation>Ny sökväg</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectgroupdialog</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
         </message>
     </context>
     <context>

@@ -4,6 +4,7 @@
 #include "settings/settings_registry.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 TranslatorSet::~TranslatorSet()
 {
@@ -13,7 +14,11 @@ TranslatorSet::~TranslatorSet()
 
 void TranslatorSet::loadInitial()
 {
-    const QString code = g_settings.appString(APP_SELECTED_LANG);
+    QString code = g_settings.appString(APP_SELECTED_LANG);
+    // No installer chose a language here: the user's locale stands in for it, as the installer's
+    // choice would, so the window never shows its untranslated source texts ("WorkWindow").
+    if (code.isEmpty())
+        code = QLocale().language() == QLocale::Swedish ? QStringLiteral("sv") : QStringLiteral("en");
     if (code != m_language)
         load(code);
     g_settings.setAppString(APP_SELECTED_LANG, code);

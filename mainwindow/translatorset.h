@@ -13,8 +13,8 @@ public:
     TranslatorSet(const TranslatorSet &) = delete;
     TranslatorSet &operator=(const TranslatorSet &) = delete;
 
-    // The language of setting selected_lang (no installer language exists here to fall back
-    // on); the code is stored back in the setting in any case.
+    // The language of setting selected_lang, else that of the user's locale ("sv" for Swedish,
+    // "en" for any other); the code is stored back in the setting in any case.
     void loadInitial();
     // Installs the language of code unless it is installed already, and stores it.
     void setLanguage(const QString &code);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -172,4 +173,29 @@ TEST(ProgramWindow, MalformedSettingsStartWithWhatWasReadAndKeepACopy)
     ASSERT_TRUE(endsBySignal(program, SIGINT, &exitCode));
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(program.readAllStandardError().count("could not be read whole"), 1);
+}
+
+TEST(ProgramWindow, SettingsThatCannotBeSavedAtTheEndGiveALineAndStatusOne)
+{
+    ProgramSandbox box;
+    QProcess program;
+    program.setProcessEnvironment(offscreenEnvironment());
+    // The program inherits a file size limit no settings file fits in, and ignores the signal
+    // that would otherwise end it at the first write past it (root ignores file modes).
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit tiny = previous;
+    tiny.rlim_cur = 16;
+    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    program.start(programPath(), QStringList());
+    const bool started = program.waitForStarted();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(searchFindsNeedle());
+    int exitCode = -1;
+    ASSERT_TRUE(endsBySignal(program, SIGTERM, &exitCode));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(program.readAllStandardError().contains("settings could not be saved"));
 }

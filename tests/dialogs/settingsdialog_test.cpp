@@ -4,6 +4,7 @@
 #include "app/support/socketexchange.h"
 #include "app/support/workerfixture.h"
 #include "app/textindexworker.h"
+#include "dialogs/page_groups.h"
 #include "dialogs/page_settings.h"
 #include "dialogs/page_shortcuts.h"
 #include "dialogs/support/bindingedit.h"
@@ -70,9 +71,11 @@ TEST_F(SettingsWindow, EntriesAreThePagesItHasAndTheWindowNamesThemByRow)
     SettingsDialog dialog;
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("contents"));
     auto *pages = dialog.findChild<QStackedWidget *>(QStringLiteral("pages"));
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("General Settings"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Bindings"));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Groups"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("General Settings"));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Bindings"));
+    EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_groups *>());
     EXPECT_EQ(list->item(0)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     EXPECT_FALSE(list->item(0)->icon().pixmap(96, 96).isNull());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Settings"));
@@ -83,14 +86,14 @@ TEST_F(SettingsWindow, EntriesAreThePagesItHasAndTheWindowNamesThemByRow)
     dialog.setCurrentPage(SettingsDialog::PageGeneral);
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_settings *>());
     // Pages this window does not have leave the current one.
-    dialog.setCurrentPage(SettingsDialog::PageGroups);
+    dialog.setCurrentPage(SettingsDialog::PageExternal);
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_settings *>());
     dialog.setCurrentPage(7);
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_settings *>());
 
     // A click on an entry shows its page too.
     showActive(dialog);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_shortcuts *>());
 }
 
@@ -229,12 +232,12 @@ TEST_F(SettingsWindow, ALanguageChangeRenewsTheTitleAndThePages)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCoreApplication::removeTranslator(&translator);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Inställningar"));
-    EXPECT_EQ(dialog.findChild<QTreeWidget *>()->headerItem()->text(1), QStringLiteral("Tangenter"));
+    EXPECT_EQ(dialog.findChild<QTreeWidget *>(QStringLiteral("shortcuts"))->headerItem()->text(1), QStringLiteral("Tangenter"));
     EXPECT_EQ(dialog.findChild<QCheckBox *>(QStringLiteral("cb_bookmarks_show"))->text(), QStringLiteral("Visa bokmärken"));
     // The interval list is refilled with the choice kept; the entries keep their texts.
     EXPECT_EQ(rescan->count(), 5);
     EXPECT_EQ(rescan->currentIndex(), 2);
-    EXPECT_EQ(dialog.findChild<QListWidget *>()->item(0)->text(), QStringLiteral("General Settings"));
+    EXPECT_EQ(dialog.findChild<QListWidget *>()->item(0)->text(), QStringLiteral("Groups"));
 }
 
 // Over the real socket: while the window is open, requests that change the group list wait,

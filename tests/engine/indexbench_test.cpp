@@ -174,6 +174,42 @@ TEST(IndexBench, ContentHitsEqualGrep)
 #endif
 }
 
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// A search after a restore from the state file finds what it finds after a fresh load (the group
+// masks come from the scan that follows the state read), and the check mode finds every record
+// of the two loads identical.
+TEST(IndexBench, RestoreFindsWhatAFreshLoadFinds)
+{
+#ifndef TARNELO_INDEXBENCH_PATH
+    GTEST_SKIP() << "indexbench is not built in this configuration";
+#else
+    TempDir dir;
+    writeTree(dir);
+    TempDir out;
+    const std::string bench = std::string(TARNELO_INDEXBENCH_PATH) + " --root " + quoted(dir.path()) +
+                              " --root " + quoted(dir.file("src")) + " --threads 3 --repeat 1 --query needle";
+    const std::string state = quoted(out.file("state"));
+
+    run(bench + " --save-state " + state + " --hits-file " + quoted(out.file("fresh.txt")));
+    const std::string restored =
+        run(bench + " --load-state " + state + " --hits-file " + quoted(out.file("restored.txt")));
+    EXPECT_NE(restored.find("\"phase\":\"restore_scan\""), std::string::npos) << restored;
+    const std::string fresh = fileText(out.file("fresh.txt"));
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_EQ(fileText(out.file("restored.txt")), fresh);
+
+    const std::string check = run(bench + " --check");
+    EXPECT_NE(check.find("\"identical\":true"), std::string::npos) << check;
+#endif
+}
+
 TEST(IndexBench, HelpAndMissingRootsAreToldApart)
 {
 #ifndef TARNELO_INDEXBENCH_PATH

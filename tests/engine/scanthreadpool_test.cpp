@@ -12,12 +12,15 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <map>
 #include <set>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -321,6 +324,66 @@ TEST(ScanThreadPool, UnchangedFilesTakeTheirReadOnlyStateFromTheListing)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_TRUE(records.at("ro.txt")->hasFlag(TextIndexFile::readOnly));
     EXPECT_FALSE(records.at("rw.txt")->hasFlag(TextIndexFile::readOnly));
+}
+
+// Sets or clears the immutable attribute; false where the file system or the user cannot.
+bool setImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int attributes = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &attributes) == 0;
+    attributes = on ? attributes | FS_IMMUTABLE_FL : attributes & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &attributes) == 0;
+    ::close(fd);
+    return done;
+}
+
+// The read-only flag is what the access test answers, after a first load and after a rescan that
+// finds the file unchanged, also when the answer changed without the file's time changing (the
+// scan tests only unchanged files; the load tests the others).
+TEST(ScanThreadPool, ReadOnlyFlagIsTheAccessAnswerAfterLoadAndUnchangedRescan)
+{
+    const struct {
+        const char* name;
+        bool (*change)(const std::string& path); // false: not possible here
+    } cases[] = {
+        {"kept.txt", [](const std::string&) { return true; }},
+        {"mode-0444.txt", [](const std::string& path) { return chmod(path.c_str(), 0444) == 0; }},
+        {"mode-0644.txt", [](const std::string& path) { return chmod(path.c_str(), 0644) == 0; }},
+        {"immutable.txt", [](const std::string& path) { return setImmutable(path, true); }},
+    };
+    TempDir dir;
+    for (const auto& c : cases)
+        put(dir, c.name);
+    ASSERT_EQ(chmod(dir.file("mode-0644.txt").c_str(), 0444), 0);
+    TextIndexLocation location;
+    location.root = dir.path().c_str();
+    TextIndexInternal index;
+    ASSERT_TRUE(index.load.setThreadCount(2));
+    auto scanAndLoad = [&](const char* when) {
+        SCOPED_TRACE(when);
+        index.resetScanState(5);
+        ASSERT_TRUE(index.scan.scan(location.root, &location, &index));
+        index.load.loadfiles(index.fileSlots(), uint64_t(index.fileCount()));
+        ASSERT_TRUE(index.compact(true));
+        const auto records = recordsBelow(index, dir.path());
+        ASSERT_EQ(records.size(), std::size(cases));
+        for (const auto& [rel, record] : records)
+            EXPECT_EQ(record->hasFlag(TextIndexFile::readOnly), isPathReadOnly(dir.file(rel).c_str())) << rel;
+    };
+    scanAndLoad("first load");
+    std::vector<std::string> changed;
+    for (const auto& c : cases) {
+        if (c.change(dir.file(c.name)))
+            changed.push_back(c.name);
+    }
+    scanAndLoad("unchanged rescan");
+    EXPECT_EQ(index.load.filesRead(), 0);
+    setImmutable(dir.file("immutable.txt"), false);
+    if (changed.size() < std::size(cases))
+        GTEST_SKIP() << "the immutable attribute cannot be set here; the other cases ran";
 }
 
 TEST(ScanThreadPool, SkipsWhatIsNoRegularFileAndNeverLoops)

@@ -489,12 +489,17 @@ TEST(StateCacheFormats, ReadsUncompressedSnappyAndZstdChunks)
         CraftedFile file;
         file.header.compression = compression;
         file.header.fileCount = uint32_t(table.count());
-        // Three records per chunk, as another writer might cut them.
-        for (int32_t i = 0; i < table.count(); i += 3) {
+        // At most three records per chunk, as a writer with smaller chunks might cut them; a
+        // chunk of several files still holds at most 2 MiB of content.
+        for (int32_t i = 0; i < table.count();) {
             CraftedChunk chunk;
             chunk.compression = compression;
-            for (int32_t k = i; k < std::min(i + 3, table.count()); ++k) {
-                chunk.raw += entryOf(*table.slots[size_t(k)]);
+            uint64_t content = 0;
+            for (; i < table.count() && chunk.entryCount < 3; ++i) {
+                content += table.slots[size_t(i)]->content.length;
+                if (chunk.entryCount > 0 && content > kChunkContentLimit)
+                    break;
+                chunk.raw += entryOf(*table.slots[size_t(i)]);
                 ++chunk.entryCount;
             }
             file.chunks.push_back(chunk);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -360,8 +361,10 @@ TEST_F(SearchResultsTest, FontComesFromResultsOrFallsBackToFixedEightPoints)
         SCOPED_TRACE(c.name);
         const Settings_Style::Lexer_t lexer = lexerWith(c.styles);
         view.applyStyle(&lexer);
-        const QFontInfo info(view.font());
-        EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
+        // Measured, since fontconfig does not mark every fixed-width family (Noto Sans Mono) as such.
+        const QFontMetrics metrics(view.font());
+        EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')))
+            << QFontInfo(view.font()).family().toStdString();
         EXPECT_EQ(view.font().pointSize(), c.points);
     }
 }

@@ -54,6 +54,23 @@ QAction *action(WorkWindow *window, const char *name)
     return window->findChild<QAction *>(QLatin1String(name));
 }
 
+// A second tab shows the hit of "needle" and its file is edited there, not saved.
+SourceDocument2 *editInSecondTab(WorkWindow *window)
+{
+    window->addTab();
+    SearchTab *tab = window->currentSearchTab();
+    QSignalSpy shown(tab, &SearchTab::resultsReady);
+    tab->setSearchText(QStringLiteral("needle"), true);
+    EXPECT_TRUE(waitForSignal(shown, 30000));
+    tab->showResult(1);
+    SourceDocument2 *doc = tab->sourceView();
+    EXPECT_TRUE(tab->reloadFromDisk(-1, true));
+    doc->send(QsciScintillaBase::SCI_SETSEL, 0, 0);
+    QTest::keyClicks(doc->viewport(), QStringLiteral("zz"));
+    EXPECT_TRUE(doc->state & SourceDocument2::STATE_MODIFIED);
+    return doc;
+}
+
 } // namespace
 
 TEST(WorkWindowTabs, ClosingAndReopening)
@@ -133,17 +150,8 @@ TEST(WorkWindowTabs, EveryWayOfClosingAsksAboutUnsavedEdits)
             WindowSandbox box;
             const QString file = box.writeFile(QStringLiteral("edit.txt"), "needle line\nsecond\n");
             WorkWindow *window = box.open();
-            window->addTab();
-            SearchTab *tab = window->currentSearchTab();
-            QSignalSpy shown(tab, &SearchTab::resultsReady);
-            tab->setSearchText(QStringLiteral("needle"), true);
-            ASSERT_TRUE(waitForSignal(shown, 30000));
-            tab->showResult(1);
-            SourceDocument2 *doc = tab->sourceView();
-            ASSERT_TRUE(tab->reloadFromDisk(-1, true));
-            doc->send(QsciScintillaBase::SCI_SETSEL, 0, 0);
-            QTest::keyClicks(doc->viewport(), QStringLiteral("zz"));
-            ASSERT_TRUE(doc->state & SourceDocument2::STATE_MODIFIED);
+            SourceDocument2 *doc = nullptr;
+            ASSERT_NO_FATAL_FAILURE(doc = editInSecondTab(window));
 
             ModalAnswerer answerer({[&](QWidget *modal) {
                 auto *question = qobject_cast<QMessageBox *>(modal);
@@ -161,6 +169,23 @@ TEST(WorkWindowTabs, EveryWayOfClosingAsksAboutUnsavedEdits)
             EXPECT_EQ(onDisk.startsWith("zz"), a.answer == QMessageBox::Save) << way.name << " " << onDisk.constData();
         }
     }
+}
+
+TEST(WorkWindowTabs, QuitSignalsAskOnceThenLeaveWithoutWritingEdits)
+{
+    WindowSandbox box;
+    const QString file = box.writeFile(QStringLiteral("edit.txt"), "needle line\nsecond\n");
+    WorkWindow *window = box.open();
+    editInSecondTab(window);
+    // The first signal asks; a second one, while the question is up, ends it and the window.
+    ModalAnswerer answerer({[window](QWidget *modal) {
+        EXPECT_TRUE(qobject_cast<QMessageBox *>(modal));
+        window->quitFromSignal(true);
+    }});
+    window->quitFromSignal(false);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 10000));
+    EXPECT_EQ(answerer.answered(), 1);
+    EXPECT_EQ(readWholeFile(file), QByteArray("needle line\nsecond\n"));
 }
 
 TEST(WorkWindowTabs, ResultCountInTheStatusBar)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,6 +54,29 @@ TEST(WorkWindowTranslation, SwedishMenusAndQtButtons)
     EXPECT_EQ(question.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
     box.close();
     EXPECT_EQ(g_settings.appString(APP_SELECTED_LANG), QStringLiteral("sv"));
+}
+
+TEST(WorkWindowTranslation, NoChosenLanguageFollowsTheLocale)
+{
+    ASSERT_FALSE(buildFolder().isEmpty());
+    struct Case {
+        QLocale::Language locale;
+        const char *code;
+        const char *fileMenu;
+    };
+    for (const Case &c : {Case{QLocale::German, "en", "&File"}, Case{QLocale::Swedish, "sv", "&Arkiv"}}) {
+        SCOPED_TRACE(c.code);
+        QLocale::setDefault(QLocale(c.locale));
+        WindowSandbox box;
+        g_appPaths[APPPATH_PROGRAM] = buildFolder();
+        box.storeSettings([] { g_settings.setAppString(APP_SELECTED_LANG, QString()); });
+        WorkWindow *window = box.open(false);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnelo"));
+        EXPECT_EQ(window->menuBar()->actions().value(0)->text(), QLatin1String(c.fileMenu));
+        box.close();
+        EXPECT_EQ(g_settings.appString(APP_SELECTED_LANG), QLatin1String(c.code));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(WorkWindowTranslation, SourcesLeaveNothingUntranslated)

@@ -1,0 +1,89 @@
+#include "mainwindow/focusedreplace.h"
+
+#include "engine/platform_file.h"
+#include "engine/textindex.h"
+#include "mainwindow/multiactiondialog.h"
+#include "mainwindow/multireplace.h"
+#include "mainwindow/replacemodel.h"
+#include "settings/messageboxes.h"
+#include "settings/settings_application.h"
+#include "settings/settings_registry.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+// False when the user gave up the focused replace.
+bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, TextIndexWorker *worker,
+                      const std::function<void()> &openCheckoutSettings)
+{
+    if (g_settings.checkoutEditorIndex() == -1) {
+        const int readOnly = model.readOnlyFiles.size();
+        const int writable = model.writableFiles.size();
+        QString informative = QCoreApplication::translate("WorkWindow", "Press Yes to choose checkout program");
+        if (writable > 0)
+            informative += QCoreApplication::translate("WorkWindow", "\nPress No to open %1 & ignore %2 file(s)")
+                               .arg(writable)
+                               .arg(readOnly);
+        else
+            informative += QCoreApplication::translate("WorkWindow", "\nPress No to go back");
+        const QString title =
+            QCoreApplication::translate("WorkWindow", "Attention - %1 file(s) is readonly").arg(readOnly);
+        if (!askYesNo(title, QCoreApplication::translate("WorkWindow", "Checkout program not chosen"), informative))
+            return true;
+        openCheckoutSettings();
+        if (g_settings.checkoutEditorIndex() == -1) {
+            showInformation(QStringLiteral("Information"), QStringLiteral("No checkout program chosen"), QString());
+            return true;
+        }
+    }
+    multiactiondialog dialog(nullptr);
+    dialog.setWindowTitle(QCoreApplication::translate("WorkWindow", "Multi Action"));
+    dialog.setTitleText(QCoreApplication::translate("WorkWindow", "File(s) arent writable"));
+    dialog.setWorker(worker);
+    dialog.setFileList(readOnlyNames, &model.writableFiles, &model.readOnlyFiles);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<resultLine_t> &lines,
+                       TextIndexWorker *worker, const std::function<void()> &openCheckoutSettings)
+{
+    replaceModel_t model;
+    QStringList readOnlyNames;
+    int previous = -1;
+    for (const resultLine_t &entry : lines) {
+        if (entry.fileIndex != -1 && entry.fileIndex != previous) {
+            const QString path = indexFilePath(entry.fileIndex);
+            if (!isPathReadOnly(QFile::encodeName(path).constData())) {
+                model.writableFiles.append(entry.fileIndex);
+            } else {
+                model.readOnlyFiles.append(entry.fileIndex);
+                readOnlyNames.append(path);
+            }
+        }
+        previous = entry.fileIndex;
+    }
+    if (g_settings.appBool(APP_GROUP_RESULTS) && size_t(model.writableFiles.size()) == lines.size()) {
+        showInformation(QCoreApplication::translate("WorkWindow", "Attention"),
+                        QCoreApplication::translate("WorkWindow", "Only filenames"),
+                        QCoreApplication::translate("WorkWindow", "Search for results within the file(s) to continue"));
+        return false;
+    }
+    if (!readOnlyNames.isEmpty() && !dealWithReadOnly(model, readOnlyNames, worker, openCheckoutSettings))
+        return false;
+    model.makeSearchTermVariants(title);
+    model.buildHits(lines);
+    if (model.hits.isEmpty())
+        return false;
+    MultiReplace dialog(window);
+    dialog.show();
+    dialog.setModel(&model);
+    if (const Settings_Style::Lexer_t *global = Settings_Style::globalLexer(g_settings.style.currentSet))
+        dialog.applyColors(global);
+    dialog.showHits();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    return accepted || dialog.wroteFiles();
+}

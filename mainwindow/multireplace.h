@@ -1,0 +1,132 @@
+#pragma once
+
+#include "mainwindow/replacefile.h"
+#include "settings/settings_style.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+class MultiResults;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class SearchTextInput;
+struct replaceModel_t;
+
+// The focused replace: the hit list and its preview, the current hit's file before and after
+// the change, and the steps that replace hits or clear their lines and write the files back.
+class MultiReplace : public QDialog
+{
+    Q_OBJECT
+public:
+    enum ColorRow : int { COLOR_SEARCH, COLOR_SELECT, COLOR_STEPVIEW, COLOR_STEPSOURCE, COLOR_REPLACE, COLOR_REMOVE };
+    enum View : int { VIEW_OVERVIEW, VIEW_STEP, VIEW_SHOW_SOURCE, VIEW_HIDE_SOURCE };
+
+    struct multiColor_t {
+        QString styleName;
+        QColor background;
+        QColor foreground;
+    };
+
+    explicit MultiReplace(QWidget *parent);
+    ~MultiReplace() override;
+
+    void setModel(replaceModel_t *model);
+    void applyColors(const Settings_Style::Lexer_t *lexer);
+    void showHits();
+
+    void buildHitsText();
+    void selectHit(int index);
+    void setViewMode(int view);
+    bool step(bool skip, bool oneStep);
+    // -1 when there is none; failed files are passed over.
+    int nextHit(int step, int from, bool needHit) const;
+    bool openFile(int fileIndex);
+    // Writes the loaded file when it holds confirmed changes; false when nothing was written.
+    bool writeFile();
+
+    // Whether any file was written during the run (the index may now differ from the disk).
+    bool wroteFiles() const { return m_wroteFiles; }
+    int replacedCount = 0;
+    int skippedCount = 0;
+    int current = -1;
+    int mode = 0;
+
+public slots:
+    void onLineReplaceChanged(const QString &text);
+    void onLineSearchChanged(const QString &text);
+    void onReplaceAllPressed();
+    void onReplaceNextPressed();
+    void onReplaceSkipPressed();
+    void onMessageClicked();
+    void onShowSourcePressed();
+    void onEndStepReplace();
+    void onStepPrev();
+    void onStepNext();
+    bool LineContainsHit(int index) const;
+    void onHitsClicked(int line);
+    void on_btnExit_clicked();
+    void on_btnOk_clicked();
+    void reject() override;
+
+private:
+    void buildForm();
+    void setButtonIcon(QToolButton *button, const QString &theme, const QString &icon, const QString &text);
+    void showModeMessage();
+    void previewReplace();
+    void stepMove(int direction);
+    void showSource(bool shown);
+    // The source panes are filled only while they are shown: a Replace all never fills them.
+    void fillSourcePanes();
+    // The pane line of a hit in the loaded file; -1 when it lies outside it.
+    int fileLine(int index) const;
+    void previewHit(int index);
+    void takeBackPreview();
+    bool applyHit(int index);
+    void markStep(int index);
+    void dropUnwritten();
+    void backToOverview();
+    void showCounter();
+
+    replaceModel_t *m_model = nullptr;
+    int fileFlags = 0;
+    bool sourceShown = false;
+    multiColor_t m_colors[6];
+    int loadedFile = -1;
+    int lastFile = -1;
+    QString currentPath;
+
+    ReplaceFile m_file;
+    int m_previewHit = -1;
+    int m_unwrittenCount = 0;
+    QVector<int> m_unwrittenHits;   // confirmed since the loaded file's last write
+    QVector<int> m_unwrittenShifts; // hits moved up by those confirmed changes
+    QSet<int> m_failedFiles;        // files that could not be loaded in this pass
+    bool m_wroteFiles = false;
+    bool m_panesFilled = false;
+    bool m_replacingStepRan = false;
+
+    MultiResults *pte_hits;
+    MultiResults *pte_replace;
+    MultiResults *pte_source_unedited;
+    MultiResults *pte_source_edited;
+    MultiResults *pte_fullview;
+    QToolButton *srcButton;
+    QToolButton *btnSkip;
+    QToolButton *btnReplaceNext;
+    QToolButton *btnAll;
+    QToolButton *btnEnd;
+    QLineEdit *lineEdit_searchwords;
+    SearchTextInput *lineEdit_replacewords;
+    QLineEdit *filename_hits;
+    QLineEdit *filename_replace;
+    QLabel *lblReplacedResults;
+    QPushButton *btnOk;
+    QPushButton *btnExit;
+    QFrame *frame_views;
+};

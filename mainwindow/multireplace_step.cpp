@@ -1,0 +1,340 @@
+#include "mainwindow/multireplace.h"
+
+#include "editor/textfileload.h"
+#include "engine/textindex.h"
+#include "mainwindow/multiresults.h"
+#include "mainwindow/replacemodel.h"
+#include "mainwindow/searchtextinput.h"
+#include "settings/filechecks.h"
+#include "settings/messageboxes.h"
+#include "settings/settings_application.h"
+#include "settings/settings_registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+bool MultiReplace::openFile(int fileIndex)
+{
+    if (fileIndex == loadedFile)
+        return true;
+    if (fileIndex < 0 || !g_textIndex.isValidFile(fileIndex))
+        return false;
+    const QString path = indexFilePath(fileIndex);
+    const QFileInfo info(path);
+    const QString next = tr("Next file will be skipped");
+    if (!checkFileExists(this, info, tr("File doesnt exist"), next, QMessageBox::Ok, QMessageBox::NoButton)
+        || !checkFileWritable(this, info, tr("Write protected"), next, QMessageBox::Ok, QMessageBox::NoButton))
+        return false;
+    switch (m_file.load(path)) {
+    case ReplaceFile::LOADED:
+        break;
+    case ReplaceFile::TOO_LARGE:
+        showInformation(tr("File too large"), next,
+                        tr("%1 is larger than %2 MB and is not changed.")
+                            .arg(path)
+                            .arg(ReplaceFile::kSizeCap >> 20));
+        return false;
+    case ReplaceFile::NOT_DECODABLE:
+        showInformation(tr("File not changed"), next, path + QLatin1Char('\n') + m_file.problem);
+        return false;
+    case ReplaceFile::LOAD_FAILED:
+        showInformation(tr("File could not be read"), next, path);
+        return false;
+    }
+    filename_hits->setText(path);
+    filename_replace->setText(path);
+    m_previewHit = -1;
+    currentPath = path;
+    loadedFile = fileIndex;
+    fileFlags = 1;
+    if (m_panesFilled) {
+        pte_source_unedited->clear();
+        pte_source_edited->clear();
+        m_panesFilled = false;
+    }
+    if (sourceShown)
+        fillSourcePanes();
+    return true;
+}
+
+void MultiReplace::fillSourcePanes()
+{
+    if (m_panesFilled || loadedFile < 0)
+        return;
+    pte_source_unedited->setLines(m_file.original);
+    pte_source_edited->setLines(m_file.lines);
+    pte_source_unedited->bomRow = pte_source_edited->bomRow = m_file.bomRow;
+    pte_source_unedited->invalidCharacters = pte_source_edited->invalidCharacters = false;
+    m_previewHit = -1;
+    m_panesFilled = true;
+}
+
+void MultiReplace::dropUnwritten()
+{
+    for (int index : qAsConst(m_unwrittenHits)) {
+        replaceHit_t &hit = m_model->hits[index];
+        hit.state = 0;
+        hit.pendingText.clear();
+    }
+    for (int index : qAsConst(m_unwrittenShifts))
+        --m_model->hits[index].lineShift;
+    m_unwrittenHits.clear();
+    m_unwrittenShifts.clear();
+    m_unwrittenCount = 0;
+}
+
+bool MultiReplace::writeFile()
+{
+    if (!(fileFlags & 2) || currentPath.isEmpty()) {
+        return false;
+    }
+    takeBackPreview();
+    bool written = false;
+    switch (m_file.diskStatus()) {
+    case ReplaceFile::MISSING:
+        showInformation(tr("File doesnt exist"), tr("The file was removed after it was read; it is not created again."),
+                        currentPath);
+        break;
+    case ReplaceFile::CHANGED:
+        showInformation(tr("File changed on disk"),
+                        tr("The file changed after it was read; it was not written and keeps its new content."),
+                        currentPath);
+        break;
+    case ReplaceFile::UNCHANGED:
+        if (!checkWritePermission(this, QFile(currentPath)))
+            break;
+        written = m_file.save();
+        if (!written)
+            showInformation(tr("Save failed"), tr("The file could not be written. It is unchanged on disk."),
+                            currentPath);
+        break;
+    }
+    if (written) {
+        m_wroteFiles = true;
+        replacedCount += m_unwrittenCount;
+        m_unwrittenHits.clear();
+        m_unwrittenShifts.clear();
+        m_unwrittenCount = 0;
+        fileFlags = 1;
+    } else {
+        // The file on disk keeps its old bytes: forget the changes and read it afresh next time.
+        skippedCount += m_unwrittenCount;
+        dropUnwritten();
+        loadedFile = -1;
+        fileFlags = 0;
+        currentPath.clear();
+        pte_source_unedited->clear();
+        pte_source_edited->clear();
+        m_panesFilled = false;
+    }
+    showCounter();
+    return written;
+}
+
+void MultiReplace::previewHit(int index)
+{
+    const int line = fileLine(index);
+    if (!m_panesFilled || line < 0 || !containsTerm(m_file.lines[line], m_model->terms))
+        return;
+    replaceHit_t &hit = m_model->hits[index];
+    if (hit.state == 2)
+        return;
+    takeBackPreview();
+    pte_source_edited->applyHitToLine(hit, line, 1, false);
+    m_previewHit = index;
+}
+
+void MultiReplace::takeBackPreview()
+{
+    if (m_previewHit < 0 || !m_model)
+        return;
+    replaceHit_t &hit = m_model->hits[m_previewHit];
+    const int line = fileLine(m_previewHit);
+    m_previewHit = -1;
+    if (hit.state == 2 || line < 0)
+        return;
+    const QString text = MultiResults::displayLine(m_file.lines[line]);
+    if (hit.modeAtReplace == 1)
+        pte_source_edited->insertLine(line, text);
+    else
+        pte_source_edited->setLineText(line, text);
+    hit.state = 0;
+    hit.pendingText.clear();
+}
+
+bool MultiReplace::applyHit(int index)
+{
+    replaceHit_t &hit = m_model->hits[index];
+    hit.modeAtReplace = mode;
+    const int line = fileLine(index);
+    // A line that no longer holds a term is left alone: the index may be older than the file.
+    if (line < 0 || hit.state == 2 || !containsTerm(m_file.lines[line], m_model->terms)) {
+        if (m_previewHit == index)
+            takeBackPreview();
+        return false;
+    }
+    const bool previewed = m_previewHit == index;
+    m_previewHit = -1;
+    if (mode == 1) {
+        m_file.lines.removeAt(line);
+        if (m_panesFilled && !previewed)
+            pte_source_edited->removeLine(line);
+        for (int i = index + 1; i < m_model->hits.size() && m_model->hits[i].fileIndex == hit.fileIndex; ++i) {
+            if (m_model->hits[i].line - m_model->hits[i].lineShift > line) {
+                ++m_model->hits[i].lineShift;
+                m_unwrittenShifts.append(i);
+            }
+        }
+        hit.pendingText.clear();
+    } else {
+        const QString changed = replaceTerms(m_file.lines[line], m_model->terms, m_model->replacement);
+        m_file.lines[line] = changed;
+        if (m_panesFilled)
+            pte_source_edited->setLineText(line, MultiResults::displayLine(changed));
+        if (pte_fullview->isVisible())
+            pte_fullview->setLineText(index, replaceTerms(pte_fullview->lineText(index), m_model->terms,
+                                                          m_model->replacement));
+        hit.pendingText = changed;
+    }
+    hit.state = 2;
+    m_unwrittenHits.append(index);
+    ++m_unwrittenCount;
+    fileFlags |= 2;
+    return true;
+}
+
+bool MultiReplace::step(bool skip, bool oneStep)
+{
+    const int count = m_model->hits.size();
+    if (!skip && !oneStep)
+        current = 0;
+    const int first = oneStep ? current : 0;
+    const int last = oneStep ? current : count - 1;
+    const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
+    m_failedFiles.clear();
+    if (!skip)
+        m_replacingStepRan = true;
+    for (int i = qMax(first, 0); i <= last && i < count; ++i) {
+        const replaceHit_t &hit = m_model->hits[i];
+        if (hit.fileIndex < 0 || m_failedFiles.contains(hit.fileIndex))
+            continue;
+        if (hit.fileIndex != loadedFile) {
+            writeFile();
+            if (!openFile(hit.fileIndex)) {
+                m_failedFiles.insert(hit.fileIndex);
+                if (oneStep)
+                    return false;
+                continue;
+            }
+        }
+        const bool header = grouped && hit.line == 0 && (i == 0 || m_model->hits[i - 1].fileIndex != hit.fileIndex);
+        if (hit.line >= 0 && !header) {
+            if (skip) {
+                if (m_previewHit == i)
+                    takeBackPreview();
+                ++skippedCount;
+            } else if (!applyHit(i)) {
+                ++skippedCount;
+            }
+        }
+        lastFile = hit.fileIndex;
+    }
+    showCounter();
+    if (!oneStep) {
+        writeFile();
+        return true;
+    }
+    int next = nextHit(1, current, true);
+    bool loadFailed = false;
+    while (next > current && m_model->hits[next].fileIndex != loadedFile) {
+        writeFile();
+        if (openFile(m_model->hits[next].fileIndex))
+            break;
+        loadFailed = true;
+        m_failedFiles.insert(m_model->hits[next].fileIndex);
+        next = nextHit(1, current, true);
+    }
+    if (next < 0 || next <= current) {
+        // The end of the pass: the search wrapped, or no other file could be loaded.
+        writeFile();
+        if (next >= 0 || loadFailed)
+            current = 0;
+        return true;
+    }
+    m_model->hits[next].modeAtReplace = mode;
+    previewHit(next);
+    current = next;
+    markStep(next);
+    pte_fullview->showLine(next, m_colors[COLOR_STEPVIEW].background, m_colors[COLOR_STEPVIEW].foreground);
+    return true;
+}
+
+void MultiReplace::showCounter()
+{
+    if (!m_replacingStepRan)
+        return;
+    btnExit->hide();
+    btnOk->show();
+    lblReplacedResults->show();
+    lblReplacedResults->setText(tr("Replaced %1 Skipped %2 results").arg(replacedCount).arg(skippedCount));
+}
+
+void MultiReplace::onReplaceAllPressed()
+{
+    writeFile();
+    takeBackPreview();
+    m_model->replacement = lineEdit_replacewords->text();
+    lastFile = -1;
+    if (!step(false, false))
+        return;
+    if (mode == 1) {
+        accept();
+        return;
+    }
+    lineEdit_searchwords->setText(m_model->replacement);
+    backToOverview();
+}
+
+void MultiReplace::onReplaceNextPressed()
+{
+    if (!pte_fullview->isVisible()) {
+        setViewMode(VIEW_STEP);
+        m_model->highlightTexts += m_model->terms.toList();
+        pte_fullview->showModelWords();
+    }
+    if (step(false, true) && current == 0)
+        backToOverview();
+}
+
+void MultiReplace::onReplaceSkipPressed()
+{
+    if (!pte_fullview->isVisible())
+        setViewMode(VIEW_STEP);
+    if (step(true, true) && current == 0)
+        backToOverview();
+}
+
+void MultiReplace::reject()
+{
+    if (fileFlags & 2) {
+        QMessageBox box(QMessageBox::Question, tr("Focused Replace"),
+                        tr("Write the replacements made in this file?"), QMessageBox::NoButton, this);
+        box.setInformativeText(currentPath);
+        QPushButton *write = box.addButton(tr("Write"), QMessageBox::AcceptRole);
+        QPushButton *discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(write);
+        box.exec();
+        if (box.clickedButton() == write)
+            writeFile();
+        else if (box.clickedButton() == discard)
+            dropUnwritten();
+        else
+            return;
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,444 @@
+#include "app/textindexworker.h"
+#include "mainwindow/focusedreplace.h"
+#include "mainwindow/multireplace.h"
+#include "mainwindow/multiresults.h"
+#include "mainwindow/searchtab.h"
+#include "mainwindow/support/searchtab_host.h"
+#include "settings/settings_application.h"
+#include "settings/settings_registry.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray utf16(const QString &text, bool littleEndian)
+{
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF);
+        const char hi = char(c.unicode() >> 8);
+        out.append(littleEndian ? lo : hi);
+        out.append(littleEndian ? hi : lo);
+    }
+    return out;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void click(MultiReplace *dialog, const char *name)
+{
+    auto *button = dialog->findChild<QAbstractButton *>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+// Switches the dialog to clear-line mode as a click on the replace field's message does.
+void clearLineMode(MultiReplace *dialog)
+{
+    dialog->onMessageClicked();
+}
+
+struct RunResult {
+    bool rescan = false;
+    QStringList boxes;
+    QString counter;
+};
+
+// A real search of the fixture tree, then the focused replace over the tab's list; `actions`
+// runs once the dialog is up (from its own event loop, so that boxes it raises are answered
+// with `answer`).
+class FocusedReplaceTest : public ::testing::Test
+{
+protected:
+    FocusedReplaceTest()
+    {
+        group = host.worker.addGroup(QStringLiteral("g"), host.worker.tree());
+    }
+
+    QString write(const QString &name, const QByteArray &bytes) { return host.worker.writeFile(name, bytes); }
+
+    bool searchFor(const QString &query)
+    {
+        if (!scanned) {
+            if (host.worker.scan() != 0)
+                return false;
+            scanned = true;
+        }
+        tab = host.addTab();
+        return host.searchAll(tab, query, false);
+    }
+
+    RunResult run(const QString &query, const std::function<void(MultiReplace *)> &actions,
+            QMessageBox::StandardButton answer = QMessageBox::Ok, const QString &escapeChoice = QString())
+    {
+        RunResult result;
+        // The dialog and the boxes come in an order that depends on the case (opening the
+        // dialog already loads the first hit's file): one step serves them all.
+        const ModalAnswerer::Step answerAny = [&, answer](QWidget *widget) {
+            if (auto *dialog = qobject_cast<MultiReplace *>(widget)) {
+                QTimer::singleShot(0, dialog, [&, dialog] {
+                    actions(dialog);
+                    if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblReplacedResults")))
+                        result.counter = label->isHidden() ? QString() : label->text();
+                    if (dialog->isVisible())
+                        dialog->done(QDialog::Rejected);
+                });
+                return;
+            }
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box) {
+                widget->close();
+                return;
+            }
+            result.boxes << box->windowTitle();
+            if (!escapeChoice.isEmpty()) {
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == escapeChoice) {
+                        b->click();
+                        return;
+                    }
+            }
+            if (QAbstractButton *b = box->button(answer))
+                b->click();
+            else
+                box->close();
+        };
+        std::deque<ModalAnswerer::Step> steps(12, answerAny);
+        ModalAnswerer answerer(std::move(steps));
+        result.rescan = runFocusedReplace(nullptr, query, tab->resultLines(), host.worker.worker(), [] {});
+        return result;
+    }
+
+    SearchTabHost host;
+    int group = -1;
+    bool scanned = false;
+    SearchTab *tab = nullptr;
+};
+
+struct ByteCase {
+    const char *name;
+    QByteArray in;
+    QString query;
+    QString replacement;
+    int mode;
+    QByteArray out;
+    int replaced; // changed lines
+};
+
+TEST_F(FocusedReplaceTest, ReplaceAllWritesExactlyTheChangedHits)
+{
+    const QString nonBmp = QString::fromUcs4(U"\U0001F600");
+    QByteArray clearIn = "a\xE2\x80\xA9still line 0\n";
+    QByteArray clearOut = clearIn;
+    for (int i = 1; i <= 11; ++i) {
+        const QByteArray line = (i == 4 || i == 9) ? "gone marker " + QByteArray::number(i) : "keep " + QByteArray::number(i);
+        clearIn += line + "\n";
+        if (i != 4 && i != 9)
+            clearOut += line + "\n";
+    }
+    const std::vector<ByteCase> cases = {
+        {"utf8 plain", "\talpha  \nb\xC2\xA0" "alpha\xE2\x80\xA8x\nc\xE2\x80\xA9" "alpha end\nlast alpha", "alpha", "bar",
+         0, "\tbar  \nb\xC2\xA0" "bar\xE2\x80\xA8x\nc\xE2\x80\xA9" "bar end\nlast bar", 4},
+        {"utf8 mark", "\xEF\xBB\xBF" "bravo\xEF\xBB\xBF x\nbravo\n", "bravo", "bar", 0,
+         "\xEF\xBB\xBF" "bar\xEF\xBB\xBF x\nbar\n", 2},
+        {"utf16le", utf16(QStringLiteral("charlie ") + nonBmp + QStringLiteral("\ncharlie\n"), true), "charlie", "bar", 0,
+         utf16(QStringLiteral("bar ") + nonBmp + QStringLiteral("\nbar\n"), true), 2},
+        {"utf16be", utf16(QStringLiteral("delta ") + nonBmp + QStringLiteral("\ndelta\n"), false), "delta", "bar", 0,
+         utf16(QStringLiteral("bar ") + nonBmp + QStringLiteral("\nbar\n"), false), 2},
+        {"crlf and cr", "one echo\r\ntwo\rthree echo\r\nfour", "echo", "bar", 0, "one bar\ntwo\nthree bar\nfour", 2},
+        {"clear lines", clearIn, "marker", "", 1, clearOut, 2},
+        {"separators", "top\nx/y X\\Y\n", "x/y", "x\\y_old", 0, "top\nx\\y_old x\\y_old\n", 1},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        write(QStringLiteral("case%1.txt").arg(i), cases[i].in);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ByteCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString path = host.worker.tree() + QStringLiteral("/case%1.txt").arg(i);
+        ASSERT_TRUE(searchFor(c.query));
+        ASSERT_FALSE(tab->resultLines().empty());
+        const RunResult r = run(c.query, [&](MultiReplace *dialog) {
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"));
+            field->setText(c.replacement);
+            if (c.mode == 1)
+                clearLineMode(dialog);
+            click(dialog, "btnAll");
+            if (dialog->isVisible())
+                click(dialog, "btnOk");
+        });
+        EXPECT_TRUE(r.boxes.isEmpty()) << r.boxes.join(", ").toStdString();
+        EXPECT_TRUE(r.rescan);
+        EXPECT_EQ(r.counter.toStdString(), QStringLiteral("Replaced %1 Skipped 0 results").arg(c.replaced).toStdString());
+        EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), c.out.toHex(' ').toStdString());
+    }
+}
+
+// What a refusal case does to the file while the dialog holds it loaded (before Replace all).
+using Tamper = std::function<void(const QString &path, MultiReplace *dialog)>;
+
+using Bytes = std::function<QByteArray(const QByteArray &term)>;
+
+struct RefusalCase {
+    const char *name;
+    Bytes in;
+    const char *box;
+    Tamper whileLoaded;
+    bool needsNonRoot;
+    int replaced; // the file beside it that is still changed
+};
+
+// Same size, other bytes, and the modification time put back to the nanosecond.
+void changeKeepingStamp(const QString &path, MultiReplace *)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QByteArray bytes = readBytes(path);
+    bytes.replace("top", "TOP");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+TEST_F(FocusedReplaceTest, RefusedFilesStayByteIdenticalAndAreNamed)
+{
+    const Tamper none;
+    const Tamper remove = [](const QString &path, MultiReplace *) { ASSERT_TRUE(QFile::remove(path)); };
+    // Of the case's file and the one beside it, the one the dialog has not loaded yet.
+    const Tamper removeUnloaded = [](const QString &path, MultiReplace *dialog) {
+        const QString loaded = dialog->findChild<QLineEdit *>(QStringLiteral("filename_hits"))->text();
+        ASSERT_TRUE(QFile::remove(loaded == path ? path + QStringLiteral(".beside") : path));
+    };
+    const Tamper readOnly = [](const QString &path, MultiReplace *) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    };
+    const Bytes plain = [](const QByteArray &term) { return "top\n" + term + "\n"; };
+    const std::vector<RefusalCase> cases = {
+        {"invalid utf-8", [](const QByteArray &t) { return "top\n" + t + " \xFF\xFE here\n"; }, "File not changed",
+         none, false, 0},
+        {"nul",
+         [](const QByteArray &t) {
+             // Past the part that the index sniffs for binary content.
+             return "top\n" + t + "\n" + QByteArray(600, 'a') + QByteArray("\0y\n", 3);
+         },
+         "File not changed", none, false, 0},
+        {"unpaired surrogate",
+         [](const QByteArray &t) {
+             return utf16(QStringLiteral("top\n") + QString::fromLatin1(t) + QChar(0xD800) + QStringLiteral("x\n"), true);
+         },
+         "File not changed", none, false, 0},
+        {"deleted before load", plain, "File doesnt exist", removeUnloaded, false, 1},
+        {"deleted before write", plain, "File doesnt exist", remove, false, 0},
+        {"changed before write", plain, "File changed on disk", changeKeepingStamp, false, 0},
+        {"made read-only before write", plain, "Permission denied", readOnly, true, 0},
+    };
+    auto termOf = [](size_t i) { return QByteArray("zulu") + char('a' + i); };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        write(QStringLiteral("refuse%1.txt").arg(i), cases[i].in(termOf(i)));
+        if (cases[i].replaced)
+            write(QStringLiteral("refuse%1.txt.beside").arg(i), cases[i].in(termOf(i)));
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const RefusalCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && runningAsRoot())
+            continue;
+        const QString path = host.worker.tree() + QStringLiteral("/refuse%1.txt").arg(i);
+        const QString term = QString::fromLatin1(termOf(i));
+        ASSERT_TRUE(searchFor(term));
+        ASSERT_FALSE(tab->resultLines().empty());
+        const QByteArray before = readBytes(path);
+        const RunResult r = run(term, [&](MultiReplace *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("new"));
+            if (c.whileLoaded)
+                c.whileLoaded(path, dialog);
+            const QByteArray tampered = readBytes(path);
+            click(dialog, "btnAll");
+            if (!c.replaced) {
+                EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), tampered.toHex(' ').toStdString());
+            }
+            click(dialog, "btnOk");
+        });
+        EXPECT_TRUE(r.boxes.contains(QLatin1String(c.box))) << r.boxes.join(", ").toStdString();
+        EXPECT_TRUE(r.counter.startsWith(QStringLiteral("Replaced %1 ").arg(c.replaced))) << r.counter.toStdString();
+        if (!c.whileLoaded) {
+            EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), before.toHex(' ').toStdString());
+        }
+        // A deleted file is not created again.
+        const bool removed = !QFile::exists(path) || (c.replaced && !QFile::exists(path + QStringLiteral(".beside")));
+        EXPECT_EQ(removed, QByteArray(c.name).startsWith("deleted"));
+    }
+}
+
+struct RoadCase {
+    const char *name;
+    std::function<void(MultiReplace *, const QString &path)> actions;
+    QString boxChoice;
+    bool secondReplaced;
+    bool written;
+};
+
+TEST_F(FocusedReplaceTest, EveryWayOutKeepsOrAsksForConfirmedChanges)
+{
+    const auto replaceOne = [](MultiReplace *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("new"));
+        click(dialog, "btnReplaceNext");
+    };
+    const auto escape = [](MultiReplace *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); };
+    const std::vector<RoadCase> cases = {
+        {"ok", [&](MultiReplace *d, const QString &) { replaceOne(d); click(d, "btnOk"); }, QString(), false, true},
+        {"exit", [&](MultiReplace *d, const QString &) { replaceOne(d); click(d, "btnExit"); }, QString(), false, true},
+        {"abort",
+         [&](MultiReplace *d, const QString &path) {
+             replaceOne(d);
+             click(d, "btnEnd");
+             EXPECT_TRUE(readBytes(path).contains("new one")) << "written by Abort itself";
+             escape(d);
+         },
+         QString(), false, true},
+        {"escape discard", [&](MultiReplace *d, const QString &) { replaceOne(d); escape(d); }, QStringLiteral("Discard"),
+         false, false},
+        {"escape write", [&](MultiReplace *d, const QString &) { replaceOne(d); escape(d); }, QStringLiteral("Write"),
+         false, true},
+        {"two writes",
+         [&](MultiReplace *d, const QString &) {
+             replaceOne(d);
+             click(d, "btnEnd");
+             // The first hit no longer holds the term and is passed; the second is changed.
+             click(d, "btnReplaceNext");
+             click(d, "btnReplaceNext");
+             click(d, "btnOk");
+         },
+         QString(), true, true},
+    };
+    auto termOf = [](size_t i) { return QByteArray("road") + char('a' + i); };
+    auto content = [](const QByteArray &first, const QByteArray &second) {
+        return "top\n" + first + " one\n" + second + " two\n";
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        write(QStringLiteral("road%1.txt").arg(i), content(termOf(i), termOf(i)));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const RoadCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString path = host.worker.tree() + QStringLiteral("/road%1.txt").arg(i);
+        const QString term = QString::fromLatin1(termOf(i));
+        ASSERT_TRUE(searchFor(term));
+        const RunResult r = run(
+            term, [&](MultiReplace *dialog) { c.actions(dialog, path); }, QMessageBox::Ok, c.boxChoice);
+        const QByteArray expected = !c.written ? content(termOf(i), termOf(i))
+                                               : content("new", c.secondReplaced ? "new" : termOf(i));
+        EXPECT_EQ(readBytes(path).toStdString(), expected.toStdString());
+        EXPECT_EQ(r.rescan, c.written);
+        EXPECT_EQ(r.boxes.size(), c.boxChoice.isEmpty() ? 0 : 1) << r.boxes.join(", ").toStdString();
+    }
+}
+
+TEST_F(FocusedReplaceTest, HitListShowsTheTabsListGroupedOrFlat)
+{
+    const QString a = write(QStringLiteral("hl_a.txt"), "0\n1\nkilo two\n3\n4\n5\n6\n7\nkilo eight\n");
+    const QString b = write(QStringLiteral("hl_b.txt"), "0\n1\n2\n3\nkilo four\n");
+    for (const bool grouped : {true, false}) {
+        SCOPED_TRACE(grouped ? "grouped" : "flat");
+        g_settings.setAppBool(APP_GROUP_RESULTS, grouped);
+        ASSERT_TRUE(searchFor(QStringLiteral("kilo")));
+        QString shown;
+        const RunResult r = run(QStringLiteral("kilo"), [&](MultiReplace *dialog) {
+            shown = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText();
+        });
+        QStringList fileA = grouped ? QStringList{a, " 3: kilo two", " 9: kilo eight"}
+                                    : QStringList{a + "(3): kilo two", a + "(9): kilo eight"};
+        QStringList fileB = grouped ? QStringList{b, " 5: kilo four"} : QStringList{b + "(5): kilo four"};
+        const bool aFirst = shown.startsWith(a);
+        QStringList expected = aFirst ? fileA : fileB;
+        if (grouped)
+            expected << QString();
+        expected += aFirst ? fileB : fileA;
+        EXPECT_EQ(shown.split(QLatin1Char('\n')).join(QLatin1Char('|')).toStdString(),
+                  expected.join(QLatin1Char('|')).toStdString());
+        EXPECT_FALSE(r.rescan);
+    }
+}
+
+TEST_F(FocusedReplaceTest, AListOfFileNamesOnlyIsRefused)
+{
+    write(QStringLiteral("names.txt"), "lima\n");
+    g_settings.setAppBool(APP_HITS_ONLY_FILENAMES, true);
+    ASSERT_TRUE(searchFor(QStringLiteral("lima")));
+    bool dialogShown = false;
+    const RunResult r = run(QStringLiteral("lima"), [&](MultiReplace *) { dialogShown = true; });
+    g_settings.setAppBool(APP_HITS_ONLY_FILENAMES, false);
+    EXPECT_EQ(r.boxes, QStringList{QStringLiteral("Attention")});
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(r.rescan);
+}
+
+TEST_F(FocusedReplaceTest, StepsFollowTheSelection)
+{
+    // A flat list of one hit: the position starts past it, so a step changes nothing until
+    // the hit is chosen.
+    g_settings.setAppBool(APP_GROUP_RESULTS, false);
+    const QString single = write(QStringLiteral("single.txt"), "top\nnovember here\n");
+    ASSERT_TRUE(searchFor(QStringLiteral("november")));
+    QByteArray afterFirstStep;
+    run(QStringLiteral("november"), [&](MultiReplace *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("oscar"));
+        EXPECT_EQ(dialog->current, 1);
+        click(dialog, "btnReplaceNext");
+        afterFirstStep = readBytes(single);
+        dialog->onHitsClicked(0);
+        click(dialog, "btnReplaceNext");
+        click(dialog, "btnOk");
+    });
+    EXPECT_EQ(afterFirstStep, QByteArray("top\nnovember here\n"));
+    EXPECT_EQ(readBytes(single), QByteArray("top\noscar here\n"));
+
+    // Grouped: stepping wraps; clear-line mode leaves Replace all only, and the mode is not
+    // switched in step mode.
+    g_settings.setAppBool(APP_GROUP_RESULTS, true);
+    write(QStringLiteral("wrap.txt"), "top\npapa 1\nx\npapa 3\nx\npapa 5\n");
+    ASSERT_TRUE(searchFor(QStringLiteral("papa")));
+    run(QStringLiteral("papa"), [&](MultiReplace *dialog) {
+        std::vector<int> positions;
+        for (int i = 0; i < 4; ++i) {
+            dialog->onStepNext();
+            positions.push_back(dialog->current);
+        }
+        EXPECT_EQ(positions, (std::vector<int>{2, 3, 0, 1}));
+        auto *skip = dialog->findChild<QToolButton *>(QStringLiteral("btnSkip"));
+        auto *next = dialog->findChild<QToolButton *>(QStringLiteral("btnReplaceNext"));
+        clearLineMode(dialog);
+        EXPECT_FALSE(skip->isEnabled());
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_EQ(next->toolTip(), QStringLiteral("Operation not supported"));
+        clearLineMode(dialog);
+        EXPECT_TRUE(next->isEnabled());
+        click(dialog, "btnSkip");
+        EXPECT_EQ(dialog->current, 2);
+        clearLineMode(dialog);
+        EXPECT_EQ(dialog->mode, 0);
+        click(dialog, "btnEnd");
+        click(dialog, "btnExit");
+    });
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "engine/textindex.h"
+#include "mainwindow/multiactiondialog.h"
+#include "mainwindow/support/searchtab_host.h"
+#include "settings/settings_registry.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int fileIndexOf(const QString &path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    for (int i = 0; i < g_textIndex.fileCount(); ++i) {
+        if (!g_textIndex.isValidFile(i))
+            continue;
+        const TextSpan span = g_textIndex.filePath(i);
+        if (QByteArray(span.data, span.length) == bytes)
+            return i;
+    }
+    return -1;
+}
+
+// The opener is looked for beside the running program.
+bool placeOpener()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/programopener");
+    if (QFileInfo::exists(beside))
+        return true;
+    return QFile::link(QStringLiteral(PROGRAMOPENER_PATH), beside);
+}
+
+TEST(MultiActionDialog, CheckoutCountsDownAndReloadTakesWritableFiles)
+{
+    SearchTabHost host;
+    ASSERT_TRUE(placeOpener());
+    host.worker.addGroup(QStringLiteral("g"), host.worker.tree());
+    const QString a = host.worker.writeFile(QStringLiteral("a.txt"), "alpha\n");
+    const QString b = host.worker.writeFile(QStringLiteral("b#c.txt"), "alpha\n");
+    ASSERT_EQ(host.worker.scan(), 0);
+    // A checkout program that records its arguments and makes the files writable.
+    const QString marker = host.worker.sandbox.path(QStringLiteral("checkedout"));
+    const QString program = host.worker.writeFile(QStringLiteral("../checkout.sh"),
+                                                  "#!/bin/sh\nchmod u+w \"$@\"\nprintf '%s\\n' \"$@\" > '"
+                                                      + QFile::encodeName(marker) + "'\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString &path : {a, b})
+        QFile::setPermissions(path, QFile::ReadOwner);
+    g_settings.addEditor(program, {QStringLiteral("%FILE%")}, QString(), 1, 0);
+    ASSERT_NE(g_settings.checkoutEditorIndex(), -1);
+
+    QVector<int> writable;
+    QVector<int> readOnly = {fileIndexOf(a), fileIndexOf(b)};
+    ASSERT_NE(readOnly[0], -1);
+    ASSERT_NE(readOnly[1], -1);
+    multiactiondialog dialog;
+    dialog.setWorker(host.worker.worker());
+    dialog.setFileList({a, b}, &writable, &readOnly);
+    dialog.show();
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("listContent"));
+    auto *reload = dialog.findChild<QPushButton *>(QStringLiteral("btnReloadMulti"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), b);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+    EXPECT_FALSE(reload->isEnabled());
+
+    dialog.findChild<QPushButton *>(QStringLiteral("btnCheckoutMulti"))->click();
+    QStringList shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (shown.isEmpty() || shown.last() != reload->text())
+                shown << reload->text();
+            return reload->isEnabled();
+        },
+        10000));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Reload"), QStringLiteral("2"), QStringLiteral("1"),
+                                  QStringLiteral("Reload")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(marker).size() > 0; }, 10000));
+    QFile recorded(marker);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(recorded.readAll()), a + QLatin1Char('\n') + b + QLatin1Char('\n'));
+
+    reload->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(readOnly.isEmpty());
+    EXPECT_EQ(writable.size(), 2);
+    EXPECT_EQ(list->count(), 0);
+}
+
+} // namespace
