@@ -112,6 +112,7 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
     createContextMenus();
     createGroupBar();
     createEditorBar();
+    createFolderDrops();
 
     statusBarWidget = new statusWidget();
     ui->statusBar->addWidget(statusBarWidget, 1);
@@ -169,6 +170,7 @@ void WorkWindow::startLocalServer()
     connect(localServer, &LocalServer::reload, this, &WorkWindow::Scan);
     connect(localServer, &LocalServer::rescan, this, &WorkWindow::Scan);
     connect(localServer, &LocalServer::newGroupAdded, this, &WorkWindow::onLocalServerGroupAdded);
+    connect(localServer, &LocalServer::addNewGroupAndLocation, this, &WorkWindow::onLocalServerGroupAndLocationAdded);
     if (localServer->start())
         return;
     // Scripts keep reaching whoever holds the socket; this window just answers none of them.

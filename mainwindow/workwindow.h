@@ -16,6 +16,7 @@ namespace Ui {
 class WorkWindow;
 }
 
+class FolderDropRequests;
 class GroupBoxScrollable_DragDrop;
 class GroupBox_DragDrop;
 class LocalServer;
@@ -124,6 +125,7 @@ public slots:
     void unloadGroup();
     void removeGroup();
     void reloadGroupsFromDrop(bool existingGroup, int groupIndex, int groupMaskIndex);
+    void onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringList locations);
 
     void addSlotProgram(QString path);
     void onClickedToolbarButton(int index);
@@ -145,6 +147,7 @@ private:
     void createDebugMenu();
     void createGroupBar();
     void createEditorBar();
+    void createFolderDrops();
     void createContextMenus();
     void showTabGroups(SearchTab *tab);
     void checkGroupsWhere(const std::function<bool(int position)> &checked);
@@ -197,6 +200,7 @@ private:
     QAction *checkAllButThisAction = nullptr;
     QMenu *editorsMenu = nullptr;
     QList<QAction *> editorParameterActions;
+    FolderDropRequests *folderDrops = nullptr;
 
     // Settings files that could not be read whole at start, told once the window shows.
     QStringList m_malformedSettings;
