@@ -1811,4 +1811,65 @@ To: 	&apos;%2&apos;</translation>
             <translation>Close</translation>
         </message>
     </context>
+    <context>
+        <name>WorkWindow</name>
+        <message>
+            <source>Groups</source>
+            <translation>Groups</translation>
+        </message>
+        <message>
+            <source>Editors</source>
+            <translation>Editors</translation>
+        </message>
+        <message>
+            <source>Unload</source>
+            <translation>Unload</translation>
+        </message>
+        <message>
+            <source>Unload the memory for this Group</source>
+            <translation>Unload the memory for this Group</translation>
+        </message>
+        <message>
+            <source>Check Only This</source>
+            <translation>Check Only This</translation>
+        </message>
+        <message>
+            <source>Check All But This</source>
+            <translation>Check All But This</translation>
+        </message>
+        <message>
+            <source>Delete group</source>
+            <translation>Delete group</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this Group?</source>
+            <translation>Are you sure you want to delete this Group?</translation>
+        </message>
+    </context>
+    <context>
+        <name>Toolbox_applications</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>Start:</source>
+            <translation>Start:</translation>
+        </message>
+        <message>
+            <source>No file has been loaded</source>
+            <translation>No file has been loaded</translation>
+        </message>
+    </context>
+    <context>
+        <name>FolderDropRequests</name>
+        <message>
+            <source>Add group</source>
+            <translation>Add group</translation>
+        </message>
+        <message>
+            <source>Please write a group name</source>
+            <translation>Please write a group name</translation>
+        </message>
+    </context>
 </TS>

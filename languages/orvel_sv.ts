@@ -1811,4 +1811,65 @@ Till: 	&apos;%2&apos;</translation>
             <translation>Stäng</translation>
         </message>
     </context>
+    <context>
+        <name>WorkWindow</name>
+        <message>
+            <source>Groups</source>
+            <translation>Grupper</translation>
+        </message>
+        <message>
+            <source>Editors</source>
+            <translation>Redigerare</translation>
+        </message>
+        <message>
+            <source>Unload</source>
+            <translation>Ladda ur</translation>
+        </message>
+        <message>
+            <source>Unload the memory for this Group</source>
+            <translation>Frigör minnet för den här gruppen</translation>
+        </message>
+        <message>
+            <source>Check Only This</source>
+            <translation>Markera bara denna</translation>
+        </message>
+        <message>
+            <source>Check All But This</source>
+            <translation>Markera alla utom denna</translation>
+        </message>
+        <message>
+            <source>Delete group</source>
+            <translation>Ta bort grupp</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to delete this Group?</source>
+            <translation>Är du säker på att du vill ta bort den här gruppen?</translation>
+        </message>
+    </context>
+    <context>
+        <name>Toolbox_applications</name>
+        <message>
+            <source>Form</source>
+            <translation>Formulär</translation>
+        </message>
+        <message>
+            <source>Start:</source>
+            <translation>Starta:</translation>
+        </message>
+        <message>
+            <source>No file has been loaded</source>
+            <translation>Ingen fil har laddats</translation>
+        </message>
+    </context>
+    <context>
+        <name>FolderDropRequests</name>
+        <message>
+            <source>Add group</source>
+            <translation>Lägg till grupp</translation>
+        </message>
+        <message>
+            <source>Please write a group name</source>
+            <translation>Skriv ett gruppnamn</translation>
+        </message>
+    </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "app/localserver.h"
 #include "app/localsocketname.h"
 #include "app/textindexworker.h"
+#include "mainwindow/groupboxscrollable_dragdrop.h"
 #include "mainwindow/qbuttontristate.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/statuswidget.h"
@@ -108,6 +109,10 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
     createAction(this, "", SLOT(on_actionStepTabPrev()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
 
     connectBookmarkBar();
+    createContextMenus();
+    createGroupBar();
+    createEditorBar();
+    createFolderDrops();
 
     statusBarWidget = new statusWidget();
     ui->statusBar->addWidget(statusBarWidget, 1);
@@ -167,6 +172,7 @@ void WorkWindow::startLocalServer()
     connect(localServer, &LocalServer::reload, this, &WorkWindow::Scan);
     connect(localServer, &LocalServer::rescan, this, &WorkWindow::Scan);
     connect(localServer, &LocalServer::newGroupAdded, this, &WorkWindow::onLocalServerGroupAdded);
+    connect(localServer, &LocalServer::addNewGroupAndLocation, this, &WorkWindow::onLocalServerGroupAndLocationAdded);
     if (localServer->start())
         return;
     // Scripts keep reaching whoever holds the socket; this window just answers none of them.
@@ -183,6 +189,7 @@ void WorkWindow::onTimerLoadSettings()
     Scan();
     updateWindowTitle();
     startupDone = true;
+    group_groups->forceEvaluate();
     applyTabSettings();
     startupTimer->stop();
     reportMalformedSettings();

@@ -8,14 +8,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 
 namespace Ui {
 class WorkWindow;
 }
 
+class FolderDropRequests;
+class GroupBoxScrollable_DragDrop;
+class GroupBox_DragDrop;
 class LocalServer;
+class QAction;
 class QButtonTriState;
+class QLayout;
+class QMenu;
+class Toolbox_applications;
 class QPushButton;
 class QTimer;
 class SearchTab;
@@ -48,6 +57,11 @@ public:
     SearchTab *currentSearchTab() const;
     void applyTabSettings();
     void markTabsForResearch();
+
+    // The group bar (workwindow_groups.cpp).
+    void createGroupButtons();
+    void fillGroupsMenu();
+    void setGroupState(int groupIndex, int maskIndex, bool on, bool checked);
 
 public slots:
     void addTab();
@@ -110,6 +124,24 @@ public slots:
     void openMultiReplaceDialog();
     void tabStepSelect();
 
+    void onClickedGroupButton();
+    void showGroupContextMenu(QPoint point);
+    void on_actionGroupsHighlightThis_triggered();
+    void on_actionGroupsHighlightNotThis_triggered();
+    void unloadGroup();
+    void removeGroup();
+    void reloadGroupsFromDrop(bool existingGroup, int groupIndex, int groupMaskIndex);
+    void onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringList locations);
+
+    void addSlotProgram(QString path);
+    void onClickedToolbarButton(int index);
+    void exeParmClicked();
+    void showEditorsContextMenu(QPoint pos);
+    void updateEditorData(int from, int to);
+    void openDefaultExplorer();
+    void showFileInExplorer(QString file);
+    void reloadEditors();
+
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -119,6 +151,14 @@ private:
     enum CloseResult { Closed, CloseRefused, CloseCancelled };
 
     void createDebugMenu();
+    void createGroupBar();
+    void createEditorBar();
+    void createFolderDrops();
+    void createContextMenus();
+    void showTabGroups(SearchTab *tab);
+    void checkGroupsWhere(const std::function<bool(int position)> &checked);
+    // Switches a group off and takes it out of the list once no scan is pending.
+    void removeGroupWithMask(int maskIndex);
     void createCommandButtons(bool clear);
     void startLocalServer();
     void endModalDialogs();
@@ -155,6 +195,18 @@ private:
     bool deactivated = true;
     bool soakClearNext = true;
     LocalServer *localServer = nullptr;
+    GroupBoxScrollable_DragDrop *group_groups = nullptr;
+    QLayout *group_horizontal = nullptr;
+    GroupBox_DragDrop *group_external = nullptr;
+    Toolbox_applications *box_applications = nullptr;
+    QMenu *groupsMenu = nullptr;
+    QMenu *groupContextMenu = nullptr;
+    QAction *unloadGroupAction = nullptr;
+    QAction *checkOnlyThisAction = nullptr;
+    QAction *checkAllButThisAction = nullptr;
+    QMenu *editorsMenu = nullptr;
+    QList<QAction *> editorParameterActions;
+    FolderDropRequests *folderDrops = nullptr;
 
     // Settings files that could not be read whole at start, told once the window shows.
     QStringList m_malformedSettings;

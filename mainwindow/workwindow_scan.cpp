@@ -2,6 +2,8 @@
 // their progress in the status bar.
 #include "mainwindow/workwindow.h"
 
+#include <algorithm>
+
 #include "app/textindexworker.h"
 #include "engine/textindex.h"
 #include "mainwindow/searchtab.h"
@@ -199,11 +201,15 @@ void WorkWindow::rescanButtonHighlight(bool on)
 
 void WorkWindow::onLocalServerGroupAdded(QVector<int> groupIndex, QVector<int> groupMaskIndex)
 {
-    Q_UNUSED(groupMaskIndex)
     bringWindowToFront(this);
-    for (const int index : groupIndex) {
-        if (index >= 0 && size_t(index) < g_settings.groups().size())
-            g_settings.groups()[size_t(index)].active = true;
+    createGroupButtons();
+    // Only pairs that still name a group with that mask index.
+    const int pairs = std::min(groupIndex.size(), groupMaskIndex.size());
+    for (int k = 0; k < pairs; ++k) {
+        const int index = groupIndex[k];
+        if (index >= 0 && size_t(index) < g_settings.groups().size()
+            && g_settings.groupMaskIndex(index) == groupMaskIndex[k])
+            setGroupState(index, groupMaskIndex[k], true, true);
     }
     Scan();
 }

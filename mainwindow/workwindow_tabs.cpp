@@ -49,6 +49,9 @@ SearchTab *WorkWindow::createSearchTab(const QString &title, groupMask_t mask, i
     connect(tab, &SearchTab::notifyParentFocus, this, &WorkWindow::notifyFocus);
     connect(tab, &SearchTab::ctrlReleased, this, &WorkWindow::tabStepSelect);
     connect(tab, &SearchTab::onStatusUpdateEdit, this, &WorkWindow::statusUpdateEdit);
+    connect(tab, &SearchTab::openProgramShortcut, this, &WorkWindow::onClickedToolbarButton);
+    connect(tab, &SearchTab::openDefaultInExplorer, this, &WorkWindow::openDefaultExplorer);
+    connect(tab, &SearchTab::showFileInExplorer, this, &WorkWindow::showFileInExplorer);
     tab->setGroupMask(mask);
     statusBarWidget->showEditorPosition(-1, -1, false);
     const int position = index < 0 ? ui->tabWidget->addSearchTab(tab, title)
@@ -255,8 +258,10 @@ void WorkWindow::applyTabSettings()
 
 void WorkWindow::currentTabChanged(int index)
 {
-    if (SearchTab *tab = ui->tabWidget->searchTabAt(index))
+    if (SearchTab *tab = ui->tabWidget->searchTabAt(index)) {
+        showTabGroups(tab);
         tab->focusSearchInput();
+    }
 }
 
 void WorkWindow::onSearchResults(int num, bool preview)
