@@ -82,6 +82,8 @@ public:
     void checkChangedOnDisk();
     bool reloadFromDisk(int position, bool noQuestion);
     void refreshAfterReload(int position, int fileFlags);
+    // The worker reloaded or saved fileIndex: the open file follows (flags as fileReloaded gives them).
+    void followReload(int fileIndex, int flags);
     void refreshAfterSave(int position);
 
     // For the window and the editor bar.

@@ -228,6 +228,19 @@ void SearchTab::lineSourceReloadClicked()
     emit singleFileUpdate(position, editing ? (FILEFLAG_SINGLE | FILEFLAG_EDITING) : FILEFLAG_SINGLE);
 }
 
+void SearchTab::followReload(int fileIndex, int flags)
+{
+    if (openFile() != fileIndex)
+        return;
+    setRefreshBits(REFRESH_RESULTS, false);
+    if (flags & 8)
+        return;
+    if (flags & FILEFLAG_SAVED)
+        refreshAfterSave(pendingPosition());
+    else
+        refreshAfterReload(pendingPosition(), flags);
+}
+
 void SearchTab::refreshAfterReload(int position, int fileFlags)
 {
     SourceDocument2 *doc = ui->textFileContents;

@@ -175,15 +175,8 @@ void WorkWindow::singleFileUpdate(int position, int flags)
 void WorkWindow::onFileReloaded(int fileIndex, int flags)
 {
     SearchTab *tab = currentSearchTab();
-    if (closing() || !tab || tab->openFile() != fileIndex)
-        return;
-    tab->setRefreshBits(SearchTab::REFRESH_RESULTS, false);
-    if (flags & 8)
-        return;
-    if (flags & SearchTab::FILEFLAG_SAVED)
-        tab->refreshAfterSave(tab->pendingPosition());
-    else
-        tab->refreshAfterReload(tab->pendingPosition(), flags);
+    if (!closing() && tab)
+        tab->followReload(fileIndex, flags);
 }
 
 void WorkWindow::statusUpdateEdit(int line, int column, bool selection)

@@ -90,17 +90,7 @@ void SearchTabHost::connectSingleFileSteps(SearchTab *tab)
         TextIndexWorker::instance()->reloadFile(tab->openFile(), flags);
         tab->search(tab->title(), true, tab->openFile(), flags);
     });
-    QObject::connect(worker.worker(), &TextIndexWorker::fileReloaded, tab, [tab](int file, int flags) {
-        if (tab->openFile() != file)
-            return;
-        tab->setRefreshBits(SearchTab::REFRESH_RESULTS, false);
-        if (flags & 8)
-            return;
-        if (flags & SearchTab::FILEFLAG_SAVED)
-            tab->refreshAfterSave(tab->pendingPosition());
-        else
-            tab->refreshAfterReload(tab->pendingPosition(), flags);
-    });
+    QObject::connect(worker.worker(), &TextIndexWorker::fileReloaded, tab, &SearchTab::followReload);
 }
 
 int SearchTabHost::resultsSeen(SearchTab *tab) const
