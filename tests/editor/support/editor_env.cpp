@@ -9,14 +9,7 @@
 
 void ensureEditorSettings()
 {
-    static TempConfig *config = nullptr;
-    if (config)
-        return;
-    config = new TempConfig;
-    ASSERT_TRUE(config->isValid());
-    ASSERT_TRUE(installStyleFiles());
-    g_settings.loadAll(true);
-    ASSERT_NE(g_settings.style.currentSet, nullptr);
+    loadSettingsOnce();
 }
 
 std::vector<std::pair<int, int>> indicatorRanges(const QsciScintillaBase &editor, int indicator)

@@ -21,14 +21,7 @@ std::map<const SearchTab *, int> g_resultsSeen;
 
 void ensureWindowSettings()
 {
-    static TempConfig *config = nullptr;
-    if (config)
-        return;
-    config = new TempConfig;
-    ASSERT_TRUE(config->isValid());
-    ASSERT_TRUE(installStyleFiles());
-    g_settings.loadAll(true);
-    ASSERT_NE(g_settings.style.currentSet, nullptr);
+    loadSettingsOnce();
 }
 
 bool runningAsRoot()

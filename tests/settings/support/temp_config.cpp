@@ -1,6 +1,8 @@
 #include "temp_config.h"
 
 #include "settings/apppaths.h"
+#include "settings/settings_registry.h"
+#include "settings/styleinstall.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 TempConfig::TempConfig()
 {
@@ -67,4 +71,16 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+void loadSettingsOnce()
+{
+    static TempConfig *config = nullptr;
+    if (config)
+        return;
+    config = new TempConfig;
+    ASSERT_TRUE(config->isValid());
+    ASSERT_TRUE(installStyleFiles());
+    g_settings.loadAll(true);
+    ASSERT_NE(g_settings.style.currentSet, nullptr);
 }

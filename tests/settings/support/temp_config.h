@@ -36,3 +36,7 @@ private:
 
 QByteArray readFileBytes(const QString &path);
 bool writeFileBytes(const QString &path, const QByteArray &bytes);
+
+// Loads every settings store once per process from a fresh temporary configuration with the
+// installed themes; later calls do nothing.
+void loadSettingsOnce();
