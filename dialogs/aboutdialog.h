@@ -22,7 +22,7 @@ public:
     static QString licensePath();
 
 private slots:
-    void on_okButton_clicked();
+    void onOkClicked();
     void on_pushLicense_clicked();
     void on_pushHome_clicked();
 

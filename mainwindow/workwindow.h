@@ -115,11 +115,20 @@ public slots:
     void on_actionAbortScan_triggered();
     void on_actionAbortLoad_triggered();
     void on_actionClearIndex_triggered();
-    void on_actionSoak_Test_triggered();
+    void startSoakTest();
     void on_actionSettings_triggered();
     void openSettingsDialog(int pageRow, int groupIndex);
     void langHasChanged(const char *code);
     void on_actionAbout_triggered();
+    void on_actionIntroduction_triggered();
+    void on_actionHowTo_triggered();
+    void on_actionHelp_triggered();
+    void on_actionStyleSettings_triggered();
+    void openStyleDialog();
+    void styleHasChanged(const char *fileName);
+    void onImportSettings();
+    void onSaveSettings();
+    void onTimerTickUsing();
     void on_actionFocusedReplace_triggered();
     void openMultiReplaceDialog();
     void tabStepSelect();
@@ -151,6 +160,10 @@ private:
     enum CloseResult { Closed, CloseRefused, CloseCancelled };
 
     void createDebugMenu();
+    void openTutorial(int mode);
+    // The current theme on the current tab when a result line is selected in it, and on every
+    // other titled tab.
+    void restyleTabs();
     void createGroupBar();
     void createEditorBar();
     void createFolderDrops();
@@ -186,6 +199,7 @@ private:
     QTimer *tickTimer = nullptr;
     QMenu *debugMenu = nullptr;
     QTimer *startupTimer = nullptr;
+    QTimer *hourlyTimer = nullptr;
     QTimer *soakTimer = nullptr;
     TabStepWidget *tabStepper = nullptr;
     QPushButton *rescanButton = nullptr;

@@ -110,7 +110,11 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
 void WorkWindow::langHasChanged(const char *code)
 {
     translator->setLanguage(QString::fromLatin1(code));
+    g_settings.application.loadHelpPages(translator->language());
     createCommandButtons(true);
+    reloadEditors();
+    createContextMenus();
+    fillGroupsMenu();
 }
 
 void WorkWindow::on_actionAbout_triggered()
