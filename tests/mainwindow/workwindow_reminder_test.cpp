@@ -16,14 +16,24 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-TEST(WorkWindowReminder, TheHourlyTimerOffersAScanWhenDue)
+namespace {
+
+// A one-day interval whose due date has long passed.
+WorkWindow *openWithReminderDue(WindowSandbox &box)
 {
-    WindowSandbox box;
     box.storeSettings([] {
         g_settings.setAppString(APP_RESCAN_INTERVAL, QStringLiteral("1"));
         g_settings.setAppString(APP_LAST_RESCAN, QStringLiteral("2000-01-01"));
     });
-    WorkWindow *window = box.open();
+    return box.open();
+}
+
+} // namespace
+
+TEST(WorkWindowReminder, TheHourlyTimerOffersAScanWhenDue)
+{
+    WindowSandbox box;
+    WorkWindow *window = openWithReminderDue(box);
     auto *hourly = window->findChild<QTimer *>(QStringLiteral("hourlyTimer"));
     ASSERT_TRUE(hourly);
     EXPECT_TRUE(hourly->isActive());
@@ -44,11 +54,7 @@ TEST(WorkWindowReminder, TheHourlyTimerOffersAScanWhenDue)
 TEST(WorkWindowReminder, NoReminderOverAnotherModalWindow)
 {
     WindowSandbox box;
-    box.storeSettings([] {
-        g_settings.setAppString(APP_RESCAN_INTERVAL, QStringLiteral("1"));
-        g_settings.setAppString(APP_LAST_RESCAN, QStringLiteral("2000-01-01"));
-    });
-    WorkWindow *window = box.open();
+    WorkWindow *window = openWithReminderDue(box);
     QStringList seen;
     ModalAnswerer answerer({[&](QWidget *dialog) {
         seen << QLatin1String(dialog->metaObject()->className());
