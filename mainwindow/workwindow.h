@@ -139,6 +139,8 @@ public slots:
     void on_actionGroupsHighlightNotThis_triggered();
     void unloadGroup();
     void removeGroup();
+    void editGroup();
+    void on_actionGroups_triggered();
     void reloadGroupsFromDrop(bool existingGroup, int groupIndex, int groupMaskIndex);
     void onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringList locations);
 
@@ -147,6 +149,8 @@ public slots:
     void exeParmClicked();
     void showEditorsContextMenu(QPoint pos);
     void updateEditorData(int from, int to);
+    void findInstalledEditors();
+    void on_actionEditors_triggered();
     void openDefaultExplorer();
     void showFileInExplorer(QString file);
     void reloadEditors();
@@ -216,6 +220,8 @@ private:
     QMenu *groupsMenu = nullptr;
     QMenu *groupContextMenu = nullptr;
     QAction *unloadGroupAction = nullptr;
+    QAction *editGroupAction = nullptr;
+    QAction *editGroupsAction = nullptr;
     QAction *checkOnlyThisAction = nullptr;
     QAction *checkAllButThisAction = nullptr;
     QMenu *editorsMenu = nullptr;
