@@ -165,8 +165,7 @@ private:
 
     void createDebugMenu();
     void openTutorial(int mode);
-    // The current theme on the current tab when a result line is selected in it, and on every
-    // other titled tab.
+    // The current theme on the current tab and on every other titled tab.
     void restyleTabs();
     void createGroupBar();
     void createEditorBar();

@@ -37,9 +37,11 @@ void WorkWindow::styleHasChanged(const char *fileName)
 
 void WorkWindow::restyleTabs()
 {
+    // The current tab first, as it is the one in view; it takes the theme even without a file
+    // shown, or its empty source view would keep the old fonts.
     const Settings_Style::Lexer_t *theme = Settings_Style::globalLexer(g_settings.style.currentSet);
     SearchTab *current = currentSearchTab();
-    if (current && current->selectedLine() != -1)
+    if (current)
         current->applyStyle(theme);
     for (int i = 0; i < ui->tabWidget->count(); ++i) {
         SearchTab *tab = ui->tabWidget->searchTabAt(i);

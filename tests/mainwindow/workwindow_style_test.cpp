@@ -14,24 +14,38 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr unsigned kStyleGetBack = 2482;
+constexpr unsigned kStyleGetSize = 2485;
 constexpr unsigned long kStyleDefault = 32;
 
 // Background of each titled tab's source view, in tab order.
-QList<qintptr> sourceBackgrounds(WorkWindow *window)
+QList<qintptr> sourceStyle(WorkWindow *window, unsigned message)
 {
-    QList<qintptr> colours;
+    QList<qintptr> values;
     auto *tabs = window->findChild<TabWidget_Custom *>(QStringLiteral("tabWidget"));
     for (int i = 0; i < tabs->count(); ++i) {
         if (SearchTab *tab = tabs->searchTabAt(i))
-            colours << tab->findChild<SourceDocument2 *>(QStringLiteral("textFileContents"))->send(kStyleGetBack, kStyleDefault);
+            values << tab->findChild<SourceDocument2 *>(QStringLiteral("textFileContents"))->send(message, kStyleDefault);
     }
-    return colours;
+    return values;
+}
+
+QList<qintptr> sourceBackgrounds(WorkWindow *window)
+{
+    return sourceStyle(window, kStyleGetBack);
+}
+
+void selectRow(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    list->setCurrentItem(found[0]);
 }
 
 // Picks a theme in the open style editor, checks what applied at once, then ends the editor.
@@ -85,5 +99,26 @@ TEST(WorkWindowStyle, AChosenThemeReachesEveryTabEvenWhenTheEditorIsCancelled)
     const QList<qintptr> back = sourceBackgrounds(window);
     EXPECT_NE(back[0], dark[0]);
     EXPECT_EQ(back[1], back[0]);
+    box.close();
+}
+
+TEST(WorkWindowStyle, AnAcceptedEditReachesEveryTitledTab)
+{
+    WindowSandbox box;
+    box.storeSettings([] { g_settings.setAppString(APP_STYLE_SET, QStringLiteral("default.xml")); });
+    WorkWindow *window = box.open(false);
+    window->addTab();
+    ASSERT_EQ(sourceStyle(window, kStyleGetSize), (QList<qintptr>{10, 10}));
+    ModalAnswerer answerer({[](QWidget *dialog) {
+        selectRow(dialog->findChild<QListWidget *>(QStringLiteral("listWidget_languages")), QStringLiteral("Global"));
+        selectRow(dialog->findChild<QListWidget *>(QStringLiteral("listWidget_styles")), QStringLiteral("SOURCE"));
+        auto *sizes = dialog->findChild<QComboBox *>(QStringLiteral("cbFontSize"));
+        ASSERT_GE(sizes->findText(QStringLiteral("14")), 0);
+        sizes->setCurrentIndex(sizes->findText(QStringLiteral("14")));
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttons"))->button(QDialogButtonBox::Ok)->click();
+    }});
+    window->findChild<QAction *>(QStringLiteral("actionStyleSettings"))->trigger();
+    EXPECT_EQ(answerer.answered(), 1);
+    EXPECT_EQ(sourceStyle(window, kStyleGetSize), (QList<qintptr>{14, 14}));
     box.close();
 }
