@@ -45,9 +45,6 @@ QString WindowSandbox::writeFile(const QString &relative, const QByteArray &cont
 
 void WindowSandbox::storeSettings(const std::function<void()> &adjust)
 {
-    // Reading user.settings appends its tabs and bookmarks to what the store holds.
-    g_settings.user.tabs.clear();
-    g_settings.user.bookmarks.clear();
     g_settings.loadAll(true);
     adjust();
     g_settings.saveAll();
@@ -55,8 +52,6 @@ void WindowSandbox::storeSettings(const std::function<void()> &adjust)
 
 WorkWindow *WindowSandbox::open(bool waitForFirstScan)
 {
-    g_settings.user.tabs.clear();
-    g_settings.user.bookmarks.clear();
     m_window = std::make_unique<WorkWindow>();
     qApp->installEventFilter(m_window.get());
     QSignalSpy loaded(TextIndexWorker::instance(), &TextIndexWorker::filesLoaded);
