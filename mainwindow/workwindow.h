@@ -135,12 +135,12 @@ public slots:
 
     void onClickedGroupButton();
     void showGroupContextMenu(QPoint point);
-    void on_actionGroupsHighlightThis_triggered();
-    void on_actionGroupsHighlightNotThis_triggered();
+    void checkOnlyThisGroup();
+    void checkAllButThisGroup();
     void unloadGroup();
     void removeGroup();
     void editGroup();
-    void on_actionGroups_triggered();
+    void editGroups();
     void reloadGroupsFromDrop(bool existingGroup, int groupIndex, int groupMaskIndex);
     void onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringList locations);
 
@@ -150,7 +150,7 @@ public slots:
     void showEditorsContextMenu(QPoint pos);
     void updateEditorData(int from, int to);
     void findInstalledEditors();
-    void on_actionEditors_triggered();
+    void editEditors();
     void openDefaultExplorer();
     void showFileInExplorer(QString file);
     void reloadEditors();

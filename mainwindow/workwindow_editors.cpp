@@ -125,7 +125,7 @@ void WorkWindow::findInstalledEditors()
     reloadEditors();
 }
 
-void WorkWindow::on_actionEditors_triggered()
+void WorkWindow::editEditors()
 {
     openSettingsDialog(SettingsDialog::PageExternal, -1);
 }

@@ -134,7 +134,7 @@ void WorkWindow::fillGroupsMenu()
         });
     }
     groupsMenu->addSeparator();
-    groupsMenu->addAction(tr("Edit Groups..."), this, &WorkWindow::on_actionGroups_triggered);
+    groupsMenu->addAction(tr("Edit Groups..."), this, &WorkWindow::editGroups);
 }
 
 void WorkWindow::setGroupState(int groupIndex, int maskIndex, bool on, bool checked)
@@ -213,15 +213,15 @@ void WorkWindow::createContextMenus()
     unloadGroupAction = makeAction(tr("Unload"), &WorkWindow::unloadGroup);
     unloadGroupAction->setToolTip(tr("Unload the memory for this Group"));
     editGroupAction = makeAction(tr("Edit Group..."), &WorkWindow::editGroup);
-    editGroupsAction = makeAction(tr("Edit Groups..."), &WorkWindow::on_actionGroups_triggered);
-    checkOnlyThisAction = makeAction(tr("Check Only This"), &WorkWindow::on_actionGroupsHighlightThis_triggered);
-    checkAllButThisAction = makeAction(tr("Check All But This"), &WorkWindow::on_actionGroupsHighlightNotThis_triggered);
+    editGroupsAction = makeAction(tr("Edit Groups..."), &WorkWindow::editGroups);
+    checkOnlyThisAction = makeAction(tr("Check Only This"), &WorkWindow::checkOnlyThisGroup);
+    checkAllButThisAction = makeAction(tr("Check All But This"), &WorkWindow::checkAllButThisGroup);
 
     // The argument entries of an earlier opening go with the menu's other entries.
     editorParameterActions.clear();
     editorsMenu->clear();
     editorsMenu->addAction(tr("Find Installed"), this, &WorkWindow::findInstalledEditors);
-    editorsMenu->addAction(tr("Edit Editors..."), this, &WorkWindow::on_actionEditors_triggered);
+    editorsMenu->addAction(tr("Edit Editors..."), this, &WorkWindow::editEditors);
 }
 
 void WorkWindow::showGroupContextMenu(QPoint point)
@@ -258,13 +258,13 @@ void WorkWindow::checkGroupsWhere(const std::function<bool(int position)> &check
             setGroupState(int(i), groups[i].maskIndex, true, checked(int(i)));
 }
 
-void WorkWindow::on_actionGroupsHighlightThis_triggered()
+void WorkWindow::checkOnlyThisGroup()
 {
     const int g = groupContextMenu->property("group_index").toInt();
     checkGroupsWhere([g](int position) { return position == g; });
 }
 
-void WorkWindow::on_actionGroupsHighlightNotThis_triggered()
+void WorkWindow::checkAllButThisGroup()
 {
     const int g = groupContextMenu->property("group_index").toInt();
     checkGroupsWhere([g](int position) { return position != g; });
@@ -277,7 +277,7 @@ void WorkWindow::editGroup()
         openSettingsDialog(SettingsDialog::PageGroups, g);
 }
 
-void WorkWindow::on_actionGroups_triggered()
+void WorkWindow::editGroups()
 {
     openSettingsDialog(SettingsDialog::PageGroups, -1);
 }

@@ -111,6 +111,26 @@ TEST(WorkWindow, DebugMenuOnlyForExactlyOne)
     qunsetenv("TARNELO_DEBUG_MENU");
 }
 
+QStringList g_messages;
+
+void collectMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages << message;
+}
+
+TEST(WorkWindow, NoSlotIsNamedForAnObjectTheFormLacks)
+{
+    WindowSandbox box;
+    qputenv("TARNELO_DEBUG_MENU", "1");
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessage);
+    box.open(false);
+    qInstallMessageHandler(previous);
+    qunsetenv("TARNELO_DEBUG_MENU");
+    EXPECT_EQ(g_messages.filter(QStringLiteral("connectSlotsByName")), QStringList());
+    box.close();
+}
+
 TEST(WorkWindow, SavedTabsComeBackAndAreStoredAgain)
 {
     const struct {
