@@ -116,7 +116,7 @@ int32_t readTextFile(TextIndexFile* file, FileHandle& handle, ByteBuffer* out)
     file->setFlag(TextIndexFile::binary, binary);
     file->setFlag(TextIndexFile::text, !binary);
 
-    const uint64_t w = decodeTextInPlace(bytes, n);
+    const uint64_t w = decodeTextInPlace(bytes, n, binary);
     // Give back the block's tail only when at least a tenth of it would be wasted.
     if (w < uint64_t((n + 1) * 0.9))
         out->resize(w + 1); // on failure the larger block simply stays
