@@ -37,8 +37,8 @@ void WorkWindow::onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringL
     int group = -1;
     // The request's action index: 2 lets the user pick the group, anything else makes one.
     if (groupMaskIndex == 2) {
+        // Shown by exec alone: a dialog already visible would not become modal.
         selectgroupdialog dialog;
-        dialog.show();
         if (dialog.exec() != QDialog::Accepted || dialog.selectedRow < 0
             || size_t(dialog.selectedRow) >= g_settings.groups().size())
             return;
