@@ -25,7 +25,7 @@ bool editDroppedLocation(QWidget *window, Settings_User::location_t *location)
 
 void WorkWindow::createFolderDrops()
 {
-    folderDrops = new FolderDropRequests(this, editDroppedLocation, this);
+    folderDrops = new FolderDropRequests(this, editDroppedLocation, this, groupChanges);
     connect(group_groups, &GroupBox_DragDrop::foldersDropped, folderDrops,
             [this](const QStringList &folders, int groupIndex, int) { folderDrops->addFolders(groupIndex, folders); });
     connect(folderDrops, &FolderDropRequests::groupsChanged, this, &WorkWindow::reloadGroupsFromDrop);

@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -351,6 +352,42 @@ TEST(WindowFolderDrops, FoldersFromAClient)
             EXPECT_TRUE(w.window->currentSearchTab()->groupMask() & (groupMask_t(1) << mask));
         }
     }
+}
+
+TEST(WindowFolderDrops, AFolderWaitingForAScanWaitsForTheSettingsWindowToo)
+{
+    DropWindow w;
+    TextIndexWorker *worker = TextIndexWorker::instance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker->scanPending(); }, 60000));
+    auto gate = std::make_unique<WorkerGate>(worker);
+    w.window->Scan();
+    ASSERT_TRUE(worker->scanPending());
+    QStringList seen;
+    {
+        ModalAnswerer answerer({editLocation(true, &seen)});
+        ASSERT_TRUE(w.drop({w.folder(QStringLiteral("docs"))}, w.button(1)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.answered() == 1; }, 15000));
+    }
+    const QStringList before = groupList(); // the drop waits for the scan
+    // The scan ends while the settings window shows the groups; the folder joins the group
+    // only after the window stored its rows.
+    QStringList whileOpen;
+    ModalAnswerer answerer({closing<QDialog>([&](QDialog *dialog) {
+        QSignalSpy loaded(worker, &TextIndexWorker::filesLoaded);
+        gate.reset();
+        EXPECT_TRUE(waitForSignal(loaded, 60000));
+        // The window's own queued slots for the end of the scan run before the look.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        whileOpen = groupList();
+        press(dialog, QDialogButtonBox::Ok);
+    })});
+    QMetaObject::invokeMethod(w.window, "on_actionGroups_triggered");
+    EXPECT_EQ(answerer.answered(), 1);
+    EXPECT_EQ(whileOpen, before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.requests->isBusy(); }, 15000));
+    EXPECT_EQ(groupList(), sorted(before + inTree({"b: %T/docs "}, w.box.tree())));
+    EXPECT_EQ(w.row->count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker->scanPending() && worker->state() == 0; }, 60000));
 }
 
 } // namespace
