@@ -75,6 +75,8 @@ void WorkWindow::createGroupBar()
     auto *row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("group_horizontal"));
     row->setSpacing(6);
+    // The buttons keep their own widths side by side; the room the row does not need stays right.
+    row->setAlignment(Qt::AlignLeft);
     column->addLayout(row);
     scrollArea->setWidget(contents);
     QPushButton *right = makeArrow("btnScrollRight", QStyle::SP_ArrowRight, group_groups);

@@ -176,6 +176,18 @@ struct DropWindow
         QApplication::sendEvent(bar, &dropEvent);
         return dropEvent.isAccepted();
     }
+    // The group list, the bar that follows it, and the group that took the folders searched in
+    // the current tab (target -1: none).
+    void expectGroups(const QStringList &lines, int target) const
+    {
+        EXPECT_EQ(groupList(), lines);
+        EXPECT_EQ(row->count(), int(g_settings.groups().size()));
+        if (target < 0)
+            return;
+        const int mask = g_settings.groupMaskIndex(target);
+        EXPECT_TRUE(window->currentSearchTab()->groupMask() & (groupMask_t(1) << mask));
+        EXPECT_FALSE(row->itemAt(target)->widget()->isHidden());
+    }
     // Until the dialogs were answered and the request is done. Bounded even when a dialog runs
     // its own loop unseen by the answerer (one that is not modal): the watchdog ends it.
     bool settle(const ModalAnswerer &answerer, int answers)
@@ -273,14 +285,7 @@ TEST(WindowFolderDrops, DropsOnTheGroupBar)
         ASSERT_TRUE(w.settle(answerer, answers));
         EXPECT_EQ(answerer.unexpected(), 0);
         EXPECT_EQ(seen, inTree(c.seen, w.box.tree()));
-        EXPECT_EQ(groupList(), sorted(before + inTree(c.added, w.box.tree())));
-        // The bar follows the list, and the group that took the folders is searched in the tab.
-        EXPECT_EQ(w.row->count(), int(g_settings.groups().size()));
-        if (c.target >= 0) {
-            const int mask = g_settings.groupMaskIndex(c.target);
-            EXPECT_TRUE(w.window->currentSearchTab()->groupMask() & (groupMask_t(1) << mask));
-            EXPECT_FALSE(w.row->itemAt(c.target)->widget()->isHidden());
-        }
+        w.expectGroups(sorted(before + inTree(c.added, w.box.tree())), c.target);
     }
 }
 
@@ -345,12 +350,7 @@ TEST(WindowFolderDrops, FoldersFromAClient)
         ASSERT_TRUE(w.settle(answerer, answers));
         EXPECT_EQ(answerer.unexpected(), 0);
         EXPECT_EQ(seen, inTree(c.seen, w.box.tree()));
-        EXPECT_EQ(groupList(), sorted(before + inTree(c.added, w.box.tree())));
-        EXPECT_EQ(w.row->count(), int(g_settings.groups().size()));
-        if (c.target >= 0) {
-            const int mask = g_settings.groupMaskIndex(c.target);
-            EXPECT_TRUE(w.window->currentSearchTab()->groupMask() & (groupMask_t(1) << mask));
-        }
+        w.expectGroups(sorted(before + inTree(c.added, w.box.tree())), c.target);
     }
 }
 
