@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kBadgeRadius = 11;
+constexpr int kBadgeRadius = 9;
 
 void drawBadge(QPainter &painter, const QPoint &centre, int number)
 {
@@ -20,16 +20,16 @@ void drawBadge(QPainter &painter, const QPoint &centre, int number)
     painter.setBrush(QColor(0xd9, 0x48, 0x0f));
     painter.drawEllipse(circle);
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
+    font.setPixelSize(12);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(circle, Qt::AlignCenter, QString::number(number));
 }
 
-// Inside the top-right corner of a large place; just above the right end of a small one, or
-// right of it when there is no room above, so that its text stays readable. Kept whole inside
-// the picture.
+// Inside the top-right corner of a large place; just above the right end of a small one, or on
+// its right edge when there is no room above (between two menu titles), so that its text stays
+// readable. Kept whole inside the picture.
 QPoint badgeCentre(const QRect &place, double sx, double sy, const QSize &size)
 {
     const QRect scaled(int(std::lround(place.left() * sx)), int(std::lround(place.top() * sy)),
@@ -41,7 +41,7 @@ QPoint badgeCentre(const QRect &place, double sx, double sy, const QSize &size)
     else if (scaled.top() >= 2 * kBadgeRadius)
         centre = QPoint(scaled.right() - kBadgeRadius, scaled.top() - kBadgeRadius + 3);
     else
-        centre = QPoint(scaled.right() + kBadgeRadius + 2, scaled.center().y());
+        centre = QPoint(scaled.right() + kBadgeRadius / 2, scaled.center().y());
     const int margin = kBadgeRadius + 1;
     return {std::clamp(centre.x(), margin, size.width() - margin), std::clamp(centre.y(), margin, size.height() - margin)};
 }

@@ -180,6 +180,16 @@ bool HelpScenes::showFirstHit(SearchTab *tab)
     return QTest::qWaitFor([tab] { return tab->selectedLine() >= 0; }, kWaitMs);
 }
 
+SearchTab *HelpScenes::showFirstHitOf(const QString &query)
+{
+    SearchTab *tab = searchFor(query);
+    if (!tab || !showFirstHit(tab))
+        return nullptr;
+    named<QWidget>(tab, "searchInput")->setFocus();
+    hideTimings();
+    return tab;
+}
+
 // The status bar tells how long the scan took: the count stays, the seconds go.
 void HelpScenes::hideTimings()
 {
@@ -192,11 +202,9 @@ void HelpScenes::hideTimings()
 
 QImage HelpScenes::searching(const QSize &size)
 {
-    SearchTab *tab = searchFor(QStringLiteral("loader open"));
-    if (!tab || !showFirstHit(tab))
+    SearchTab *tab = showFirstHitOf(QStringLiteral("loader open"));
+    if (!tab)
         return QImage();
-    named<QWidget>(tab, "searchInput")->setFocus();
-    hideTimings();
     QWidget *root = m_window.get();
     return badgedShot(root, size, [root, tab] {
         return QList<PictureMark>{
@@ -210,11 +218,9 @@ QImage HelpScenes::searching(const QSize &size)
 QImage HelpScenes::queryWords(const QSize &size)
 {
     const QString query = QStringLiteral("\"open file\" -test");
-    SearchTab *tab = searchFor(query);
-    if (!tab || !showFirstHit(tab))
+    SearchTab *tab = showFirstHitOf(query);
+    if (!tab)
         return QImage();
-    named<QWidget>(tab, "searchInput")->setFocus();
-    hideTimings();
     QWidget *root = m_window.get();
     return badgedShot(root, size, [root, tab, query] {
         auto *input = named<QLineEdit>(tab, "searchInput");
@@ -229,26 +235,26 @@ QImage HelpScenes::queryWords(const QSize &size)
 
 QImage HelpScenes::keys(const QSize &size)
 {
-    SearchTab *tab = searchFor(QStringLiteral("render"));
-    if (!tab || !showFirstHit(tab))
+    SearchTab *tab = showFirstHitOf(QStringLiteral("render"));
+    if (!tab)
         return QImage();
-    named<QWidget>(tab, "searchInput")->setFocus();
-    hideTimings();
     QWidget *root = m_window.get();
     return badgedShot(root, size, [root, tab] {
         auto *menus = named<QMenuBar>(root, "menuBar");
+        // The menu that holds Settings...
+        QAction *file = named<QMenu>(root, "menuSettings")->menuAction();
         return QList<PictureMark>{
             {1, {placeIn(root, named<QWidget>(tab, "searchInput"))}},
             {2, {placeIn(root, named<QWidget>(root, "group_external"))}},
-            {3, {placeIn(root, menus, menus->actionGeometry(named<QMenu>(root, "menuSettings")->menuAction()))}},
+            {3, {placeIn(root, menus, menus->actionGeometry(file))}},
         };
     });
 }
 
 QImage HelpScenes::editing(const QSize &size)
 {
-    SearchTab *tab = searchFor(QStringLiteral("loader open"));
-    if (!tab || !showFirstHit(tab))
+    SearchTab *tab = showFirstHitOf(QStringLiteral("loader open"));
+    if (!tab)
         return QImage();
     auto *bar = tab->findChild<Source_FileInformation *>();
     QTest::mouseClick(named<QPushButton>(bar, "btnEdit"), Qt::LeftButton);
@@ -261,7 +267,6 @@ QImage HelpScenes::editing(const QSize &size)
         return QImage();
     // No caret in the picture: the results hold the focus.
     tab->resultsView()->setFocus();
-    hideTimings();
     QWidget *root = m_window.get();
     QImage picture = badgedShot(root, size, [root, tab, bar] {
         return QList<PictureMark>{

@@ -37,6 +37,9 @@ private:
 
     SearchTab *searchFor(const QString &query);
     bool showFirstHit(SearchTab *tab);
+    // The current tab with the first hit of query shown, the focus in its search line and no
+    // timing in view; null when the search found nothing.
+    SearchTab *showFirstHitOf(const QString &query);
     void hideTimings();
 
     const HelpFixture &m_fixture;
