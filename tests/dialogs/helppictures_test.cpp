@@ -1,9 +1,10 @@
 // Every page of the help data, in each language, shows its own picture at exactly the size the
-// page gives it.
+// page gives it, whole inside the dialog.
 #include "dialogs/tutorialdialog.h"
 
 #include "settings/settings_registry.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -38,6 +39,11 @@ TEST(HelpPictures, EveryPageShowsItsPictureAtItsSize)
                 const QPixmap picture = label->pixmap(Qt::ReturnByValue);
                 EXPECT_EQ(picture.size(), QSize(page->width, page->height));
                 EXPECT_EQ(label->size(), QSize(page->width, page->height));
+                // Shown as the window shows it: the whole picture lies inside the dialog.
+                dialog->show();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(dialog->rect().contains(QRect(label->mapTo(dialog.get(), QPoint()), label->size())))
+                    << dialog->height();
             }
         }
     }
