@@ -75,7 +75,16 @@ QImage badgedShot(QWidget *root, const QSize &size, const std::function<QList<Pi
     settle();
     const QList<PictureMark> shown = marks();
     settle();
+    // What a timer or a late answer still changes must not be caught half way: the grab counts
+    // once two in a row are the same.
     QImage image = root->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int look = 0; look < 50; ++look) {
+        QTest::qWait(100);
+        QImage again = root->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (again == image)
+            break;
+        image = std::move(again);
+    }
     if (image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double sx = double(size.width()) / root->width();

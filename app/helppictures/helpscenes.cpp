@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -162,13 +163,20 @@ SearchTab *HelpScenes::searchFor(const QString &query)
     QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(input, Qt::Key_Delete);
     QTest::keyClicks(input, query);
-    const bool found = QTest::qWaitFor(
-        [tab] {
-            return tab->resultsView()->count() > 0 && TextIndexWorker::instance()->state() == TextIndexWorker::Idle;
-        },
-        kWaitMs);
-    QTest::qWait(200);
-    return found ? tab : nullptr;
+    // Each keystroke searched, and answers to earlier ones may still come: the results count
+    // once the worker is idle and they stay the same over several looks.
+    QString last;
+    int same = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (same < 3 && clock.elapsed() < kWaitMs) {
+        QTest::qWait(100);
+        const QString shown = tab->resultsView()->toPlainText();
+        const bool idle = TextIndexWorker::instance()->state() == TextIndexWorker::Idle;
+        same = idle && !shown.isEmpty() && shown == last ? same + 1 : 0;
+        last = shown;
+    }
+    return same >= 3 ? tab : nullptr;
 }
 
 bool HelpScenes::showFirstHit(SearchTab *tab)
