@@ -74,7 +74,7 @@ void BM_Decode(benchmark::State& state, Kind kind)
     std::vector<uint8_t> block(source.size() + 1);
     for (auto _ : state) {
         std::memcpy(block.data(), source.data(), source.size());
-        benchmark::DoNotOptimize(decodeTextInPlace(block.data(), source.size()));
+        benchmark::DoNotOptimize(decodeTextInPlace(block.data(), source.size(), false));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
@@ -86,7 +86,7 @@ void BM_CutLines(benchmark::State& state, Kind kind)
     const std::string& source = text(kind);
     std::vector<uint8_t> block(source.begin(), source.end());
     block.push_back(0);
-    const uint64_t length = decodeTextInPlace(block.data(), source.size());
+    const uint64_t length = decodeTextInPlace(block.data(), source.size(), false);
     std::vector<TextIndexLine> lines;
     for (auto _ : state) {
         uint32_t mask = 0;
@@ -106,7 +106,7 @@ void BM_DecodeAndCut(benchmark::State& state, Kind kind)
     std::vector<TextIndexLine> lines;
     for (auto _ : state) {
         std::memcpy(block.data(), source.data(), source.size());
-        const uint64_t length = decodeTextInPlace(block.data(), source.size());
+        const uint64_t length = decodeTextInPlace(block.data(), source.size(), false);
         uint32_t mask = 0;
         cutLines(reinterpret_cast<const char*>(block.data()), length, lines, mask);
         benchmark::DoNotOptimize(mask);

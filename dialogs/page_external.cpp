@@ -105,6 +105,8 @@ void page_external::retranslate()
 {
     m_label->setText(tr("Tip: Use %FILE% for current file, and %LINE% for current line number."));
     m_addButton->setText(tr("ADD"));
+    // Narrow, but never narrower than its text: "LÄGG TILL" does not fit in 65 pixels.
+    m_addButton->setMaximumWidth(qMax(65, m_addButton->sizeHint().width()));
     m_findButton->setText(tr("FIND INSTALLED"));
     m_editors->headerItem()->setText(0, tr("Executable"));
     m_editors->headerItem()->setText(1, tr("Command line arguments"));

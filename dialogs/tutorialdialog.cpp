@@ -7,6 +7,17 @@
 #include <QCloseEvent>
 #include <QPixmap>
 
+// Outside any namespace: the macro declares the resource's own function.
+static void initHelpPictures()
+{
+    // Resources of a static library are registered only when asked for.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(helppictures);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace {
 
 constexpr int kTutorialMode = 0;
@@ -23,6 +34,7 @@ const Settings_Application::helpPage_t *helpPage(int mode, int index)
 
 QString picturePath(int mode, const QString &image)
 {
+    initHelpPictures();
     return (mode == kTutorialMode ? QStringLiteral(":/gui/tutorials/") : QStringLiteral(":/gui/howto/")) + image;
 }
 

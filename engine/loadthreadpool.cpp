@@ -128,7 +128,7 @@ void LoadThreadPool::loadFile(TextIndexFile* r)
         return;
     }
     r->setFlag(TextIndexFile::current, true);
-    r->setFlag(TextIndexFile::readOnly, opened ? isPathReadOnly(r->pathText()) : file.isReadOnly());
+    r->setFlag(TextIndexFile::readOnly, opened ? file.isOpenFileReadOnly(r->pathText()) : file.isReadOnly());
     r->scanState |= TextIndexFile::onDisk;
 
     if (r->hasFlag(TextIndexFile::loaded) && r->lastWrite == file.lastWriteTime()

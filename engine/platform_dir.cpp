@@ -132,3 +132,27 @@ void DirectoryListing::close()
     followLink_ = false;
     detailsRead_ = false;
 }
+
+FolderHandle::~FolderHandle()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool FolderHandle::open(const char* dir)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = dir ? ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY) : -1;
+    if (fd_ < 0)
+        debugPrint("FolderHandle::open: cannot open %s: %s\n", dir ? dir : "(null)", std::strerror(errno));
+    return fd_ >= 0;
+}
+
+uint64_t lastWriteTimeAt(int folderFd, const char* name)
+{
+    struct stat info {};
+    if (fstatat(folderFd, name, &info, 0) != 0)
+        return 0;
+    return fileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+}

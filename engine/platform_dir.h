@@ -53,3 +53,22 @@ private:
     mutable uint64_t lastWrite_ = 0;
     mutable uint64_t size_ = 0;
 };
+
+// A folder held open so that its entries can be looked up by name; closed by the destructor.
+class FolderHandle {
+public:
+    FolderHandle() = default;
+    ~FolderHandle();
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+
+    bool open(const char* dir);
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// Last-write time (a file time, symbolic links followed) of the entry name of an open folder;
+// 0 when it cannot be read.
+uint64_t lastWriteTimeAt(int folderFd, const char* name);

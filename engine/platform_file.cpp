@@ -52,6 +52,18 @@ bool isPathReadOnlyAt(int folderFd, const char* name)
     return name == nullptr || faccessat(folderFd, name, W_OK, 0) != 0;
 }
 
+bool FileHandle::isOpenFileReadOnly(const char* path) const
+{
+    if (fd_ < 0)
+        return isPathReadOnly(path);
+    if (faccessat(fd_, "", W_OK, AT_EMPTY_PATH) == 0)
+        return false;
+    // Kernels before 5.8 have no form of the test for an open file.
+    if (errno == EINVAL || errno == ENOSYS)
+        return isPathReadOnly(path);
+    return true;
+}
+
 void FileHandle::clearAttributes()
 {
     size_ = 0;

@@ -49,6 +49,10 @@ public:
     uint64_t lastWriteTime() const { return lastWrite_; }
     // The access test made by readAttributes (false after openRead, which does not make it).
     bool isReadOnly() const { return readOnly_; }
+    // The access test (W_OK) of the open file itself, without walking its path again: the answer
+    // isPathReadOnly gives for the same file. path serves where the kernel cannot test an open
+    // file, and when none is open.
+    bool isOpenFileReadOnly(const char* path) const;
 
     // Closes an open file; harmless on a closed one. False when closing reported an error
     // (written data may then be lost).

@@ -235,7 +235,7 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
             continue;
         }
         try {
-            gathered.push_back(GatheredFile{name, listing.lastWriteTime(), 0});
+            gathered.push_back(GatheredFile{name});
         } catch (const std::bad_alloc&) {
             job->status = kJobOutOfMemory;
         }
@@ -243,7 +243,7 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
 
     if (gathered.empty())
         return;
-    testUnchangedForWriting(dir, job, gathered);
+    checkRecordedFiles(dir, job, gathered);
     std::lock_guard<CriticalSection> hold(job->lock);
     // Room for the batch, grown by doubling, so that appending records never copies the table
     // once per record.
@@ -255,7 +255,7 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
     }
     for (const GatheredFile& file : gathered) {
         std::snprintf(path, sizeof path, "%s/%s", dir, file.name.c_str());
-        addFile(path, file.lastWrite, file.readOnly != 0, job);
+        addFile(path, file.lastWrite, file.readOnly, job);
     }
     if (location->watch && location->recurse) {
         try {
@@ -266,31 +266,35 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
     }
 }
 
-// The read-only flag is taken from the scan only for a file found unchanged; a new or changed
-// file gets it from the load, which tests it there. So only those are tested here, outside the
-// lock. Records are only added during a walk, and this folder's paths are registered by this
-// worker alone, so what the look-up found still holds when the batch is registered.
-void ScanThreadPool::testUnchangedForWriting(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered)
+// The scan's last-write time and read-only flag only matter for a file the table already holds:
+// a new file is read by the load, which takes both from the file it opens. So on a first scan no
+// file is looked at here. The table is consulted under the lock, the files outside it; records are
+// only added during a walk and this folder's paths are registered by this worker alone, so what
+// the look-up found still holds when the batch is registered.
+void ScanThreadPool::checkRecordedFiles(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered)
 {
-    constexpr uint8_t kTest = 2;
     char path[PATH_MAX];
-    bool anyUnchanged = false;
+    bool anyRecorded = false;
     {
         std::lock_guard<CriticalSection> hold(job->lock);
         for (GatheredFile& file : gathered) {
             std::snprintf(path, sizeof path, "%s/%s", dir, file.name.c_str());
-            const int32_t found = file.lastWrite ? job->index->findFile(path) : -1;
-            file.readOnly = found >= 0 && job->index->file(found)->lastWrite == file.lastWrite ? kTest : 0;
-            anyUnchanged |= file.readOnly == kTest;
+            const int32_t found = job->index->findFile(path);
+            file.recorded = found >= 0;
+            if (file.recorded)
+                file.recordedWrite = job->index->file(found)->lastWrite;
+            anyRecorded |= file.recorded;
         }
     }
-    if (!anyUnchanged)
+    FolderHandle folder;
+    if (!anyRecorded || !folder.open(dir))
         return;
     for (GatheredFile& file : gathered) {
-        if (file.readOnly != kTest)
+        if (!file.recorded)
             continue;
-        std::snprintf(path, sizeof path, "%s/%s", dir, file.name.c_str());
-        file.readOnly = isPathReadOnly(path);
+        file.lastWrite = lastWriteTimeAt(folder.fd(), file.name.c_str());
+        if (file.lastWrite != 0 && file.lastWrite == file.recordedWrite)
+            file.readOnly = isPathReadOnlyAt(folder.fd(), file.name.c_str());
     }
 }
 

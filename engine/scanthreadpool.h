@@ -31,8 +31,10 @@ struct ScanJob : JobRecord {
 // The walker's note of one accepted file of the folder it lists.
 struct GatheredFile {
     std::string name;
-    uint64_t lastWrite;
-    uint8_t readOnly;
+    uint64_t lastWrite = 0;     // read only for a file the table holds
+    uint64_t recordedWrite = 0; // the table's last-write time of it
+    bool recorded = false;
+    bool readOnly = false;
 };
 
 // Walks one location into the file table on the "Scan" pool: every worker takes folders from a
@@ -51,9 +53,9 @@ public:
     static void scanDirectory(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered);
     // A worker's share: lists folders from the stack until it is empty and no worker is busy.
     static void workerLoop(ScanJob* job);
-    // Sets readOnly of the gathered files that the table holds with the same last-write time
-    // (the access test); the others' flag comes from the load.
-    static void testUnchangedForWriting(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered);
+    // Reads the last-write time of the gathered files that the table holds, and for those found
+    // unchanged the access test; a new file gets both from the load, which opens it anyway.
+    static void checkRecordedFiles(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered);
     // Registers one file; the caller holds job->lock.
     static void addFile(const char* path, uint64_t lastWrite, bool readOnly, ScanJob* job);
 

@@ -330,7 +330,7 @@ uint8_t toWindows1252(int32_t codePoint)
     }
 }
 
-uint64_t decodeTextInPlace(uint8_t* data, uint64_t n)
+uint64_t decodeTextInPlace(uint8_t* data, uint64_t n, bool binary)
 {
     int32_t markLength = 0;
     const int32_t kind = detectBom(data, n, &markLength);
@@ -347,7 +347,7 @@ uint64_t decodeTextInPlace(uint8_t* data, uint64_t n)
         w = decodeLoop<decodeUtf16LE, false, false, Wide::LittleEndian>(data, start, n);
         break;
     default:
-        w = decodeLoop<decodeUtf8, true, true>(data, start, n);
+        w = binary ? decodeLoop<decodeUtf8, true, true>(data, start, n) : decodeLoop<decodeUtf8, true, false>(data, start, n);
         break;
     }
     data[w] = 0;

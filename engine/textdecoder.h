@@ -28,8 +28,9 @@ int32_t decodeUtf16LE(const uint8_t* p, uint64_t available, int32_t* codePoint);
 uint8_t toWindows1252(int32_t codePoint);
 
 // Turns the n bytes at data into engine text in place: decoded by their mark (UTF-8 when
-// there is none), mapped to Windows-1252, CR and CR LF made LF, and, without a mark, only
-// runs of at least five characters kept around control bytes. data must hold n + 1 bytes;
-// a NUL is written after the result. Returns the length of the result (at most n).
-// Needs initCharTables to have run.
-uint64_t decodeTextInPlace(uint8_t* data, uint64_t n);
+// there is none), mapped to Windows-1252, and CR and CR LF made LF. For binary content without
+// a mark, only runs of at least five characters are kept around control bytes, each ending a
+// line. Text keeps its control bytes as they are: a form feed that became a line break would
+// put every later hit on the wrong line. data must hold n + 1 bytes; a NUL is written after
+// the result. Returns the length of the result (at most n). Needs initCharTables to have run.
+uint64_t decodeTextInPlace(uint8_t* data, uint64_t n, bool binary);

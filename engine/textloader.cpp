@@ -20,7 +20,7 @@ constexpr uint64_t kSniffBytes = 256;
 // of a valid UTF-8 sequence are not control bytes, even where their Windows-1252 reading is
 // (C3 AD is "í", not a soft hyphen): otherwise any UTF-8 text with such a letter near its top
 // would be skipped as binary. A sequence cut by the end of the sniffed bytes counts as valid.
-// head holds the first sniffSize(fileSize) bytes of the file.
+// head holds the first min(fileSize, kSniffBytes) bytes of the file.
 bool sniffBinary(const uint8_t* head, uint64_t fileSize)
 {
     const uint64_t n = std::min(fileSize, kSniffBytes);
@@ -116,7 +116,7 @@ int32_t readTextFile(TextIndexFile* file, FileHandle& handle, ByteBuffer* out)
     file->setFlag(TextIndexFile::binary, binary);
     file->setFlag(TextIndexFile::text, !binary);
 
-    const uint64_t w = decodeTextInPlace(bytes, n);
+    const uint64_t w = decodeTextInPlace(bytes, n, binary);
     // Give back the block's tail only when at least a tenth of it would be wasted.
     if (w < uint64_t((n + 1) * 0.9))
         out->resize(w + 1); // on failure the larger block simply stays

@@ -2306,6 +2306,22 @@ To: 	&apos;%2&apos;</translation>
             <translation>Check All But This</translation>
         </message>
         <message>
+            <source>Edit Group...</source>
+            <translation>Edit Group...</translation>
+        </message>
+        <message>
+            <source>Edit Groups...</source>
+            <translation>Edit Groups...</translation>
+        </message>
+        <message>
+            <source>Find Installed</source>
+            <translation>Find Installed</translation>
+        </message>
+        <message>
+            <source>Edit Editors...</source>
+            <translation>Edit Editors...</translation>
+        </message>
+        <message>
             <source>Delete group</source>
             <translation>Delete group</translation>
         </message>

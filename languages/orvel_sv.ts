@@ -2306,6 +2306,22 @@ Till: 	&apos;%2&apos;</translation>
             <translation>Markera alla utom denna</translation>
         </message>
         <message>
+            <source>Edit Group...</source>
+            <translation>Redigera grupp...</translation>
+        </message>
+        <message>
+            <source>Edit Groups...</source>
+            <translation>Redigera grupper...</translation>
+        </message>
+        <message>
+            <source>Find Installed</source>
+            <translation>Hitta installerade</translation>
+        </message>
+        <message>
+            <source>Edit Editors...</source>
+            <translation>Redigera redigerare...</translation>
+        </message>
+        <message>
             <source>Delete group</source>
             <translation>Ta bort grupp</translation>
         </message>

@@ -3,6 +3,7 @@
 #include "app/textindexworker.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -16,9 +17,17 @@ bool scanPending()
 
 } // namespace
 
-void runWhenNoScanPending(QObject *context, std::function<void()> change)
+void GroupChangeGate::release()
 {
-    if (!scanPending()) {
+    if (m_holds > 0 && --m_holds == 0)
+        emit released();
+}
+
+void runWhenNoScanPending(QObject *context, std::function<void()> change, const GroupChangeGate *gate)
+{
+    const QPointer<const GroupChangeGate> guard(gate);
+    const auto blocked = [guard] { return scanPending() || (guard && guard->isHeld()); };
+    if (!blocked()) {
         change();
         return;
     }
@@ -26,14 +35,17 @@ void runWhenNoScanPending(QObject *context, std::function<void()> change)
     // the worker has counted the scan as ended.
     auto *waiter = new QObject(context);
     auto done = std::make_shared<bool>(false);
-    const auto check = [waiter, done, change] {
-        if (*done || scanPending())
+    const auto check = [waiter, done, change, blocked] {
+        if (*done || blocked())
             return;
         *done = true;
         waiter->deleteLater();
         change();
     };
-    TextIndexWorker *worker = TextIndexWorker::instance();
-    QObject::connect(worker, &TextIndexWorker::filesLoaded, waiter, check);
-    QObject::connect(worker, &TextIndexWorker::scanAborted, waiter, check);
+    if (TextIndexWorker *worker = TextIndexWorker::instance()) {
+        QObject::connect(worker, &TextIndexWorker::filesLoaded, waiter, check);
+        QObject::connect(worker, &TextIndexWorker::scanAborted, waiter, check);
+    }
+    if (gate)
+        QObject::connect(gate, &GroupChangeGate::released, waiter, check);
 }

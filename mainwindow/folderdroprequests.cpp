@@ -20,8 +20,9 @@ int groupWithMaskIndex(int maskIndex)
     return -1;
 }
 
-FolderDropRequests::FolderDropRequests(QWidget *window, LocationEditor editLocation, QObject *parent)
-    : QObject(parent), m_window(window), m_editLocation(std::move(editLocation))
+FolderDropRequests::FolderDropRequests(QWidget *window, LocationEditor editLocation, QObject *parent,
+                                       const GroupChangeGate *gate)
+    : QObject(parent), m_window(window), m_editLocation(std::move(editLocation)), m_gate(gate)
 {
 }
 
@@ -94,11 +95,14 @@ bool FolderDropRequests::run(const Request &request)
     }
     if (!m_editLocation(m_window, &location))
         return false;
-    // A queued scan reads the group list; the change waits for its end.
-    runWhenNoScanPending(this, [this, edited] {
-        commit(edited);
-        finish();
-    });
+    // A queued scan and the settings window read the group list; the change waits for both.
+    runWhenNoScanPending(
+        this,
+        [this, edited] {
+            commit(edited);
+            finish();
+        },
+        m_gate);
     return true;
 }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class GroupChangeGate;
+
 // Folders dropped on the group bar or sent by a client become locations of a group: the first
 // one is edited in the location dialog and the others follow its choices. One request runs at a
 // time; others wait their turn. The dialog edits a copy, and the group list changes only on OK,
@@ -22,7 +24,9 @@ public:
     // Shows the location dialog over the window for the record; true when the user confirmed.
     using LocationEditor = std::function<bool(QWidget *window, Settings_User::location_t *location)>;
 
-    FolderDropRequests(QWidget *window, LocationEditor editLocation, QObject *parent = nullptr);
+    // The group list changes only while gate (when given) is not held.
+    FolderDropRequests(QWidget *window, LocationEditor editLocation, QObject *parent = nullptr,
+                       const GroupChangeGate *gate = nullptr);
 
     // groupIndex -1 asks for the name of a new group. Entries are taken as given: a folder, or
     // a file whose folder is meant.
@@ -59,6 +63,7 @@ private:
 
     QPointer<QWidget> m_window;
     LocationEditor m_editLocation;
+    QPointer<const GroupChangeGate> m_gate;
     QList<Request> m_waiting;
     bool m_busy = false;
 };

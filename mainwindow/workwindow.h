@@ -17,6 +17,7 @@ class WorkWindow;
 }
 
 class FolderDropRequests;
+class GroupChangeGate;
 class GroupBoxScrollable_DragDrop;
 class GroupBox_DragDrop;
 class LocalServer;
@@ -226,6 +227,8 @@ private:
     QMenu *editorsMenu = nullptr;
     QList<QAction *> editorParameterActions;
     FolderDropRequests *folderDrops = nullptr;
+    // Held while the settings window refers into the group list.
+    GroupChangeGate *groupChanges = nullptr;
 
     // Settings files that could not be read whole at start, told once the window shows.
     QStringList m_malformedSettings;

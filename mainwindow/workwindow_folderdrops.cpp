@@ -25,7 +25,7 @@ bool editDroppedLocation(QWidget *window, Settings_User::location_t *location)
 
 void WorkWindow::createFolderDrops()
 {
-    folderDrops = new FolderDropRequests(this, editDroppedLocation, this);
+    folderDrops = new FolderDropRequests(this, editDroppedLocation, this, groupChanges);
     connect(group_groups, &GroupBox_DragDrop::foldersDropped, folderDrops,
             [this](const QStringList &folders, int groupIndex, int) { folderDrops->addFolders(groupIndex, folders); });
     connect(folderDrops, &FolderDropRequests::groupsChanged, this, &WorkWindow::reloadGroupsFromDrop);
@@ -37,8 +37,8 @@ void WorkWindow::onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringL
     int group = -1;
     // The request's action index: 2 lets the user pick the group, anything else makes one.
     if (groupMaskIndex == 2) {
+        // Shown by exec alone: a dialog already visible would not become modal.
         selectgroupdialog dialog;
-        dialog.show();
         if (dialog.exec() != QDialog::Accepted || dialog.selectedRow < 0
             || size_t(dialog.selectedRow) >= g_settings.groups().size())
             return;

@@ -43,6 +43,7 @@ QPushButton *makeArrow(const char *name, QStyle::StandardPixmap icon, QWidget *p
 
 void WorkWindow::createGroupBar()
 {
+    groupChanges = new GroupChangeGate(this);
     group_groups = new GroupBoxScrollable_DragDrop(ui->centralWidget);
     group_groups->setObjectName(QStringLiteral("group_groups"));
     group_groups->setTitle(tr("Groups"));
@@ -74,6 +75,8 @@ void WorkWindow::createGroupBar()
     auto *row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("group_horizontal"));
     row->setSpacing(6);
+    // The buttons keep their own widths side by side; the room the row does not need stays right.
+    row->setAlignment(Qt::AlignLeft);
     column->addLayout(row);
     scrollArea->setWidget(contents);
     QPushButton *right = makeArrow("btnScrollRight", QStyle::SP_ArrowRight, group_groups);
@@ -124,13 +127,16 @@ void WorkWindow::fillGroupsMenu()
         action->setProperty("group_mask_index", mask);
         connect(action, &QAction::toggled, this, [this, mask](bool on) {
             // The active flag is read by a queued scan: it changes once that has ended.
-            runWhenNoScanPending(this, [this, mask, on] {
-                const int group = groupWithMaskIndex(mask);
-                if (group < 0)
-                    return;
-                setGroupState(group, mask, on, on);
-                Scan();
-            });
+            runWhenNoScanPending(
+                this,
+                [this, mask, on] {
+                    const int group = groupWithMaskIndex(mask);
+                    if (group < 0)
+                        return;
+                    setGroupState(group, mask, on, on);
+                    Scan();
+                },
+                groupChanges);
         });
     }
     groupsMenu->addSeparator();
@@ -287,11 +293,14 @@ void WorkWindow::unloadGroup()
     if (groupContextMenu->property("group_index").toInt() < 0)
         return;
     const int mask = groupContextMenu->property("group_mask_index").toInt();
-    runWhenNoScanPending(this, [this, mask] {
-        const int group = groupWithMaskIndex(mask);
-        if (group >= 0)
-            setGroupState(group, mask, false, false); // its menu entry's toggle asks for the scan
-    });
+    runWhenNoScanPending(
+        this,
+        [this, mask] {
+            const int group = groupWithMaskIndex(mask);
+            if (group >= 0)
+                setGroupState(group, mask, false, false); // its menu entry's toggle asks for the scan
+        },
+        groupChanges);
 }
 
 void WorkWindow::removeGroup()
@@ -306,20 +315,23 @@ void WorkWindow::removeGroup()
 
 void WorkWindow::removeGroupWithMask(int maskIndex)
 {
-    runWhenNoScanPending(this, [this, maskIndex] {
-        const int group = groupWithMaskIndex(maskIndex);
-        if (group < 0)
-            return;
-        const bool wasOn = g_settings.groups()[size_t(group)].active;
-        // Switched off without the menu's rescan: the scan comes once the group is gone.
-        for (QAction *action : groupsMenu->actions())
-            action->blockSignals(true);
-        setGroupState(group, maskIndex, false, false);
-        g_settings.removeGroup(group);
-        createGroupButtons();
-        if (wasOn)
-            Scan();
-    });
+    runWhenNoScanPending(
+        this,
+        [this, maskIndex] {
+            const int group = groupWithMaskIndex(maskIndex);
+            if (group < 0)
+                return;
+            const bool wasOn = g_settings.groups()[size_t(group)].active;
+            // Switched off without the menu's rescan: the scan comes once the group is gone.
+            for (QAction *action : groupsMenu->actions())
+                action->blockSignals(true);
+            setGroupState(group, maskIndex, false, false);
+            g_settings.removeGroup(group);
+            createGroupButtons();
+            if (wasOn)
+                Scan();
+        },
+        groupChanges);
 }
 
 void WorkWindow::reloadGroupsFromDrop(bool existingGroup, int groupIndex, int groupMaskIndex)

@@ -6,6 +6,7 @@
 #include "app/textindexworker.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/settingsdialog.h"
+#include "mainwindow/afterscan.h"
 #include "mainwindow/focusedreplace.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/translatorset.h"
@@ -47,6 +48,7 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     // The dialog refers into the group list while it is open: scripts' group changes wait.
     if (localServer)
         localServer->setGroupChangesHeld(true);
+    groupChanges->hold();
     dialog.show();
     dialog.setCurrentPage(pageRow);
     if (groupIndex != -1)
@@ -54,6 +56,7 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     const int result = dialog.exec();
     if (localServer)
         localServer->setGroupChangesHeld(false);
+    groupChanges->release();
     if (result != QDialog::Accepted) {
         bringWindowToFront(this);
         return;

@@ -1,5 +1,6 @@
 #include "engine/platform_file.h"
 #include "engine/support/debugcapture.h"
+#include "engine/support/fileattributes.h"
 #include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,38 @@ TEST(IsPathReadOnly, WritableMissingAndProtected)
     FileHandle in;
     ASSERT_TRUE(in.readAttributes(dir.file("w").c_str()));
     EXPECT_TRUE(in.isReadOnly());
+}
+
+// The test of an open file answers what the path's test answers, the cases where a user's
+// permission does not decide included.
+TEST(IsOpenFileReadOnly, AnswersAsThePath)
+{
+    const struct {
+        const char* name;
+        bool (*protect)(const std::string& path); // false: not possible here
+    } cases[] = {
+        {"writable", [](const std::string&) { return true; }},
+        {"mode-0444", [](const std::string& path) { return chmod(path.c_str(), 0444) == 0; }},
+        {"immutable", [](const std::string& path) { return setImmutable(path, true); }},
+    };
+    TempDir dir;
+    int skipped = 0;
+    for (const auto& c : cases) {
+        const std::string path = dir.write(c.name, "x");
+        if (!c.protect(path)) {
+            ++skipped;
+            continue;
+        }
+        FileHandle in;
+        ASSERT_TRUE(in.openRead(path.c_str())) << c.name;
+        EXPECT_EQ(in.isOpenFileReadOnly(path.c_str()), isPathReadOnly(path.c_str())) << c.name;
+        setImmutable(path, false);
+    }
+    FileHandle closed;
+    EXPECT_TRUE(closed.isOpenFileReadOnly(dir.file("missing").c_str()));
+    EXPECT_FALSE(closed.isOpenFileReadOnly(dir.file("writable").c_str()));
+    if (skipped)
+        GTEST_SKIP() << "the immutable attribute cannot be set here; the other cases ran";
 }
 
 } // namespace

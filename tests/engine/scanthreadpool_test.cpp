@@ -3,6 +3,7 @@
 #include "engine/scanthreadpool.h"
 #include "engine/textindexinternal.h"
 #include "engine/support/debugcapture.h"
+#include "engine/support/fileattributes.h"
 #include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <map>
 #include <set>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -324,20 +323,6 @@ TEST(ScanThreadPool, UnchangedFilesTakeTheirReadOnlyStateFromTheListing)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_TRUE(records.at("ro.txt")->hasFlag(TextIndexFile::readOnly));
     EXPECT_FALSE(records.at("rw.txt")->hasFlag(TextIndexFile::readOnly));
-}
-
-// Sets or clears the immutable attribute; false where the file system or the user cannot.
-bool setImmutable(const std::string& path, bool on)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int attributes = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &attributes) == 0;
-    attributes = on ? attributes | FS_IMMUTABLE_FL : attributes & ~FS_IMMUTABLE_FL;
-    done = done && ioctl(fd, FS_IOC_SETFLAGS, &attributes) == 0;
-    ::close(fd);
-    return done;
 }
 
 // The read-only flag is what the access test answers, after a first load and after a rescan that

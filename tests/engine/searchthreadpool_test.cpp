@@ -158,4 +158,46 @@ TEST(SearchThreadPoolTest, ThreadCountChangesBetweenSearches)
     }
 }
 
+// Path queries with negated terms outside ASCII, one after another on a busy pool, each as the
+// reference answers it: nothing a worker keeps from one query may reach the next.
+TEST(SearchThreadPoolTest, PathQueriesInARowWithNegatedTermsOutsideAscii)
+{
+    const char* const names[] = {"r\xC3\xA9sum\xC3\xA9.txt", "C\xC3\xB3" "digo/x.c", "\xC3\x89" "COLE",
+                                 "prix-\xE2\x82\xAC.txt", "caf\xE9.txt"};
+    searchref::FileTable table;
+    for (int i = 0; i < 400; ++i)
+        table.add(searchref::makeFile("/d" + std::to_string(i % 7) + "/" + names[i % 5], "classe int\n"));
+    struct Query {
+        const char* text;
+        int flags;
+        int caseMode;
+    };
+    const Query queries[] = {
+        {"-\x80 .txt", 1, 2},
+        {"txt -r\xE9sum\xE9", 1, 2},
+        {"classe -\xE9" "cole", 3, 2},
+        {"\xC9" "cole", 1, 2},
+        {"d3 -txt -c\xF3" "digo", 1, 1},
+    };
+    SearchQuery parsed[5];
+    Hits expected[5];
+    for (int q = 0; q < 5; ++q) {
+        parsed[q].setFlags(queries[q].flags);
+        parsed[q].parse(queries[q].text, queries[q].caseMode);
+        expected[q] = searchref::search(table.data(), table.count(), parsed[q]);
+        ASSERT_FALSE(expected[q].empty()) << queries[q].text;
+    }
+
+    SearchThreadPool pool;
+    pool.setThreadCount(8);
+    Hits results(2000);
+    for (int round = 0; round < 100; ++round) {
+        const int q = round % 5;
+        const int n = pool.search(table.data(), table.count(), &parsed[q], results.data(), 2000);
+        Hits got(results.begin(), results.begin() + n);
+        searchref::sortResults(got);
+        ASSERT_EQ(got, expected[q]) << "round " << round << " query " << queries[q].text;
+    }
+}
+
 } // namespace

@@ -20,12 +20,12 @@ std::string bytes(std::initializer_list<int> list)
 
 // Decodes a copy of input in a block of exactly input.size() + 1 bytes, so that any read or
 // write past the end is caught by the address sanitizer.
-std::string decode(const std::string& input)
+std::string decode(const std::string& input, bool binary = true)
 {
     std::vector<uint8_t> block(input.begin(), input.end());
     block.push_back(0xEE); // overwritten by the terminating NUL
     block.shrink_to_fit();
-    const uint64_t length = decodeTextInPlace(block.data(), input.size());
+    const uint64_t length = decodeTextInPlace(block.data(), input.size(), binary);
     EXPECT_LE(length, input.size());
     EXPECT_EQ(block[length], 0) << "no NUL after the text";
     return std::string(reinterpret_cast<const char*>(block.data()), length);
@@ -116,6 +116,21 @@ TEST_F(TextDecoderTest, DecodesTextInPlace)
     };
     for (const DecodeCase& c : cases)
         EXPECT_EQ(printable(decode(c.input)), printable(c.expected)) << c.name;
+}
+
+// Text keeps its control bytes, so that line N of the index is line N of the file; only
+// binary content is cut into runs.
+TEST_F(TextDecoderTest, TextKeepsControlBytesInTheirLines)
+{
+    const std::vector<DecodeCase> cases = {
+        {"form feed after text", "first line\nsecond" + bytes({0x0C}) + "x", "first line\nsecond" + bytes({0x0C}) + "x"},
+        {"short run before a form feed", "ab" + bytes({0x0C}) + "cd\ne", "ab" + bytes({0x0C}) + "cd\ne"},
+        {"nul in the middle", bytes({'h', 'i', 0, '!'}), bytes({'h', 'i', 0, '!'})},
+        {"crlf still made lf", "a" + bytes({0x1B}) + "\r\nb\rc", "a" + bytes({0x1B}) + "\nb\nc"},
+        {"utf8 still decoded", bytes({0x01, 0xC3, 0xA9}), bytes({0x01, 0xE9})},
+    };
+    for (const DecodeCase& c : cases)
+        EXPECT_EQ(printable(decode(c.input, false)), printable(c.expected)) << c.name;
 }
 
 TEST_F(TextDecoderTest, LongLineDecodesWhole)

@@ -77,7 +77,8 @@ TEST_F(TextLoaderTest, LoadsFiles)
         {"utf-8 C1 control sniffs as binary", bytes({'s', 0xC2, 0x81, 't'}), TextIndexFile::skipBinary, 0, "", true, 0},
         {"utf-8 cut by the sniff is text", std::string(254, 'x') + bytes({0xE2, 0x81, 0x9F}), TextIndexFile::skipBinary,
          0, std::string(254, 'x') + "?", false, 258},
-        {"control byte after the sniff", lateFormFeed, TextIndexFile::skipBinary, 0, std::string(300, 'x') + "\ntail", false,
+        // Text keeps its control bytes where they stand, so its lines are the file's lines.
+        {"control byte after the sniff", lateFormFeed, TextIndexFile::skipBinary, 0, lateFormFeed, false,
          lateFormFeed.size() + 1},
         {"size limit", "abcdefghij", 0, 4, "abcd", false, 5},
         {"limit above the size", "abcdefghij", 0, 400, "abcdefghij", false, 11},
@@ -197,7 +198,7 @@ TEST_F(TextLoaderTest, LargeFilesAreSniffedBeforeTheRead)
     const std::vector<Case> cases = {
         {"binary head", bytes({0, 1, 2}) + body, true, ""},
         {"control byte after the sniff", std::string(300, 'x') + bytes({0x0C}) + body, false,
-         std::string(300, 'x') + "\n" + body},
+         std::string(300, 'x') + bytes({0x0C}) + body},
     };
     for (const Case& c : cases) {
         TextIndexFile& file = record(folder.write("big.txt", c.bytes), TextIndexFile::skipBinary);

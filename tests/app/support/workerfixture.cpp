@@ -16,17 +16,17 @@ bool waitForSignal(QSignalSpy &spy, int timeoutMs)
 
 WorkerGate::WorkerGate(TextIndexWorker *worker)
 {
-    QMetaObject::invokeMethod(worker, [this] {
-        m_entered.release();
-        m_open.acquire();
+    QMetaObject::invokeMethod(worker, [semaphores = m_semaphores] {
+        semaphores->entered.release();
+        semaphores->open.acquire();
     }, Qt::QueuedConnection);
-    m_entered.acquire();
+    m_semaphores->entered.acquire();
 }
 
 void WorkerGate::release()
 {
     if (!m_released)
-        m_open.release();
+        m_semaphores->open.release();
     m_released = true;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QSignalSpy;
@@ -26,8 +27,15 @@ public:
     void release();
 
 private:
-    QSemaphore m_entered;
-    QSemaphore m_open;
+    // Shared with the worker's side: after release the worker may still be inside acquire()
+    // when this gate is gone, and a semaphore freed (or a new gate built in its place) under a
+    // waiter leaves the worker asleep for good.
+    struct Semaphores
+    {
+        QSemaphore entered;
+        QSemaphore open;
+    };
+    std::shared_ptr<Semaphores> m_semaphores = std::make_shared<Semaphores>();
     bool m_released = false;
 };
 

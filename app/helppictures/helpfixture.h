@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// A small made-up project for the pictures: one group over it and one external editor. Its
+// folder has a fixed name, since the pictures show its paths.
+class HelpFixture
+{
+public:
+    HelpFixture();
+    ~HelpFixture();
+    HelpFixture(const HelpFixture &) = delete;
+    HelpFixture &operator=(const HelpFixture &) = delete;
+
+    bool valid() const { return m_valid; }
+    QString project() const { return m_root + QStringLiteral("/orbit"); }
+    QString editorProgram() const { return m_root + QStringLiteral("/bin/quill"); }
+
+    // Fresh stores with the fixture's group and editor, the "default" theme and the language
+    // of code, saved where the window reads them.
+    void storeSettings(const QString &code) const;
+
+private:
+    QString m_root;
+    bool m_valid = false;
+};
