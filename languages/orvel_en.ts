@@ -988,22 +988,6 @@ Do you want to continue?</translation>
             <source>The settings could not be saved to %1.</source>
             <translation>The settings could not be saved to %1.</translation>
         </message>
-        <message>
-            <source>Edit Groups...</source>
-            <translation>Edit Groups...</translation>
-        </message>
-        <message>
-            <source>Edit Group...</source>
-            <translation>Edit Group...</translation>
-        </message>
-        <message>
-            <source>Find Installed</source>
-            <translation>Find Installed</translation>
-        </message>
-        <message>
-            <source>Edit Editors...</source>
-            <translation>Edit Editors...</translation>
-        </message>
     </context>
     <context>
         <name>bookmarkwidget</name>

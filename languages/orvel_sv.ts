@@ -988,22 +988,6 @@ Vill du fortsätta?</translation>
             <source>The settings could not be saved to %1.</source>
             <translation>Inställningarna kunde inte sparas i %1.</translation>
         </message>
-        <message>
-            <source>Edit Groups...</source>
-            <translation>Redigera grupper...</translation>
-        </message>
-        <message>
-            <source>Edit Group...</source>
-            <translation>Redigera grupp...</translation>
-        </message>
-        <message>
-            <source>Find Installed</source>
-            <translation>Hitta installerade</translation>
-        </message>
-        <message>
-            <source>Edit Editors...</source>
-            <translation>Redigera redigerare...</translation>
-        </message>
     </context>
     <context>
         <name>bookmarkwidget</name>
