@@ -30,6 +30,9 @@
 #include <memory>
 #include <vector>
 
+#include <ctime>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kMaxHits = 1000000;
@@ -88,6 +91,22 @@ QString pathOf(int fileIndex)
 void click(MultiReplace &dialog, const char *name)
 {
     dialog.findChild<QAbstractButton *>(QLatin1String(name))->click();
+}
+
+// The calling thread's processor time: under a busy disk the wall time is mostly waiting for
+// syncs, which both sides pay alike.
+double threadCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Every timed phase starts with no dirty pages of its own or of the copies: the file system
+// journal otherwise makes the first phase's syncs wait for the others' writeback.
+void settleDisk()
+{
+    ::sync();
 }
 
 double median(std::vector<double> values)
@@ -157,15 +176,19 @@ int main(int argc, char **argv)
         dialog.setModel(&model);
         dialog.showHits();
         dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(replacement);
+        settleDisk();
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         click(dialog, "btnAll");
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const double cpuMs = threadCpuMs() - cpuStart;
         qint64 bytes = 0;
         for (const QString &path : paths)
             bytes += QFileInfo(path).size();
-        std::printf("{\"phase\":\"replace_all\",\"files\":%d,\"hits\":%d,\"replaced\":%d,\"ms\":%.1f,\"bytes_written\":%lld}\n",
-                    int(files.size()), int(lines.size()), dialog.replacedCount, ms, static_cast<long long>(bytes));
+        std::printf("{\"phase\":\"replace_all\",\"files\":%d,\"hits\":%d,\"replaced\":%d,\"ms\":%.1f,\"cpu_ms\":%.1f,"
+                    "\"bytes_written\":%lld}\n",
+                    int(files.size()), int(lines.size()), dialog.replacedCount, ms, cpuMs, static_cast<long long>(bytes));
     }
 
     // The bare loop: read and rewrite the same files.
@@ -173,8 +196,10 @@ int main(int argc, char **argv)
         QStringList barePaths;
         for (const QString &path : paths)
             barePaths << bare + path.mid(ours.size());
+        settleDisk();
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         qint64 bytes = 0;
         for (const QString &path : barePaths) {
             QFile file(path);
@@ -185,13 +210,15 @@ int main(int argc, char **argv)
             saveFileBytes(path, content);
             bytes += content.size();
         }
-        std::printf("{\"phase\":\"bare_read_save\",\"files\":%d,\"ms\":%.1f,\"bytes_written\":%lld}\n",
-                    int(barePaths.size()), double(timer.nsecsElapsed()) / 1e6, static_cast<long long>(bytes));
+        std::printf("{\"phase\":\"bare_read_save\",\"files\":%d,\"ms\":%.1f,\"cpu_ms\":%.1f,\"bytes_written\":%lld}\n",
+                    int(barePaths.size()), double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart,
+                    static_cast<long long>(bytes));
 
         QStringList sedArgs = {QStringLiteral("-i"),
                                QStringLiteral("s/%1/%2/gI").arg(QString::fromLatin1(term), replacement)};
         for (const QString &path : paths)
             sedArgs << sed + path.mid(ours.size());
+        settleDisk();
         timer.restart();
         const int rc = QProcess::execute(QStringLiteral("sed"), sedArgs);
         std::printf("{\"phase\":\"sed_i\",\"files\":%d,\"ms\":%.1f,\"rc\":%d}\n", int(paths.size()),
@@ -205,6 +232,7 @@ int main(int argc, char **argv)
         stepModel.buildHits(searchLines("stepterm"));
         MultiReplace dialog(nullptr);
         dialog.setModel(&stepModel);
+        settleDisk();
         QElapsedTimer timer;
         timer.start();
         dialog.showHits();

@@ -85,7 +85,7 @@ TEST(ReplaceFile, RefusesASparseFileAboveTheCapBeforeReadingIt)
     ReplaceFile file;
     EXPECT_EQ(file.load(path), ReplaceFile::TOO_LARGE);
     EXPECT_EQ(QFileInfo(path).size(), ReplaceFile::kSizeCap + 1);
-    EXPECT_TRUE(file.lines.isEmpty());
+    EXPECT_EQ(file.lineCount(), 0);
 }
 
 TEST(ReplaceFile, WritesThroughALinkAndKeepsTheMode)
@@ -98,7 +98,7 @@ TEST(ReplaceFile, WritesThroughALinkAndKeepsTheMode)
     ASSERT_TRUE(QFile::link(target, link));
     ReplaceFile file;
     ASSERT_EQ(file.load(link), ReplaceFile::LOADED);
-    file.lines[0] = "one bar";
+    file.setLine(0, "one bar");
     ASSERT_EQ(file.diskStatus(), ReplaceFile::UNCHANGED);
     ASSERT_TRUE(file.save());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
