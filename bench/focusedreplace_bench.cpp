@@ -109,6 +109,31 @@ void settleDisk()
     ::sync();
 }
 
+// The bare loop: read and rewrite the files, the same paths under another copy of the tree.
+void bareLoop(const QStringList &paths, const QString &ours, const QString &copy, const char *phase)
+{
+    QStringList barePaths;
+    for (const QString &path : paths)
+        barePaths << copy + path.mid(ours.size());
+    settleDisk();
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = threadCpuMs();
+    qint64 bytes = 0;
+    for (const QString &path : barePaths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray content = file.readAll();
+        file.close();
+        saveFileBytes(path, content);
+        bytes += content.size();
+    }
+    std::printf("{\"phase\":\"%s\",\"files\":%d,\"ms\":%.1f,\"cpu_ms\":%.1f,\"bytes_written\":%lld}\n", phase,
+                int(barePaths.size()), double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart,
+                static_cast<long long>(bytes));
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -140,9 +165,11 @@ int main(int argc, char **argv)
     const QString source = corpus + QStringLiteral("/drivers/net");
     const QString ours = work.filePath(QStringLiteral("ours"));
     const QString bare = work.filePath(QStringLiteral("bare"));
+    const QString bareAfter = work.filePath(QStringLiteral("bare-after"));
     const QString sed = work.filePath(QStringLiteral("sed"));
     const QString big = work.filePath(QStringLiteral("big"));
-    if (!copyTree(source, ours) || !copyTree(source, bare) || !copyTree(source, sed)) {
+    if (!copyTree(source, ours) || !copyTree(source, bare) || !copyTree(source, bareAfter)
+        || !copyTree(source, sed)) {
         std::fprintf(stderr, "focusedreplace_bench: cannot copy %s\n", qPrintable(source));
         return 1;
     }
@@ -171,6 +198,7 @@ int main(int argc, char **argv)
     QStringList paths;
     for (int file : files)
         paths << pathOf(file);
+    bareLoop(paths, ours, bare, "bare_read_save");
     {
         MultiReplace dialog(nullptr);
         dialog.setModel(&model);
@@ -191,35 +219,16 @@ int main(int argc, char **argv)
                     int(files.size()), int(lines.size()), dialog.replacedCount, ms, cpuMs, static_cast<long long>(bytes));
     }
 
-    // The bare loop: read and rewrite the same files.
+    // The bare loop once more after it: the disk's load drifts while it runs.
+    bareLoop(paths, ours, bareAfter, "bare_read_save_after");
     {
-        QStringList barePaths;
-        for (const QString &path : paths)
-            barePaths << bare + path.mid(ours.size());
-        settleDisk();
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = threadCpuMs();
-        qint64 bytes = 0;
-        for (const QString &path : barePaths) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray content = file.readAll();
-            file.close();
-            saveFileBytes(path, content);
-            bytes += content.size();
-        }
-        std::printf("{\"phase\":\"bare_read_save\",\"files\":%d,\"ms\":%.1f,\"cpu_ms\":%.1f,\"bytes_written\":%lld}\n",
-                    int(barePaths.size()), double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart,
-                    static_cast<long long>(bytes));
-
         QStringList sedArgs = {QStringLiteral("-i"),
                                QStringLiteral("s/%1/%2/gI").arg(QString::fromLatin1(term), replacement)};
         for (const QString &path : paths)
             sedArgs << sed + path.mid(ours.size());
         settleDisk();
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         const int rc = QProcess::execute(QStringLiteral("sed"), sedArgs);
         std::printf("{\"phase\":\"sed_i\",\"files\":%d,\"ms\":%.1f,\"rc\":%d}\n", int(paths.size()),
                     double(timer.nsecsElapsed()) / 1e6, rc);
