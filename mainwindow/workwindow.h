@@ -130,6 +130,8 @@ public slots:
     void on_actionGroupsHighlightNotThis_triggered();
     void unloadGroup();
     void removeGroup();
+    void editGroup();
+    void on_actionGroups_triggered();
     void reloadGroupsFromDrop(bool existingGroup, int groupIndex, int groupMaskIndex);
     void onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringList locations);
 
@@ -138,6 +140,8 @@ public slots:
     void exeParmClicked();
     void showEditorsContextMenu(QPoint pos);
     void updateEditorData(int from, int to);
+    void findInstalledEditors();
+    void on_actionEditors_triggered();
     void openDefaultExplorer();
     void showFileInExplorer(QString file);
     void reloadEditors();
@@ -202,6 +206,8 @@ private:
     QMenu *groupsMenu = nullptr;
     QMenu *groupContextMenu = nullptr;
     QAction *unloadGroupAction = nullptr;
+    QAction *editGroupAction = nullptr;
+    QAction *editGroupsAction = nullptr;
     QAction *checkOnlyThisAction = nullptr;
     QAction *checkAllButThisAction = nullptr;
     QMenu *editorsMenu = nullptr;

@@ -60,6 +60,9 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     }
     applyTabSettings();
     bringWindowToFront(this);
+    if (dialog.groupsChanged)
+        createGroupButtons();
+    reloadEditors();
     if (dialog.rescanNeeded)
         Scan();
 
