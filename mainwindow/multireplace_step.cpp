@@ -45,8 +45,6 @@ bool MultiReplace::openFile(int fileIndex)
         showInformation(tr("File could not be read"), next, path);
         return false;
     }
-    filename_hits->setText(path);
-    filename_replace->setText(path);
     m_previewHit = -1;
     currentPath = path;
     loadedFile = fileIndex;
@@ -65,6 +63,8 @@ void MultiReplace::fillSourcePanes()
 {
     if (m_panesFilled || loadedFile < 0)
         return;
+    filename_hits->setText(currentPath);
+    filename_replace->setText(currentPath);
     pte_source_unedited->setLines(m_file.originalLines());
     pte_source_edited->setLines(m_file.lines());
     pte_source_unedited->bomRow = pte_source_edited->bomRow = m_file.bomRow;

@@ -25,6 +25,7 @@ void ReplaceFile::clear()
     m_text.clear();
     m_bytes.clear();
     m_lines.clear();
+    m_original.clear();
     m_changed.clear();
 }
 
@@ -56,6 +57,7 @@ ReplaceFile::LoadStatus ReplaceFile::load(const QString &filePath, int64_t cap)
     bomRow = decoded.bomRow;
     m_text = std::move(decoded.text);
     m_lines = lineSpans(m_text);
+    m_original = m_lines;
     return LOADED;
 }
 
@@ -88,7 +90,11 @@ ReplaceFile::DiskStatus ReplaceFile::diskStatus() const
 
 QString ReplaceFile::line(int index) const
 {
-    const span_t &span = m_lines.at(index);
+    return textOf(m_lines.at(index));
+}
+
+QString ReplaceFile::textOf(const span_t &span) const
+{
     return span.changed >= 0 ? m_changed.at(span.changed) : m_text.mid(span.start, span.length);
 }
 
@@ -108,35 +114,45 @@ void ReplaceFile::removeLine(int index)
     m_lines.remove(index);
 }
 
-QStringList ReplaceFile::lines() const
+QStringList ReplaceFile::linesOf(const QVector<span_t> &spans) const
 {
     QStringList out;
-    out.reserve(m_lines.size());
-    for (int i = 0; i < m_lines.size(); ++i)
-        out.append(line(i));
+    out.reserve(spans.size());
+    for (const span_t &span : spans)
+        out.append(textOf(span));
     return out;
+}
+
+QStringList ReplaceFile::lines() const
+{
+    return linesOf(m_lines);
 }
 
 QStringList ReplaceFile::originalLines() const
 {
-    return splitLines(m_text);
+    return linesOf(m_original);
 }
 
-QString ReplaceFile::joined() const
+QString ReplaceFile::joined(QVector<span_t> *spans) const
 {
     int size = qMax(0, m_lines.size() - 1);
     for (const span_t &span : m_lines)
         size += span.changed >= 0 ? m_changed.at(span.changed).size() : span.length;
     QString out;
     out.reserve(size);
+    if (spans)
+        spans->resize(m_lines.size());
     for (int i = 0; i < m_lines.size(); ++i) {
         if (i > 0)
             out += QLatin1Char('\n');
         const span_t &span = m_lines.at(i);
+        const int start = out.size();
         if (span.changed >= 0)
             out += m_changed.at(span.changed);
         else
             out += QStringRef(&m_text, span.start, span.length);
+        if (spans)
+            (*spans)[i] = {start, out.size() - start, -1};
     }
     return out;
 }
@@ -148,7 +164,9 @@ QByteArray ReplaceFile::encoded() const
 
 bool ReplaceFile::save()
 {
-    QString text = joined();
+    // The lines keep their numbers even when a replacement brought a line break of its own.
+    QVector<span_t> spans;
+    QString text = joined(&spans);
     QByteArray bytes = encodeTextWithBom(text.toUtf8(), bomRow);
     if (!saveFileBytes(path, bytes))
         return false;
@@ -158,7 +176,8 @@ bool ReplaceFile::save()
     m_stamp = written;
     m_bytes = std::move(bytes);
     m_text = std::move(text);
-    m_lines = lineSpans(m_text);
+    m_lines = std::move(spans);
+    m_original = m_lines;
     m_changed.clear();
     return true;
 }

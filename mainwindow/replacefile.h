@@ -60,12 +60,16 @@ private:
     };
     static bool readStamp(const QString &path, stamp_t &stamp);
     static QVector<span_t> lineSpans(const QString &text);
-    QString joined() const;
+    QString textOf(const span_t &span) const;
+    QStringList linesOf(const QVector<span_t> &spans) const;
+    // The lines joined with LF; spans, when given, receives each line's place in the result.
+    QString joined(QVector<span_t> *spans = nullptr) const;
     void clear();
 
     QString m_text;            // as read, or as last written
     QByteArray m_bytes;        // its bytes on disk
     QVector<span_t> m_lines;
+    QVector<span_t> m_original; // the lines of m_text
     QVector<QString> m_changed;
     stamp_t m_stamp;
 };

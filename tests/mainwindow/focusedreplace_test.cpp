@@ -237,8 +237,11 @@ const Bytes plain = [](const QByteArray &term) { return "top\n" + term + "\n"; }
 // Of the case's file and the one beside it, the one the dialog has not loaded yet.
 QString unloadedOf(const QString &path, MultiReplace *dialog)
 {
-    const QString loaded = dialog->findChild<QLineEdit *>(QStringLiteral("filename_hits"))->text();
-    return loaded == path ? path + QStringLiteral(".beside") : path;
+    // The loaded file's name is shown above its source.
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename_hits"));
+    if (name->isHidden())
+        click(dialog, "srcButton");
+    return name->text() == path ? path + QStringLiteral(".beside") : path;
 }
 
 class RefusalTest : public FocusedReplaceTest

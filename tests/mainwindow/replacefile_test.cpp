@@ -110,4 +110,23 @@ TEST(ReplaceFile, WritesThroughALinkAndKeepsTheMode)
     EXPECT_EQ(file.diskStatus(), ReplaceFile::UNCHANGED);
 }
 
+TEST(ReplaceFile, ASecondWriteFindsTheLinesByTheirNumbersAsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.txt");
+    ASSERT_TRUE(writeBytes(path, "a foo\r\nb foo\n"));
+    ReplaceFile file;
+    ASSERT_EQ(file.load(path), ReplaceFile::LOADED);
+    // A replacement that brings a line break of its own does not renumber the lines below.
+    file.setLine(0, "x\ny");
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(file.lineCount(), 3);
+    EXPECT_EQ(file.line(1), QStringLiteral("b foo"));
+    EXPECT_EQ(file.originalLines(), QStringList({"x\ny", "b foo", ""}));
+    file.setLine(1, "b bar");
+    ASSERT_EQ(file.diskStatus(), ReplaceFile::UNCHANGED);
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(readBytes(path), QByteArray("x\ny\nb bar\n"));
+}
+
 } // namespace
