@@ -135,24 +135,43 @@ QStringList ReplaceFile::originalLines() const
 
 QString ReplaceFile::joined(QVector<span_t> *spans) const
 {
-    int size = qMax(0, m_lines.size() - 1);
+    const int count = m_lines.size();
+    int size = qMax(0, count - 1);
     for (const span_t &span : m_lines)
         size += span.changed >= 0 ? m_changed.at(span.changed).size() : span.length;
     QString out;
     out.reserve(size);
     if (spans)
-        spans->resize(m_lines.size());
-    for (int i = 0; i < m_lines.size(); ++i) {
+        spans->resize(count);
+    for (int i = 0; i < count;) {
         if (i > 0)
             out += QLatin1Char('\n');
-        const span_t &span = m_lines.at(i);
-        const int start = out.size();
-        if (span.changed >= 0)
-            out += m_changed.at(span.changed);
-        else
-            out += QStringRef(&m_text, span.start, span.length);
-        if (spans)
-            (*spans)[i] = {start, out.size() - start, -1};
+        const span_t &first = m_lines.at(i);
+        if (first.changed >= 0) {
+            if (spans)
+                (*spans)[i] = {out.size(), m_changed.at(first.changed).size(), -1};
+            out += m_changed.at(first.changed);
+            ++i;
+            continue;
+        }
+        // Unchanged lines that follow each other in the text with an LF between them are copied
+        // in one piece.
+        int last = i;
+        while (last + 1 < count) {
+            const span_t &here = m_lines.at(last);
+            const span_t &next = m_lines.at(last + 1);
+            const int end = here.start + here.length;
+            if (next.changed >= 0 || next.start != end + 1 || m_text.at(end) != QLatin1Char('\n'))
+                break;
+            ++last;
+        }
+        const int base = out.size() - first.start;
+        out += QStringRef(&m_text, first.start, m_lines.at(last).start + m_lines.at(last).length - first.start);
+        if (spans) {
+            for (int k = i; k <= last; ++k)
+                (*spans)[k] = {base + m_lines.at(k).start, m_lines.at(k).length, -1};
+        }
+        i = last + 1;
     }
     return out;
 }
@@ -185,9 +204,18 @@ bool ReplaceFile::save()
 QVector<ReplaceFile::span_t> ReplaceFile::lineSpans(const QString &text)
 {
     QVector<span_t> out;
-    const QChar *data = text.constData();
     const int n = text.size();
     int start = 0;
+    if (!text.contains(QLatin1Char('\r'))) {
+        // Most files end their lines with LF alone; the toolkit's search for one character is fast.
+        for (int at = text.indexOf(QLatin1Char('\n')); at >= 0; at = text.indexOf(QLatin1Char('\n'), start)) {
+            out.append({start, at - start, -1});
+            start = at + 1;
+        }
+        out.append({start, n - start, -1});
+        return out;
+    }
+    const QChar *data = text.constData();
     for (int i = 0; i < n; ++i) {
         const ushort c = data[i].unicode();
         if (c != '\n' && c != '\r')
