@@ -1,9 +1,11 @@
 // Focused replace over a copy of a real tree, offscreen, beside the bare cost of rewriting the
 // same files and beside sed: one JSON line per measurement.
 //
-//   focusedreplace_bench [corpus root] [term]
+//   focusedreplace_bench [corpus root] [term] [work folder]
 //
-// The corpus root is the folder that holds drivers/net (shared/bench/get-linux-corpus).
+// The corpus root is the folder that holds drivers/net (shared/bench/get-linux-corpus). The
+// copies go to the work folder, /var/tmp by default; on a memory file system (/dev/shm) the
+// disk's syncs cost nothing and the processing itself shows.
 #include "engine/searchquery.h"
 #include "engine/textindex.h"
 #include "engine/textindexlocation.h"
@@ -161,7 +163,8 @@ int main(int argc, char **argv)
     g_settings.loadAll(true);
     g_settings.setAppBool(APP_GROUP_RESULTS, false);
 
-    QTemporaryDir work(QStringLiteral("/var/tmp/focusedreplace-XXXXXX"));
+    const QString workRoot = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("/var/tmp");
+    QTemporaryDir work(workRoot + QStringLiteral("/focusedreplace-XXXXXX"));
     const QString source = corpus + QStringLiteral("/drivers/net");
     const QString ours = work.filePath(QStringLiteral("ours"));
     const QString bare = work.filePath(QStringLiteral("bare"));
