@@ -1,9 +1,11 @@
 // Focused replace over a copy of a real tree, offscreen, beside the bare cost of rewriting the
 // same files and beside sed: one JSON line per measurement.
 //
-//   focusedreplace_bench [corpus root] [term]
+//   focusedreplace_bench [corpus root] [term] [work folder]
 //
-// The corpus root is the folder that holds drivers/net (shared/bench/get-linux-corpus).
+// The corpus root is the folder that holds drivers/net (shared/bench/get-linux-corpus). The
+// copies go to the work folder, /var/tmp by default; on a memory file system (/dev/shm) the
+// disk's syncs cost nothing and the processing itself shows.
 #include "engine/searchquery.h"
 #include "engine/textindex.h"
 #include "engine/textindexlocation.h"
@@ -29,6 +31,9 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +95,47 @@ void click(MultiReplace &dialog, const char *name)
     dialog.findChild<QAbstractButton *>(QLatin1String(name))->click();
 }
 
+// The calling thread's processor time: under a busy disk the wall time is mostly waiting for
+// syncs, which both sides pay alike.
+double threadCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Every timed phase starts with no dirty pages of its own or of the copies: the file system
+// journal otherwise makes the first phase's syncs wait for the others' writeback.
+void settleDisk()
+{
+    ::sync();
+}
+
+// The bare loop: read and rewrite the files, the same paths under another copy of the tree.
+void bareLoop(const QStringList &paths, const QString &ours, const QString &copy, const char *phase)
+{
+    QStringList barePaths;
+    for (const QString &path : paths)
+        barePaths << copy + path.mid(ours.size());
+    settleDisk();
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = threadCpuMs();
+    qint64 bytes = 0;
+    for (const QString &path : barePaths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray content = file.readAll();
+        file.close();
+        saveFileBytes(path, content);
+        bytes += content.size();
+    }
+    std::printf("{\"phase\":\"%s\",\"files\":%d,\"ms\":%.1f,\"cpu_ms\":%.1f,\"bytes_written\":%lld}\n", phase,
+                int(barePaths.size()), double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart,
+                static_cast<long long>(bytes));
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -117,13 +163,16 @@ int main(int argc, char **argv)
     g_settings.loadAll(true);
     g_settings.setAppBool(APP_GROUP_RESULTS, false);
 
-    QTemporaryDir work(QStringLiteral("/var/tmp/focusedreplace-XXXXXX"));
+    const QString workRoot = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("/var/tmp");
+    QTemporaryDir work(workRoot + QStringLiteral("/focusedreplace-XXXXXX"));
     const QString source = corpus + QStringLiteral("/drivers/net");
     const QString ours = work.filePath(QStringLiteral("ours"));
     const QString bare = work.filePath(QStringLiteral("bare"));
+    const QString bareAfter = work.filePath(QStringLiteral("bare-after"));
     const QString sed = work.filePath(QStringLiteral("sed"));
     const QString big = work.filePath(QStringLiteral("big"));
-    if (!copyTree(source, ours) || !copyTree(source, bare) || !copyTree(source, sed)) {
+    if (!copyTree(source, ours) || !copyTree(source, bare) || !copyTree(source, bareAfter)
+        || !copyTree(source, sed)) {
         std::fprintf(stderr, "focusedreplace_bench: cannot copy %s\n", qPrintable(source));
         return 1;
     }
@@ -152,47 +201,37 @@ int main(int argc, char **argv)
     QStringList paths;
     for (int file : files)
         paths << pathOf(file);
+    bareLoop(paths, ours, bare, "bare_read_save");
     {
         MultiReplace dialog(nullptr);
         dialog.setModel(&model);
         dialog.showHits();
         dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(replacement);
+        settleDisk();
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         click(dialog, "btnAll");
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const double cpuMs = threadCpuMs() - cpuStart;
         qint64 bytes = 0;
         for (const QString &path : paths)
             bytes += QFileInfo(path).size();
-        std::printf("{\"phase\":\"replace_all\",\"files\":%d,\"hits\":%d,\"replaced\":%d,\"ms\":%.1f,\"bytes_written\":%lld}\n",
-                    int(files.size()), int(lines.size()), dialog.replacedCount, ms, static_cast<long long>(bytes));
+        std::printf("{\"phase\":\"replace_all\",\"files\":%d,\"hits\":%d,\"replaced\":%d,\"ms\":%.1f,\"cpu_ms\":%.1f,"
+                    "\"bytes_written\":%lld}\n",
+                    int(files.size()), int(lines.size()), dialog.replacedCount, ms, cpuMs, static_cast<long long>(bytes));
     }
 
-    // The bare loop: read and rewrite the same files.
+    // The bare loop once more after it: the disk's load drifts while it runs.
+    bareLoop(paths, ours, bareAfter, "bare_read_save_after");
     {
-        QStringList barePaths;
-        for (const QString &path : paths)
-            barePaths << bare + path.mid(ours.size());
-        QElapsedTimer timer;
-        timer.start();
-        qint64 bytes = 0;
-        for (const QString &path : barePaths) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray content = file.readAll();
-            file.close();
-            saveFileBytes(path, content);
-            bytes += content.size();
-        }
-        std::printf("{\"phase\":\"bare_read_save\",\"files\":%d,\"ms\":%.1f,\"bytes_written\":%lld}\n",
-                    int(barePaths.size()), double(timer.nsecsElapsed()) / 1e6, static_cast<long long>(bytes));
-
         QStringList sedArgs = {QStringLiteral("-i"),
                                QStringLiteral("s/%1/%2/gI").arg(QString::fromLatin1(term), replacement)};
         for (const QString &path : paths)
             sedArgs << sed + path.mid(ours.size());
-        timer.restart();
+        settleDisk();
+        QElapsedTimer timer;
+        timer.start();
         const int rc = QProcess::execute(QStringLiteral("sed"), sedArgs);
         std::printf("{\"phase\":\"sed_i\",\"files\":%d,\"ms\":%.1f,\"rc\":%d}\n", int(paths.size()),
                     double(timer.nsecsElapsed()) / 1e6, rc);
@@ -205,6 +244,7 @@ int main(int argc, char **argv)
         stepModel.buildHits(searchLines("stepterm"));
         MultiReplace dialog(nullptr);
         dialog.setModel(&stepModel);
+        settleDisk();
         QElapsedTimer timer;
         timer.start();
         dialog.showHits();

@@ -420,7 +420,7 @@ int MultiReplace::fileLine(int index) const
     if (hit.fileIndex != loadedFile || hit.line < 0)
         return -1;
     const int line = hit.line - hit.lineShift;
-    return line >= 0 && line < m_file.lines.size() ? line : -1;
+    return line >= 0 && line < m_file.lineCount() ? line : -1;
 }
 
 void MultiReplace::selectHit(int index)

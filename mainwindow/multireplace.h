@@ -81,7 +81,8 @@ private:
     void previewReplace();
     void stepMove(int direction);
     void showSource(bool shown);
-    // The source panes are filled only while they are shown: a Replace all never fills them.
+    // The source panes and their file names are filled only while they are shown: a Replace all
+    // never fills them.
     void fillSourcePanes();
     // The pane line of a hit in the loaded file; -1 when it lies outside it.
     int fileLine(int index) const;

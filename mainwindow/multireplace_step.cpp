@@ -45,8 +45,6 @@ bool MultiReplace::openFile(int fileIndex)
         showInformation(tr("File could not be read"), next, path);
         return false;
     }
-    filename_hits->setText(path);
-    filename_replace->setText(path);
     m_previewHit = -1;
     currentPath = path;
     loadedFile = fileIndex;
@@ -65,8 +63,10 @@ void MultiReplace::fillSourcePanes()
 {
     if (m_panesFilled || loadedFile < 0)
         return;
-    pte_source_unedited->setLines(m_file.original);
-    pte_source_edited->setLines(m_file.lines);
+    filename_hits->setText(currentPath);
+    filename_replace->setText(currentPath);
+    pte_source_unedited->setLines(m_file.originalLines());
+    pte_source_edited->setLines(m_file.lines());
     pte_source_unedited->bomRow = pte_source_edited->bomRow = m_file.bomRow;
     pte_source_unedited->invalidCharacters = pte_source_edited->invalidCharacters = false;
     m_previewHit = -1;
@@ -138,7 +138,7 @@ bool MultiReplace::writeFile()
 void MultiReplace::previewHit(int index)
 {
     const int line = fileLine(index);
-    if (!m_panesFilled || line < 0 || !containsTerm(m_file.lines[line], m_model->terms))
+    if (!m_panesFilled || line < 0 || !containsTerm(m_file.line(line), m_model->terms))
         return;
     replaceHit_t &hit = m_model->hits[index];
     if (hit.state == 2)
@@ -157,7 +157,7 @@ void MultiReplace::takeBackPreview()
     m_previewHit = -1;
     if (hit.state == 2 || line < 0)
         return;
-    const QString text = MultiResults::displayLine(m_file.lines[line]);
+    const QString text = MultiResults::displayLine(m_file.line(line));
     if (hit.modeAtReplace == 1)
         pte_source_edited->insertLine(line, text);
     else
@@ -171,8 +171,9 @@ bool MultiReplace::applyHit(int index)
     replaceHit_t &hit = m_model->hits[index];
     hit.modeAtReplace = mode;
     const int line = fileLine(index);
+    const QString text = line >= 0 && hit.state != 2 ? m_file.line(line) : QString();
     // A line that no longer holds a term is left alone: the index may be older than the file.
-    if (line < 0 || hit.state == 2 || !containsTerm(m_file.lines[line], m_model->terms)) {
+    if (line < 0 || hit.state == 2 || !containsTerm(text, m_model->terms)) {
         if (m_previewHit == index)
             takeBackPreview();
         return false;
@@ -180,7 +181,7 @@ bool MultiReplace::applyHit(int index)
     const bool previewed = m_previewHit == index;
     m_previewHit = -1;
     if (mode == 1) {
-        m_file.lines.removeAt(line);
+        m_file.removeLine(line);
         if (m_panesFilled && !previewed)
             pte_source_edited->removeLine(line);
         for (int i = index + 1; i < m_model->hits.size() && m_model->hits[i].fileIndex == hit.fileIndex; ++i) {
@@ -191,8 +192,8 @@ bool MultiReplace::applyHit(int index)
         }
         hit.pendingText.clear();
     } else {
-        const QString changed = replaceTerms(m_file.lines[line], m_model->terms, m_model->replacement);
-        m_file.lines[line] = changed;
+        const QString changed = replaceTerms(text, m_model->terms, m_model->replacement);
+        m_file.setLine(line, changed);
         if (m_panesFilled)
             pte_source_edited->setLineText(line, MultiResults::displayLine(changed));
         if (pte_fullview->isVisible())

@@ -3,26 +3,11 @@
 #include "editor/textfileload.h"
 #include "settings/savefile.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
+#include <cstring>
+
 #include <sys/stat.h>
-
-namespace {
-
-QByteArray checksumOf(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-}
-
-QByteArray readAllOf(const QString &path, bool &ok)
-{
-    QFile file(path);
-    ok = file.open(QIODevice::ReadOnly);
-    return ok ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 bool ReplaceFile::readStamp(const QString &path, stamp_t &stamp)
 {
@@ -34,12 +19,20 @@ bool ReplaceFile::readStamp(const QString &path, stamp_t &stamp)
     return true;
 }
 
+void ReplaceFile::clear()
+{
+    problem.clear();
+    m_text.clear();
+    m_bytes.clear();
+    m_lines.clear();
+    m_original.clear();
+    m_changed.clear();
+}
+
 ReplaceFile::LoadStatus ReplaceFile::load(const QString &filePath, int64_t cap)
 {
     path = filePath;
-    lines.clear();
-    original.clear();
-    problem.clear();
+    clear();
     stamp_t stamp;
     if (!readStamp(filePath, stamp))
         return LOAD_FAILED;
@@ -49,21 +42,22 @@ ReplaceFile::LoadStatus ReplaceFile::load(const QString &filePath, int64_t cap)
     if (!file.open(QIODevice::ReadOnly))
         return LOAD_FAILED;
     // One byte more than expected tells a file that grew since; the buffer is sized by the read.
-    const QByteArray bytes = file.read(stamp.size + 1);
+    QByteArray bytes = file.read(stamp.size + 1);
     if (bytes.size() > cap)
         return TOO_LARGE;
     if (bytes.size() != stamp.size)
         return LOAD_FAILED;
-    const decodedText_t decoded = decodeTextWithBom(bytes);
+    decodedText_t decoded = decodeTextWithBom(bytes);
     if (!decoded.whole) {
         problem = decoded.problem;
         return NOT_DECODABLE;
     }
-    stamp.checksum = checksumOf(bytes);
     m_stamp = stamp;
+    m_bytes = std::move(bytes);
     bomRow = decoded.bomRow;
-    lines = splitLines(decoded.text);
-    original = lines;
+    m_text = std::move(decoded.text);
+    m_lines = lineSpans(m_text);
+    m_original = m_lines;
     return LOADED;
 }
 
@@ -74,46 +68,173 @@ ReplaceFile::DiskStatus ReplaceFile::diskStatus() const
         return MISSING;
     if (now.size != m_stamp.size || now.mtimeNs != m_stamp.mtimeNs)
         return CHANGED;
-    bool ok = false;
-    const QByteArray bytes = readAllOf(path, ok);
-    if (!ok)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return MISSING;
-    return checksumOf(bytes) == m_stamp.checksum ? UNCHANGED : CHANGED;
+    // Compared piece by piece as it is read: no second copy of the file, and a change found
+    // early ends the read.
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    int64_t at = 0;
+    for (;;) {
+        const int64_t n = file.read(chunk.data(), chunk.size());
+        if (n < 0)
+            return CHANGED;
+        if (n == 0)
+            break;
+        if (at + n > m_bytes.size() || std::memcmp(chunk.constData(), m_bytes.constData() + at, size_t(n)) != 0)
+            return CHANGED;
+        at += n;
+    }
+    return at == m_bytes.size() ? UNCHANGED : CHANGED;
+}
+
+QString ReplaceFile::line(int index) const
+{
+    return textOf(m_lines.at(index));
+}
+
+QString ReplaceFile::textOf(const span_t &span) const
+{
+    return span.changed >= 0 ? m_changed.at(span.changed) : m_text.mid(span.start, span.length);
+}
+
+void ReplaceFile::setLine(int index, const QString &text)
+{
+    span_t &span = m_lines[index];
+    if (span.changed < 0) {
+        span.changed = m_changed.size();
+        m_changed.append(text);
+    } else {
+        m_changed[span.changed] = text;
+    }
+}
+
+void ReplaceFile::removeLine(int index)
+{
+    m_lines.remove(index);
+}
+
+QStringList ReplaceFile::linesOf(const QVector<span_t> &spans) const
+{
+    QStringList out;
+    out.reserve(spans.size());
+    for (const span_t &span : spans)
+        out.append(textOf(span));
+    return out;
+}
+
+QStringList ReplaceFile::lines() const
+{
+    return linesOf(m_lines);
+}
+
+QStringList ReplaceFile::originalLines() const
+{
+    return linesOf(m_original);
+}
+
+QString ReplaceFile::joined(QVector<span_t> *spans) const
+{
+    const int count = m_lines.size();
+    int size = qMax(0, count - 1);
+    for (const span_t &span : m_lines)
+        size += span.changed >= 0 ? m_changed.at(span.changed).size() : span.length;
+    QString out;
+    out.reserve(size);
+    if (spans)
+        spans->resize(count);
+    for (int i = 0; i < count;) {
+        if (i > 0)
+            out += QLatin1Char('\n');
+        const span_t &first = m_lines.at(i);
+        if (first.changed >= 0) {
+            if (spans)
+                (*spans)[i] = {out.size(), m_changed.at(first.changed).size(), -1};
+            out += m_changed.at(first.changed);
+            ++i;
+            continue;
+        }
+        // Unchanged lines that follow each other in the text with an LF between them are copied
+        // in one piece.
+        int last = i;
+        while (last + 1 < count) {
+            const span_t &here = m_lines.at(last);
+            const span_t &next = m_lines.at(last + 1);
+            const int end = here.start + here.length;
+            if (next.changed >= 0 || next.start != end + 1 || m_text.at(end) != QLatin1Char('\n'))
+                break;
+            ++last;
+        }
+        const int base = out.size() - first.start;
+        out += QStringRef(&m_text, first.start, m_lines.at(last).start + m_lines.at(last).length - first.start);
+        if (spans) {
+            for (int k = i; k <= last; ++k)
+                (*spans)[k] = {base + m_lines.at(k).start, m_lines.at(k).length, -1};
+        }
+        i = last + 1;
+    }
+    return out;
 }
 
 QByteArray ReplaceFile::encoded() const
 {
-    return encodeTextWithBom(lines.join(QLatin1Char('\n')).toUtf8(), bomRow);
+    return encodeTextWithBom(joined().toUtf8(), bomRow);
 }
 
 bool ReplaceFile::save()
 {
-    const QByteArray bytes = encoded();
+    // The lines keep their numbers even when a replacement brought a line break of its own.
+    QVector<span_t> spans;
+    QString text = joined(&spans);
+    QByteArray bytes = encodeTextWithBom(text.toUtf8(), bomRow);
     if (!saveFileBytes(path, bytes))
         return false;
+    // Left unknown when it cannot be read: a later write is then refused, never made blindly.
     stamp_t written;
-    if (readStamp(path, written)) {
-        written.checksum = checksumOf(bytes);
-        m_stamp = written;
-    }
-    original = lines;
+    readStamp(path, written);
+    m_stamp = written;
+    m_bytes = std::move(bytes);
+    m_text = std::move(text);
+    m_lines = std::move(spans);
+    m_original = m_lines;
+    m_changed.clear();
     return true;
+}
+
+QVector<ReplaceFile::span_t> ReplaceFile::lineSpans(const QString &text)
+{
+    QVector<span_t> out;
+    const int n = text.size();
+    int start = 0;
+    if (!text.contains(QLatin1Char('\r'))) {
+        // Most files end their lines with LF alone; the toolkit's search for one character is fast.
+        for (int at = text.indexOf(QLatin1Char('\n')); at >= 0; at = text.indexOf(QLatin1Char('\n'), start)) {
+            out.append({start, at - start, -1});
+            start = at + 1;
+        }
+        out.append({start, n - start, -1});
+        return out;
+    }
+    const QChar *data = text.constData();
+    for (int i = 0; i < n; ++i) {
+        const ushort c = data[i].unicode();
+        if (c != '\n' && c != '\r')
+            continue;
+        out.append({start, i - start, -1});
+        if (c == '\r' && i + 1 < n && data[i + 1].unicode() == '\n')
+            ++i;
+        start = i + 1;
+    }
+    out.append({start, n - start, -1});
+    return out;
 }
 
 QStringList ReplaceFile::splitLines(const QString &text)
 {
     QStringList out;
-    const int n = text.size();
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        out.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    out.append(text.mid(start));
+    const QVector<span_t> spans = lineSpans(text);
+    out.reserve(spans.size());
+    for (const span_t &span : spans)
+        out.append(text.mid(span.start, span.length));
     return out;
 }

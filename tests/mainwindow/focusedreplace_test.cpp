@@ -4,10 +4,14 @@
 #include "mainwindow/multiresults.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/support/searchtab_host.h"
+#include "mainwindow/support/unprivileged.h"
+#include "engine/support/documentfixture.h"
 #include "settings/settings_application.h"
 #include "settings/settings_registry.h"
 
 #include <QDateTime>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -59,6 +63,7 @@ void clearLineMode(MultiReplace *dialog)
 struct RunResult {
     bool rescan = false;
     QStringList boxes;
+    QStringList informative;
     QString counter;
 };
 
@@ -86,8 +91,11 @@ protected:
         return host.searchAll(tab, query, false);
     }
 
+    // Windows other than the dialog and message boxes go to `otherWindow` (by default closed);
+    // `chooseCheckout` stands for the settings window the read-only question may open.
     RunResult run(const QString &query, const std::function<void(MultiReplace *)> &actions,
-            QMessageBox::StandardButton answer = QMessageBox::Ok, const QString &escapeChoice = QString())
+            QMessageBox::StandardButton answer = QMessageBox::Ok, const QString &escapeChoice = QString(),
+            const ModalAnswerer::Step &otherWindow = {}, const std::function<void()> &chooseCheckout = [] {})
     {
         RunResult result;
         // The dialog and the boxes come in an order that depends on the case (opening the
@@ -105,10 +113,14 @@ protected:
             }
             auto *box = qobject_cast<QMessageBox *>(widget);
             if (!box) {
-                widget->close();
+                if (otherWindow)
+                    otherWindow(widget);
+                else
+                    widget->close();
                 return;
             }
             result.boxes << box->windowTitle();
+            result.informative << box->informativeText();
             if (!escapeChoice.isEmpty()) {
                 for (QAbstractButton *b : box->buttons())
                     if (b->text() == escapeChoice) {
@@ -123,7 +135,7 @@ protected:
         };
         std::deque<ModalAnswerer::Step> steps(12, answerAny);
         ModalAnswerer answerer(std::move(steps));
-        result.rescan = runFocusedReplace(nullptr, query, tab->resultLines(), host.worker.worker(), [] {});
+        result.rescan = runFocusedReplace(nullptr, query, tab->resultLines(), host.worker.worker(), chooseCheckout);
         return result;
     }
 
@@ -201,8 +213,8 @@ struct RefusalCase {
     Bytes in;
     const char *box;
     Tamper whileLoaded;
-    bool needsNonRoot;
-    int replaced; // the file beside it that is still changed
+    int replaced;             // the file beside it that is still changed
+    const char *file = "%1.txt"; // %1: the case's term
 };
 
 // Same size, other bytes, and the modification time put back to the nanosecond.
@@ -220,73 +232,211 @@ void changeKeepingStamp(const QString &path, MultiReplace *)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
-TEST_F(FocusedReplaceTest, RefusedFilesStayByteIdenticalAndAreNamed)
+const Bytes plain = [](const QByteArray &term) { return "top\n" + term + "\n"; };
+
+// Of the case's file and the one beside it, the one the dialog has not loaded yet.
+QString unloadedOf(const QString &path, MultiReplace *dialog)
+{
+    // The loaded file's name is shown above its source.
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename_hits"));
+    if (name->isHidden())
+        click(dialog, "srcButton");
+    return name->text() == path ? path + QStringLiteral(".beside") : path;
+}
+
+class RefusalTest : public FocusedReplaceTest
+{
+protected:
+    // Each case's file (and the one beside it) is found by a real search for the case's term and
+    // run through Replace all: the refusal shows its box, leaves the file byte-identical and is
+    // not counted.
+    void check(const std::vector<RefusalCase> &cases, const char *termPrefix)
+    {
+        auto termOf = [&](size_t i) { return QByteArray(termPrefix) + char('a' + i); };
+        auto pathOf = [&](size_t i) {
+            return host.worker.tree() + QLatin1Char('/') + QString::fromLatin1(cases[i].file).arg(QString::fromLatin1(termOf(i)));
+        };
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const QString relative = pathOf(i).mid(host.worker.tree().size() + 1);
+            write(relative, cases[i].in(termOf(i)));
+            if (cases[i].replaced)
+                write(relative + QStringLiteral(".beside"), cases[i].in(termOf(i)));
+        }
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const RefusalCase &c = cases[i];
+            SCOPED_TRACE(c.name);
+            const QString path = pathOf(i);
+            const QString term = QString::fromLatin1(termOf(i));
+            ASSERT_TRUE(searchFor(term));
+            ASSERT_FALSE(tab->resultLines().empty());
+            const QByteArray before = readBytes(path);
+            const RunResult r = run(term, [&](MultiReplace *dialog) {
+                dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("new"));
+                if (c.whileLoaded)
+                    c.whileLoaded(path, dialog);
+                const QByteArray tampered = readBytes(path);
+                click(dialog, "btnAll");
+                if (!c.replaced) {
+                    EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), tampered.toHex(' ').toStdString());
+                }
+                click(dialog, "btnOk");
+            });
+            EXPECT_TRUE(r.boxes.contains(QLatin1String(c.box))) << r.boxes.join(", ").toStdString();
+            EXPECT_TRUE(r.counter.startsWith(QStringLiteral("Replaced %1 ").arg(c.replaced))) << r.counter.toStdString();
+            if (!c.whileLoaded) {
+                EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), before.toHex(' ').toStdString());
+            }
+            // A deleted file is not created again.
+            const bool removed = !QFile::exists(path) || (c.replaced && !QFile::exists(path + QStringLiteral(".beside")));
+            EXPECT_EQ(removed, QByteArray(c.name).startsWith("deleted"));
+            // Leave every folder and file removable again.
+            QFile::setPermissions(QFileInfo(path).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+};
+
+TEST_F(RefusalTest, RefusedFilesStayByteIdenticalAndAreNamed)
 {
     const Tamper none;
     const Tamper remove = [](const QString &path, MultiReplace *) { ASSERT_TRUE(QFile::remove(path)); };
-    // Of the case's file and the one beside it, the one the dialog has not loaded yet.
     const Tamper removeUnloaded = [](const QString &path, MultiReplace *dialog) {
-        const QString loaded = dialog->findChild<QLineEdit *>(QStringLiteral("filename_hits"))->text();
-        ASSERT_TRUE(QFile::remove(loaded == path ? path + QStringLiteral(".beside") : path));
+        ASSERT_TRUE(QFile::remove(unloadedOf(path, dialog)));
     };
-    const Tamper readOnly = [](const QString &path, MultiReplace *) {
-        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    // A document the index reads as text: its hit is found, but the file is a zip archive.
+    const Bytes docx = [](const QByteArray &t) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("made.docx"));
+        const std::string body = "<w:p><w:r><w:t>top</w:t></w:r></w:p><w:p><w:r><w:t>" + t.toStdString()
+                                 + " here</w:t></w:r></w:p>";
+        return writeDocx(QFile::encodeName(path).toStdString(), docxDocument(body)) ? readBytes(path) : QByteArray();
     };
-    const Bytes plain = [](const QByteArray &term) { return "top\n" + term + "\n"; };
     const std::vector<RefusalCase> cases = {
         {"invalid utf-8", [](const QByteArray &t) { return "top\n" + t + " \xFF\xFE here\n"; }, "File not changed",
-         none, false, 0},
+         none, 0},
         {"nul",
          [](const QByteArray &t) {
              // Past the part that the index sniffs for binary content.
              return "top\n" + t + "\n" + QByteArray(600, 'a') + QByteArray("\0y\n", 3);
          },
-         "File not changed", none, false, 0},
+         "File not changed", none, 0},
         {"unpaired surrogate",
          [](const QByteArray &t) {
              return utf16(QStringLiteral("top\n") + QString::fromLatin1(t) + QChar(0xD800) + QStringLiteral("x\n"), true);
          },
-         "File not changed", none, false, 0},
-        {"deleted before load", plain, "File doesnt exist", removeUnloaded, false, 1},
-        {"deleted before write", plain, "File doesnt exist", remove, false, 0},
-        {"changed before write", plain, "File changed on disk", changeKeepingStamp, false, 0},
-        {"made read-only before write", plain, "Permission denied", readOnly, true, 0},
+         "File not changed", none, 0},
+        {"docx", docx, "File not changed", none, 0, "%1.docx"},
+        {"deleted before load", plain, "File doesnt exist", removeUnloaded, 1},
+        {"deleted before write", plain, "File doesnt exist", remove, 0},
+        {"changed before write", plain, "File changed on disk", changeKeepingStamp, 0},
     };
-    auto termOf = [](size_t i) { return QByteArray("zulu") + char('a' + i); };
+    check(cases, "zulu");
+}
+
+TEST_F(RefusalTest, FilesTheUserCannotWriteAreRefused)
+{
+    if (runningAsRoot()) {
+        rerunAsNobody();
+        return;
+    }
+    const auto readOnly = [](const QString &path) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    };
+    const Tamper readOnlyBeforeWrite = [&](const QString &path, MultiReplace *) { readOnly(path); };
+    const Tamper readOnlyBeforeLoad = [&](const QString &path, MultiReplace *dialog) {
+        readOnly(unloadedOf(path, dialog));
+    };
+    // The file stays writable; the temporary file beside it cannot be made.
+    const Tamper lockFolder = [](const QString &path, MultiReplace *) {
+        ASSERT_TRUE(QFile::setPermissions(QFileInfo(path).path(), QFile::ReadOwner | QFile::ExeOwner));
+    };
+    const std::vector<RefusalCase> cases = {
+        {"made read-only before load", plain, "Write protected", readOnlyBeforeLoad, 1},
+        {"made read-only before write", plain, "Permission denied", readOnlyBeforeWrite, 0},
+        {"writable file in a locked folder", plain, "Save failed", lockFolder, 0, "locked/%1.txt"},
+    };
+    check(cases, "yankee");
+}
+
+struct QuestionCase {
+    const char *name;
+    QMessageBox::StandardButton answer;
+    bool chooseProgram; // the settings window opened by Yes marks a checkout program
+    QStringList boxes;
+    bool readOnlyChanged;
+};
+
+TEST_F(FocusedReplaceTest, ReadOnlyFilesAskForACheckoutProgram)
+{
+    ASSERT_TRUE(placeBesideTest(QStringLiteral(PROGRAMOPENER_PATH), QStringLiteral("programopener")));
+    if (runningAsRoot()) {
+        rerunAsNobody();
+        return;
+    }
+    const QString question = QStringLiteral("Attention - 2 file(s) is readonly");
+    const std::vector<QuestionCase> cases = {
+        {"no", QMessageBox::No, false, {question}, false},
+        {"yes, nothing chosen", QMessageBox::Yes, false, {question, QStringLiteral("Information")}, false},
+        {"yes, checkout chosen", QMessageBox::Yes, true, {question}, true},
+    };
+    // Makes the files it is given writable, as a version control checkout does.
+    const QString program = write(QStringLiteral("../checkout.sh"), "#!/bin/sh\nchmod u+w \"$@\"\n");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    auto content = [](const QString &term) { return "top\n" + term.toLatin1() + " one\n"; };
     for (size_t i = 0; i < cases.size(); ++i) {
-        write(QStringLiteral("refuse%1.txt").arg(i), cases[i].in(termOf(i)));
-        if (cases[i].replaced)
-            write(QStringLiteral("refuse%1.txt.beside").arg(i), cases[i].in(termOf(i)));
+        const QString term = QStringLiteral("quebec") + QChar('a' + int(i));
+        for (const char *name : {"ro1", "ro2", "rw"})
+            write(term + QLatin1String(name) + QStringLiteral(".txt"), content(term));
     }
     for (size_t i = 0; i < cases.size(); ++i) {
-        const RefusalCase &c = cases[i];
+        const QuestionCase &c = cases[i];
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && runningAsRoot())
-            continue;
-        const QString path = host.worker.tree() + QStringLiteral("/refuse%1.txt").arg(i);
-        const QString term = QString::fromLatin1(termOf(i));
+        const QString term = QStringLiteral("quebec") + QChar('a' + int(i));
+        const QString stem = host.worker.tree() + QLatin1Char('/') + term;
+        const QStringList readOnly = {stem + QStringLiteral("ro1.txt"), stem + QStringLiteral("ro2.txt")};
+        for (const QString &path : readOnly)
+            ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         ASSERT_TRUE(searchFor(term));
-        ASSERT_FALSE(tab->resultLines().empty());
-        const QByteArray before = readBytes(path);
-        const RunResult r = run(term, [&](MultiReplace *dialog) {
-            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("new"));
-            if (c.whileLoaded)
-                c.whileLoaded(path, dialog);
-            const QByteArray tampered = readBytes(path);
-            click(dialog, "btnAll");
-            if (!c.replaced) {
-                EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), tampered.toHex(' ').toStdString());
+        bool settingsOpened = false;
+        const auto chooseCheckout = [&] {
+            settingsOpened = true;
+            if (c.chooseProgram)
+                g_settings.addEditor(program, {QStringLiteral("%FILE%")}, QString(), 1, 0);
+        };
+        // The write-protection dialog: Checkout, then Reload once it may and the files changed.
+        const ModalAnswerer::Step checkout = [&](QWidget *widget) {
+            auto *reload = widget->findChild<QPushButton *>(QStringLiteral("btnReloadMulti"));
+            auto *start = widget->findChild<QPushButton *>(QStringLiteral("btnCheckoutMulti"));
+            if (!reload || !start) {
+                widget->close();
+                return;
             }
-            click(dialog, "btnOk");
-        });
-        EXPECT_TRUE(r.boxes.contains(QLatin1String(c.box))) << r.boxes.join(", ").toStdString();
-        EXPECT_TRUE(r.counter.startsWith(QStringLiteral("Replaced %1 ").arg(c.replaced))) << r.counter.toStdString();
-        if (!c.whileLoaded) {
-            EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), before.toHex(' ').toStdString());
-        }
-        // A deleted file is not created again.
-        const bool removed = !QFile::exists(path) || (c.replaced && !QFile::exists(path + QStringLiteral(".beside")));
-        EXPECT_EQ(removed, QByteArray(c.name).startsWith("deleted"));
+            start->click();
+            auto *poll = new QTimer(widget);
+            QObject::connect(poll, &QTimer::timeout, widget, [reload, readOnly] {
+                if (reload->isEnabled() && QFileInfo(readOnly[0]).isWritable() && QFileInfo(readOnly[1]).isWritable())
+                    reload->click();
+            });
+            poll->start(50);
+        };
+        QStringList listed;
+        const RunResult r = run(
+            term,
+            [&](MultiReplace *dialog) {
+                listed = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText().split('\n');
+                dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("new"));
+                click(dialog, "btnAll");
+                click(dialog, "btnOk");
+            },
+            c.answer, QString(), checkout, chooseCheckout);
+        EXPECT_EQ(r.boxes, c.boxes);
+        ASSERT_FALSE(r.informative.isEmpty());
+        EXPECT_TRUE(r.informative[0].endsWith(QStringLiteral("\nPress No to open 1 & ignore 2 file(s)")))
+            << r.informative[0].toStdString();
+        EXPECT_EQ(settingsOpened, c.answer == QMessageBox::Yes);
+        EXPECT_EQ(listed.filter(term + QStringLiteral("ro")).size(), c.readOnlyChanged ? 2 : 0) << listed.join('|').toStdString();
+        EXPECT_EQ(readBytes(stem + QStringLiteral("rw.txt")), QByteArray("top\nnew one\n"));
+        for (const QString &path : readOnly)
+            EXPECT_EQ(readBytes(path), c.readOnlyChanged ? QByteArray("top\nnew one\n") : content(term)) << path.toStdString();
     }
 }
 

@@ -1,10 +1,11 @@
 #include "engine/textindex.h"
 #include "mainwindow/multiactiondialog.h"
 #include "mainwindow/support/searchtab_host.h"
+#include "mainwindow/support/unprivileged.h"
 #include "settings/settings_registry.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -26,19 +27,10 @@ int fileIndexOf(const QString &path)
     return -1;
 }
 
-// The opener is looked for beside the running program.
-bool placeOpener()
-{
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/programopener");
-    if (QFileInfo::exists(beside))
-        return true;
-    return QFile::link(QStringLiteral(PROGRAMOPENER_PATH), beside);
-}
-
 TEST(MultiActionDialog, CheckoutCountsDownAndReloadTakesWritableFiles)
 {
     SearchTabHost host;
-    ASSERT_TRUE(placeOpener());
+    ASSERT_TRUE(placeBesideTest(QStringLiteral(PROGRAMOPENER_PATH), QStringLiteral("programopener")));
     host.worker.addGroup(QStringLiteral("g"), host.worker.tree());
     const QString a = host.worker.writeFile(QStringLiteral("a.txt"), "alpha\n");
     const QString b = host.worker.writeFile(QStringLiteral("b#c.txt"), "alpha\n");

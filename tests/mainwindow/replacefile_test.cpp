@@ -85,7 +85,7 @@ TEST(ReplaceFile, RefusesASparseFileAboveTheCapBeforeReadingIt)
     ReplaceFile file;
     EXPECT_EQ(file.load(path), ReplaceFile::TOO_LARGE);
     EXPECT_EQ(QFileInfo(path).size(), ReplaceFile::kSizeCap + 1);
-    EXPECT_TRUE(file.lines.isEmpty());
+    EXPECT_EQ(file.lineCount(), 0);
 }
 
 TEST(ReplaceFile, WritesThroughALinkAndKeepsTheMode)
@@ -98,7 +98,7 @@ TEST(ReplaceFile, WritesThroughALinkAndKeepsTheMode)
     ASSERT_TRUE(QFile::link(target, link));
     ReplaceFile file;
     ASSERT_EQ(file.load(link), ReplaceFile::LOADED);
-    file.lines[0] = "one bar";
+    file.setLine(0, "one bar");
     ASSERT_EQ(file.diskStatus(), ReplaceFile::UNCHANGED);
     ASSERT_TRUE(file.save());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
@@ -108,6 +108,25 @@ TEST(ReplaceFile, WritesThroughALinkAndKeepsTheMode)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     // The record now holds what was written: a second write is not taken for a foreign change.
     EXPECT_EQ(file.diskStatus(), ReplaceFile::UNCHANGED);
+}
+
+TEST(ReplaceFile, ASecondWriteFindsTheLinesByTheirNumbersAsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.txt");
+    ASSERT_TRUE(writeBytes(path, "a foo\r\nb foo\n"));
+    ReplaceFile file;
+    ASSERT_EQ(file.load(path), ReplaceFile::LOADED);
+    // A replacement that brings a line break of its own does not renumber the lines below.
+    file.setLine(0, "x\ny");
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(file.lineCount(), 3);
+    EXPECT_EQ(file.line(1), QStringLiteral("b foo"));
+    EXPECT_EQ(file.originalLines(), QStringList({"x\ny", "b foo", ""}));
+    file.setLine(1, "b bar");
+    ASSERT_EQ(file.diskStatus(), ReplaceFile::UNCHANGED);
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(readBytes(path), QByteArray("x\ny\nb bar\n"));
 }
 
 } // namespace
