@@ -38,6 +38,7 @@ ReplaceFile::LoadStatus ReplaceFile::load(const QString &filePath, int64_t cap)
 {
     path = filePath;
     lines.clear();
+    lineEnd = QStringLiteral("\n");
     original.clear();
     problem.clear();
     stamp_t stamp;
@@ -63,6 +64,7 @@ ReplaceFile::LoadStatus ReplaceFile::load(const QString &filePath, int64_t cap)
     m_stamp = stamp;
     bomRow = decoded.bomRow;
     lines = splitLines(decoded.text);
+    lineEnd = firstLineEnd(decoded.text);
     original = lines;
     return LOADED;
 }
@@ -83,7 +85,7 @@ ReplaceFile::DiskStatus ReplaceFile::diskStatus() const
 
 QByteArray ReplaceFile::encoded() const
 {
-    return encodeTextWithBom(lines.join(QLatin1Char('\n')).toUtf8(), bomRow);
+    return encodeTextWithBom(lines.join(lineEnd).toUtf8(), bomRow);
 }
 
 bool ReplaceFile::save()
@@ -116,4 +118,15 @@ QStringList ReplaceFile::splitLines(const QString &text)
     }
     out.append(text.mid(start));
     return out;
+}
+
+QString ReplaceFile::firstLineEnd(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n'))
+            break;
+        if (text.at(i) == QLatin1Char('\r'))
+            return text.midRef(i + 1, 1) == QLatin1String("\n") ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return QStringLiteral("\n");
 }

@@ -8,8 +8,8 @@
 
 // A file loaded for the focused replace: its decoded text as lines split the way the index
 // splits them (LF, CR LF, lone CR), holding confirmed changes only. It is written back from
-// these lines, joined with LF, in the encoding it was read with, and only while the file on
-// disk is still what was read (or last written).
+// these lines, joined with the file's own line end, in the encoding it was read with, and only
+// while the file on disk is still what was read (or last written).
 class ReplaceFile
 {
 public:
@@ -30,11 +30,15 @@ public:
     QByteArray encoded() const;
 
     static QStringList splitLines(const QString &text);
+    // The text's first line end (CR LF, LF or a lone CR); LF when it has none.
+    static QString firstLineEnd(const QString &text);
 
     QString path;
     QStringList lines;
     QStringList original; // as read, or as last written
     int bomRow = 0;
+    // Written between the lines, so that a replace changes the bytes of its hits only.
+    QString lineEnd = QStringLiteral("\n");
     QString problem;
 
 private:

@@ -76,6 +76,16 @@ TEST(ReplaceFile, SplitsLinesAsTheIndexDoes)
         EXPECT_EQ(ReplaceFile::splitLines(c.first), c.second) << c.first.toStdString();
 }
 
+// The lines are written back with the file's first line end.
+TEST(ReplaceFile, TakesTheFirstLineEnd)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"a\r\nb\nc", "\r\n"}, {"a\nb\r\n", "\n"}, {"a\rb\r\n", "\r"}, {"a\r", "\r"}, {"no end", "\n"}, {"", "\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReplaceFile::firstLineEnd(c.first), c.second) << c.first.toStdString();
+}
+
 TEST(ReplaceFile, RefusesASparseFileAboveTheCapBeforeReadingIt)
 {
     QTemporaryDir dir;
@@ -102,7 +112,7 @@ TEST(ReplaceFile, WritesThroughALinkAndKeepsTheMode)
     ASSERT_EQ(file.diskStatus(), ReplaceFile::UNCHANGED);
     ASSERT_TRUE(file.save());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(readBytes(target), QByteArray("one bar\ntwo\n"));
+    EXPECT_EQ(readBytes(target), QByteArray("one bar\r\ntwo\r\n"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
