@@ -60,6 +60,8 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     }
     applyTabSettings();
     bringWindowToFront(this);
+    if (dialog.groupsChanged)
+        createGroupButtons();
     if (dialog.rescanNeeded)
         Scan();
 
