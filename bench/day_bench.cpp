@@ -21,6 +21,7 @@
 #include "settings/apppaths.h"
 #include "settings/settings_registry.h"
 #include "settings/styleinstall.h"
+#include "windowbenchsetup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,13 +39,6 @@
 #include <vector>
 
 namespace {
-
-QString corpus()
-{
-    if (!qEnvironmentVariableIsEmpty("TARNELO_BENCH_CORPUS"))
-        return qEnvironmentVariable("TARNELO_BENCH_CORPUS");
-    return QStringLiteral("/var/tmp/tarnelo-corpus/linux-source-6.1");
-}
 
 double median(std::vector<double> v)
 {
@@ -93,7 +87,7 @@ void storeSettings(const QString &scratch, const QString &cacheDir)
     g_settings.loadAll(true);
     g_settings.groups().clear();
     const int group = g_settings.addGroup(QStringLiteral("linux"), -1, true, nullptr);
-    g_settings.addLocationFields(group, corpus(), QString(), QString(), true, true, false, false, 0);
+    g_settings.addLocationFields(group, windowBenchCorpus(), QString(), QString(), true, true, false, false, 0);
     g_settings.addLocationFields(group, scratch, QString(), QString(), true, true, false, false, 0);
     g_settings.setAppBool(APP_STATECACHE_ENABLE, true);
     g_settings.setAppString(APP_STATECACHE_DIR, cacheDir);
@@ -144,15 +138,6 @@ StartFigures start(std::unique_ptr<WorkWindow> &window, const QString &query)
     return f;
 }
 
-void close(std::unique_ptr<WorkWindow> &window)
-{
-    qApp->removeEventFilter(window.get());
-    window->finish();
-    window.reset();
-    g_textIndex.resetScan();
-    g_textIndex.clear();
-}
-
 void clearQuery(SearchTab *tab)
 {
     auto *input = tab->findChild<QLineEdit *>(QStringLiteral("searchInput"));
@@ -183,18 +168,9 @@ void doubleClickLine(SearchTab *tab, int line)
 int main(int argc, char **argv)
 {
     restartWithHugePageHeap(argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QFile::exists(corpus())) {
-        std::fprintf(stderr, "day_bench: no tree at %s\n", qPrintable(corpus()));
-        return 1;
-    }
     QTemporaryDir sandbox;
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString folder = sandbox.filePath(QLatin1String(name));
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, QFile::encodeName(folder));
-    }
+    if (!prepareWindowBench("day_bench", sandbox))
+        return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnelo"));
     int repeat = 3;
@@ -208,7 +184,7 @@ int main(int argc, char **argv)
     const QString scratch = sandbox.filePath(QStringLiteral("scratch"));
     QDir().mkpath(scratch);
     const QString edited = scratch + QStringLiteral("/core.c");
-    if (!QFile::copy(corpus() + QStringLiteral("/kernel/sched/core.c"), edited)) {
+    if (!QFile::copy(windowBenchCorpus() + QStringLiteral("/kernel/sched/core.c"), edited)) {
         std::fprintf(stderr, "day_bench: cannot copy kernel/sched/core.c\n");
         return 1;
     }
@@ -223,7 +199,7 @@ int main(int argc, char **argv)
         const QString scan = QStringLiteral(",\"scan_and_load_s\":%1,\"files\":%2").arg(cold.scanSeconds, 0, 'f', 2).arg(g_textIndex.fileCount());
         report("start", "cold_window_usable", {cold.usableMs});
         report("start", "cold_first_hits", {cold.firstHitsMs}, engineSearchMs(firstQuery, page), scan);
-        close(window);
+        closeBenchWindow(window);
         const StartFigures warm = start(window, firstQuery);
         report("start", "warm_window_usable", {warm.usableMs});
         report("start", "warm_first_hits", {warm.firstHitsMs}, engineSearchMs(firstQuery, page),
@@ -313,6 +289,6 @@ int main(int argc, char **argv)
         report("save_found", "save_to_new_text_shown", found, engineSearchMs(QStringLiteral("dayedit0x"), page),
                QStringLiteral(",\"save_to_reloaded_ms_median\":%1").arg(median(reloaded), 0, 'f', 1));
     }
-    close(window);
+    closeBenchWindow(window);
     return 0;
 }
