@@ -22,7 +22,7 @@ public:
     static QString licensePath();
 
 private slots:
-    void on_okButton_clicked();
+    void onOkButtonClicked();
     void on_pushLicense_clicked();
     void on_pushHome_clicked();
 

@@ -26,13 +26,13 @@ filterDialog::filterDialog(QWidget *parent) : QDialog(parent), ui(new Ui::filter
 {
     ui->setupUi(this);
     setWindowTitle(tr("Filters"));
-    m_add = createAction(this, "Add Filter", SLOT(on_btnadd_clicked()), QKeySequence(), nullptr);
-    m_remove = createAction(this, "Remove Filter", SLOT(on_remove_selected()), QKeySequence(Qt::Key_Delete), nullptr);
-    m_editName = createAction(this, "Edit Name", SLOT(on_edit_name_selected()), QKeySequence(), nullptr);
-    m_editFilter = createAction(this, "Edit Filter", SLOT(on_edit_filter_selected()), QKeySequence(), nullptr);
-    connect(ui->btnAdd, &QPushButton::clicked, this, &filterDialog::on_btnadd_clicked);
-    connect(ui->btnAddFromFile, &QPushButton::clicked, this, &filterDialog::on_btnaddfromfile_clicked);
-    connect(ui->btnOk, &QPushButton::clicked, this, &filterDialog::on_btnok_clicked);
+    m_add = createAction(this, "Add Filter", SLOT(onAddClicked()), QKeySequence(), nullptr);
+    m_remove = createAction(this, "Remove Filter", SLOT(onRemoveSelected()), QKeySequence(Qt::Key_Delete), nullptr);
+    m_editName = createAction(this, "Edit Name", SLOT(onEditNameSelected()), QKeySequence(), nullptr);
+    m_editFilter = createAction(this, "Edit Filter", SLOT(onEditFilterSelected()), QKeySequence(), nullptr);
+    connect(ui->btnAdd, &QPushButton::clicked, this, &filterDialog::onAddClicked);
+    connect(ui->btnAddFromFile, &QPushButton::clicked, this, &filterDialog::onAddFromFileClicked);
+    connect(ui->btnOk, &QPushButton::clicked, this, &filterDialog::onOkClicked);
     connect(ui->treeFilters, &QWidget::customContextMenuRequested, this, &filterDialog::showContextMenu);
 }
 
@@ -70,12 +70,12 @@ void filterDialog::showContextMenu(QPoint pos)
     m_menu->exec(ui->treeFilters->viewport()->mapToGlobal(pos));
 }
 
-void filterDialog::on_btnadd_clicked()
+void filterDialog::onAddClicked()
 {
     appendRow(ui->treeFilters, tr("Name"), tr("Filter"));
 }
 
-void filterDialog::on_btnaddfromfile_clicked()
+void filterDialog::onAddFromFileClicked()
 {
     const QString file = QFileDialog::getOpenFileName(this, tr("Select File"), QString(),
                                                       QStringLiteral("Tarnelo (user.settings)"));
@@ -87,7 +87,7 @@ void filterDialog::on_btnaddfromfile_clicked()
     reloadFilters();
 }
 
-void filterDialog::on_remove_selected()
+void filterDialog::onRemoveSelected()
 {
     QTreeWidgetItem *row = ui->treeFilters->currentItem();
     if (!row)
@@ -103,17 +103,17 @@ void filterDialog::editFirstSelected(int column)
         ui->treeFilters->editItem(selected.first(), column);
 }
 
-void filterDialog::on_edit_name_selected()
+void filterDialog::onEditNameSelected()
 {
     editFirstSelected(0);
 }
 
-void filterDialog::on_edit_filter_selected()
+void filterDialog::onEditFilterSelected()
 {
     editFirstSelected(1);
 }
 
-void filterDialog::on_btnok_clicked()
+void filterDialog::onOkClicked()
 {
     accept();
 }

@@ -26,12 +26,12 @@ public:
 public slots:
     void reloadFilters();
     void showContextMenu(QPoint pos);
-    void on_btnadd_clicked();
-    void on_btnaddfromfile_clicked();
-    void on_remove_selected();
-    void on_edit_name_selected();
-    void on_edit_filter_selected();
-    void on_btnok_clicked();
+    void onAddClicked();
+    void onAddFromFileClicked();
+    void onRemoveSelected();
+    void onEditNameSelected();
+    void onEditFilterSelected();
+    void onOkClicked();
 
 private:
     void editFirstSelected(int column);

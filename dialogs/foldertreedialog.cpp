@@ -61,7 +61,7 @@ FolderTreeDialog::FolderTreeDialog(const QString &rootFolder, const QString &exc
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &FolderTreeDialog::settingsOkClicked);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &FolderTreeDialog::on_treeView_clicked);
+    connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &FolderTreeDialog::onTreeItemChanged);
     m_loadTimer = new QTimer(this);
     m_loadTimer->setInterval(120);
     connect(m_loadTimer, &QTimer::timeout, this, &FolderTreeDialog::onTimerTickFolderLoadDelayed);
@@ -124,7 +124,7 @@ void FolderTreeDialog::loadFolders(const QDir &folder, QTreeWidgetItem *parent, 
     }
 }
 
-void FolderTreeDialog::on_treeView_clicked(QTreeWidgetItem *item, int column)
+void FolderTreeDialog::onTreeItemChanged(QTreeWidgetItem *item, int column)
 {
     Q_UNUSED(column);
     if (item->data(1, Qt::UserRole).toBool())

@@ -29,7 +29,7 @@ public:
 
 public slots:
     void settingsOkClicked();
-    void on_treeView_clicked(QTreeWidgetItem *item, int column);
+    void onTreeItemChanged(QTreeWidgetItem *item, int column);
     void onTimerTickFolderLoadDelayed();
 
 private:

@@ -4,6 +4,7 @@
 #include "dialogs/filterdialog.h"
 #include "dialogs/foldertreedialog.h"
 #include "dialogs/locationitem.h"
+#include "mainwindow/qwidgetresizesender.h"
 #include "settings/clearlayout.h"
 #include "settings/settings_registry.h"
 
@@ -13,12 +14,20 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalMapper>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 
 namespace {
 
 const char kUiPath[] = "uipath";
+
+// The strip scrolls through its box's arrows and the wheel: its own bar takes no room.
+const char kHiddenScrollBar[] =
+    "QScrollBar:horizontal { background: transparent; height: 0px; margin: 0px; }"
+    "QScrollBar::handle:horizontal { background: transparent; min-width: 0px; }"
+    "QScrollBar::add-line:horizontal { subcontrol-position: right; margin: 0px; }"
+    "QScrollBar::sub-line:horizontal { subcontrol-position: left; margin: 0px; }";
 
 // pattern with %1 the current style's name, when such a picture exists, else "default".
 QString themedResource(const QString &pattern)
@@ -39,14 +48,22 @@ locationdialog::locationdialog(QWidget *parent) : QDialog(parent), ui(new Ui::lo
     ui->selectLocationBtn->setIcon(QIcon(folderIcon));
     ui->btn_excludeFolder->setIcon(QIcon(folderIcon));
     ui->addBtn->setIcon(QIcon(themedResource(QStringLiteral(":/gui/window-16/window_%1_burger"))));
+    ui->btnScrollLeft->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    ui->btnScrollRight->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     m_mapper = new QSignalMapper(this);
     m_postSetup = new QTimer(this);
     connect(m_mapper, &QSignalMapper::mappedInt, this, &locationdialog::onToggleFilterCheckbox);
+    // Set before the strip is first laid out: the scroll area sizes its bar only then.
+    ui->scrollAreaLocation->horizontalScrollBar()->setStyleSheet(QLatin1String(kHiddenScrollBar));
+    ui->groupBox_filters->setScrollControls(ui->group_checkboxes, ui->scrollAreaLocation->horizontalScrollBar(),
+                                            ui->btnScrollLeft, ui->btnScrollRight);
+    connect(ui->scrollAreaContentsLocation, &QWidgetResizeSender::onResize, ui->groupBox_filters,
+            &GroupBoxScrollable_DragDrop::Evaluate);
     // A double click on the path field browses, as the button next to it does.
     ui->lineLocation->installEventFilter(this);
-    connect(ui->lineFilter, &QLineEdit::textChanged, this, &locationdialog::on_filter_changed);
+    connect(ui->lineFilter, &QLineEdit::textChanged, this, &locationdialog::onFilterChanged);
     connect(ui->sizeLimitCheckBox, &QCheckBox::clicked, this, &locationdialog::onSizeLimitToggled);
-    connect(ui->addBtn, &QPushButton::clicked, this, &locationdialog::on_addFilter_clicked);
+    connect(ui->addBtn, &QPushButton::clicked, this, &locationdialog::onAddFilterClicked);
     // Runs once the event loop does, after the caller has set the record up.
     connect(m_postSetup, &QTimer::timeout, this, &locationdialog::onTimerPostSetup);
     m_postSetup->start(8);
@@ -138,9 +155,7 @@ void locationdialog::onTimerPostSetup()
         m_mapper->setMapping(box, i);
         connect(box, &QCheckBox::clicked, m_mapper, QOverload<>::of(&QSignalMapper::map));
     }
-    // Room for a row of boxes above the strip's scroll bar.
-    ui->scrollAreaLocation->setFixedHeight(ui->scrollAreaContentsLocation->sizeHint().height() +
-                                           ui->scrollAreaLocation->horizontalScrollBar()->sizeHint().height() + 2);
+    ui->groupBox_filters->Evaluate();
     m_postSetup->stop();
     if (ui->lineExlude->text().isEmpty())
         ui->lineExlude->setPlaceholderText(tr("Excluding data"));
@@ -202,7 +217,7 @@ void locationdialog::on_doneButton_clicked()
     accept();
 }
 
-void locationdialog::on_filter_changed(QString text)
+void locationdialog::onFilterChanged(QString text)
 {
     if (!text.isEmpty())
         return;
@@ -216,7 +231,7 @@ void locationdialog::onSizeLimitToggled(bool checked)
     ui->sizeLimitValue->setEnabled(checked);
 }
 
-void locationdialog::on_addFilter_clicked()
+void locationdialog::onAddFilterClicked()
 {
     filterDialog presets;
     presets.reloadFilters();

@@ -42,9 +42,9 @@ public slots:
     void on_selectLocationBtn_clicked();
     void on_btn_excludeFolder_clicked();
     void on_doneButton_clicked();
-    void on_filter_changed(QString text);
+    void onFilterChanged(QString text);
     void onSizeLimitToggled(bool checked);
-    void on_addFilter_clicked();
+    void onAddFilterClicked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

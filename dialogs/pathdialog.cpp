@@ -30,11 +30,11 @@ pathDialog::pathDialog(QWidget *parent, int dialogMode, const Settings_User::pat
 {
     ui->setupUi(this);
     const bool multi = mode == Multi;
-    m_new = createAction(this, "New Path", SLOT(on_btnnew_clicked()), QKeySequence(), nullptr);
-    m_remove = createAction(this, "Remove Path", SLOT(on_remove_selected()),
+    m_new = createAction(this, "New Path", SLOT(onNewClicked()), QKeySequence(), nullptr);
+    m_remove = createAction(this, "Remove Path", SLOT(onRemoveSelected()),
                             multi ? QKeySequence(Qt::Key_Delete) : QKeySequence(), multi ? this : nullptr);
-    m_editName = createAction(this, "Edit Name", SLOT(on_edit_first_column_selected()), QKeySequence(), nullptr);
-    m_editPath = createAction(this, "Edit Path", SLOT(on_edit_second_column_selected()), QKeySequence(), nullptr);
+    m_editName = createAction(this, "Edit Name", SLOT(onEditFirstColumnSelected()), QKeySequence(), nullptr);
+    m_editPath = createAction(this, "Edit Path", SLOT(onEditSecondColumnSelected()), QKeySequence(), nullptr);
 
     ui->treeItems->setItemDelegate(new PathItemDelegate(multi, ui->treeItems));
     ui->treeItems->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -44,7 +44,7 @@ pathDialog::pathDialog(QWidget *parent, int dialogMode, const Settings_User::pat
         ui->btnRemapId->hide();
         ui->btnRemapPath->setText(tr("REMAP PATH ALL"));
         ui->btnRemapPath->setToolTip(tr("Remaps this ID with another folder for all groups."));
-        connect(ui->btnRemapPath, &QPushButton::clicked, this, &pathDialog::on_btnremappath_all_clicked);
+        connect(ui->btnRemapPath, &QPushButton::clicked, this, &pathDialog::onRemapPathAllClicked);
     } else {
         setWindowTitle(tr("Adjust Paths - Single"));
         ui->treeItems->setColumnCount(3);
@@ -52,14 +52,14 @@ pathDialog::pathDialog(QWidget *parent, int dialogMode, const Settings_User::pat
         ui->btnNew->hide();
         ui->btnRemapPath->hide();
         ui->btnRemapId->setToolTip(tr("Remaps folders and ID to a new ID of your choice."));
-        connect(ui->btnRemapId, &QPushButton::clicked, this, &pathDialog::on_btnremapid_clicked);
+        connect(ui->btnRemapId, &QPushButton::clicked, this, &pathDialog::onRemapIdClicked);
         // Wide enough for its header.
         ui->treeItems->setColumnWidth(2, std::max(30, ui->treeItems->header()->sectionSizeHint(2)));
     }
     ui->treeItems->setColumnWidth(0, 100);
     ui->treeItems->setColumnWidth(1, 250);
-    connect(ui->btnNew, &QPushButton::clicked, this, &pathDialog::on_btnnew_clicked);
-    connect(ui->btnOk, &QPushButton::clicked, this, &pathDialog::on_btnok_clicked);
+    connect(ui->btnNew, &QPushButton::clicked, this, &pathDialog::onNewClicked);
+    connect(ui->btnOk, &QPushButton::clicked, this, &pathDialog::onOkClicked);
 
     int currentRow = -1;
     const std::vector<Settings_User::pathIdentifier_t> &identifiers = g_settings.user.pathIdentifiers;
@@ -179,13 +179,13 @@ void pathDialog::showContextMenu(QPoint pos)
     m_menu.exec(ui->treeItems->viewport()->mapToGlobal(pos));
 }
 
-void pathDialog::on_btnnew_clicked()
+void pathDialog::onNewClicked()
 {
     QTreeWidgetItem *row = appendRow(uniqueName(tr("Name"), 1), tr("Path"));
     chooseFolder(row, 1);
 }
 
-void pathDialog::on_remove_selected()
+void pathDialog::onRemoveSelected()
 {
     QTreeWidgetItem *row = ui->treeItems->currentItem();
     if (!row)
@@ -194,13 +194,13 @@ void pathDialog::on_remove_selected()
         delete row;
 }
 
-void pathDialog::on_edit_first_column_selected()
+void pathDialog::onEditFirstColumnSelected()
 {
     if (QTreeWidgetItem *row = firstSelected())
         ui->treeItems->editItem(row, 0);
 }
 
-void pathDialog::on_edit_second_column_selected()
+void pathDialog::onEditSecondColumnSelected()
 {
     chooseFolder(firstSelected(), 2);
 }
@@ -234,12 +234,12 @@ void pathDialog::treeItemDataChanged(QTreeWidgetItem *row, int column)
     }
 }
 
-void pathDialog::on_btnok_clicked()
+void pathDialog::onOkClicked()
 {
     accept();
 }
 
-void pathDialog::on_btnremapid_clicked()
+void pathDialog::onRemapIdClicked()
 {
     if (!currentIdentifier) {
         showInformation(tr("Invalid action"), tr("There was no 'Path' set for this group when opening dialog."),
@@ -284,7 +284,7 @@ void pathDialog::on_btnremapid_clicked()
     accept();
 }
 
-void pathDialog::on_btnremappath_all_clicked()
+void pathDialog::onRemapPathAllClicked()
 {
     QTreeWidgetItem *row = firstSelected();
     if (!row) {

@@ -46,15 +46,15 @@ public:
 
 public slots:
     void showContextMenu(QPoint pos);
-    void on_btnnew_clicked();
-    void on_remove_selected();
-    void on_edit_first_column_selected();
+    void onNewClicked();
+    void onRemoveSelected();
+    void onEditFirstColumnSelected();
     void treeDoubleClicked(QTreeWidgetItem *row, int column);
     void treeItemDataChanged(QTreeWidgetItem *row, int column);
-    void on_edit_second_column_selected();
-    void on_btnok_clicked();
-    void on_btnremapid_clicked();
-    void on_btnremappath_all_clicked();
+    void onEditSecondColumnSelected();
+    void onOkClicked();
+    void onRemapIdClicked();
+    void onRemapPathAllClicked();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -382,7 +382,7 @@ void SourceDocument2::onEditWanted()
 
 void SourceDocument2::onHelpPressed()
 {
-    openManual();
+    openManual(this);
 }
 
 void SourceDocument2::onEscapePressed()

@@ -11,7 +11,7 @@ std::vector<TextIndexLoader> standardLoaders()
     return {
         {isXlsxFile, loadXlsxFile},
         {isDocxFile, loadDocxFile},
-        {acceptsAnyFile, loadTextFile},
+        {acceptsAnyFile, loadTextFile, readTextFile},
     };
 }
 

@@ -113,33 +113,38 @@ void LoadThreadPool::loadFile(TextIndexFile* r)
         return;
     }
 
-    FileHandle attributes;
-    if (!attributes.readAttributes(r->pathText())) {
-        r->scanState = 0;
-        return;
-    }
-    r->setFlag(TextIndexFile::current, true);
-    r->setFlag(TextIndexFile::readOnly, attributes.isReadOnly());
-    r->scanState |= TextIndexFile::onDisk;
-
-    if (r->hasFlag(TextIndexFile::loaded) && r->lastWrite == attributes.lastWriteTime()
-        && r->fileSize == attributes.size() && !r->hasFlag(TextIndexFile::locked))
-        return;
-
-    r->setFlag(TextIndexFile::loaded | TextIndexFile::current, false);
-    m_job.read.fetch_add(1);
-    r->lastWrite = attributes.lastWriteTime();
-    r->fileSize = attributes.size();
-
     char extension[16];
     fileExtension(r->pathText(), extension);
     const auto loader = std::find_if(m_loaders.begin(), m_loaders.end(),
                                      [&](const TextIndexLoader& l) { return l.accepts(extension); });
+
+    // The attributes come from the file the loader reads where it can read an open file; a file
+    // that cannot be opened (no read permission) keeps its record as a stat finds it.
+    FileHandle file;
+    const bool opened = loader != m_loaders.end() && loader->readOpened && !r->hasFlag(TextIndexFile::namesOnly)
+        && file.openRead(r->pathText());
+    if (!opened && !file.readAttributes(r->pathText())) {
+        r->scanState = 0;
+        return;
+    }
+    r->setFlag(TextIndexFile::current, true);
+    r->setFlag(TextIndexFile::readOnly, opened ? isPathReadOnly(r->pathText()) : file.isReadOnly());
+    r->scanState |= TextIndexFile::onDisk;
+
+    if (r->hasFlag(TextIndexFile::loaded) && r->lastWrite == file.lastWriteTime()
+        && r->fileSize == file.size() && !r->hasFlag(TextIndexFile::locked))
+        return;
+
+    r->setFlag(TextIndexFile::loaded | TextIndexFile::current, false);
+    m_job.read.fetch_add(1);
+    r->lastWrite = file.lastWriteTime();
+    r->fileSize = file.size();
+
     if (loader == m_loaders.end())
         return;
 
     ByteBuffer out;
-    const int32_t result = loader->load(r, &out);
+    const int32_t result = opened ? loader->readOpened(r, file, &out) : loader->load(r, &out);
     if (result == kLoaderNoContent)
         return;
     if (result != kLoaderDone) {

@@ -22,6 +22,11 @@ namespace {
 // entries read so far hold.
 constexpr uint64_t kFirstWindow = 0x100000;
 
+// A zstd chunk of at most this many raw bytes (nine in ten of a source tree's) is decompressed
+// in one pass straight into its window: streamed, zstd first decodes every byte into a buffer of
+// its own and copies it out. A forged chunk of this size costs no more than a real one.
+constexpr uint64_t kOnePassRawSize = 0x800000;
+
 // A scratch buffer grows by at least this much, so a run of slightly larger chunks does not
 // reallocate it each time.
 constexpr uint64_t kGrowStep = 0x100000;
@@ -242,7 +247,8 @@ JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, 
     if (ZSTD_getFrameContentSize(stored.data, storedSize) != rawSize)
         return mismatch(ZSTD_getFrameContentSize(stored.data, storedSize));
 
-    uint64_t room = std::min(rawSize, kFirstWindow);
+    const bool onePass = rawSize <= kOnePassRawSize;
+    uint64_t room = onePass ? rawSize : std::min(rawSize, kFirstWindow);
     if (!reserveRaw(raw, room, false))
         return kJobOutOfMemory;
     if (!scratch.decompressor)
@@ -251,10 +257,23 @@ JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, 
     if (context == nullptr)
         return kJobOutOfMemory;
     ZSTD_DCtx_reset(context, ZSTD_reset_session_only);
+    limit = rawSize;
+
+    if (onePass) {
+        const double start = timeNow();
+        const size_t produced = ZSTD_decompressDCtx(context, raw.data, room, stored.data, storedSize);
+        codecSeconds += timeNow() - start;
+        if (ZSTD_isError(produced)) {
+            debugPrint("loadState: state file is corrupt (zstd: %s)\n", ZSTD_getErrorName(produced));
+            return kJobStateFileCorrupt;
+        }
+        if (produced != rawSize)
+            return mismatch(produced);
+        return readEntries(reinterpret_cast<const unsigned char*>(raw.data), rawSize, next, bounds);
+    }
 
     // Entries are read as their bytes come out, and the header of the next is checked before
     // more is produced, so a forged stream fails at the size of its first window.
-    limit = rawSize;
     ZSTD_inBuffer in{stored.data, storedSize, 0};
     ZSTD_outBuffer out{raw.data, room, 0};
     for (;;) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class ByteBuffer;
+class FileHandle;
 struct TextIndexFile;
 
 // The default loader's predicate: it takes every file.
@@ -14,6 +15,8 @@ bool acceptsAnyFile(const char* extension);
 // empty for a names-only record and for a binary file of a location that skips them),
 // 1 (the file could not be opened or read whole) or 2 (out of memory).
 int32_t loadTextFile(TextIndexFile* file, ByteBuffer* out);
+// The same from a file opened with FileHandle::openRead; reads at its position.
+int32_t readTextFile(TextIndexFile* file, FileHandle& opened, ByteBuffer* out);
 
 // The number of bytes loadTextFile reads of a file of fileSize bytes with the size limit
 // maxFileSize (0: none).

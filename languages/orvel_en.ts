@@ -928,6 +928,66 @@ Press No to go back</translation>
             <source>Search for results within the file(s) to continue</source>
             <translation>Search for results within the file(s) to continue</translation>
         </message>
+        <message>
+            <source>Style Settings...</source>
+            <translation>Style Settings...</translation>
+        </message>
+        <message>
+            <source>Import Settings...</source>
+            <translation>Import Settings...</translation>
+        </message>
+        <message>
+            <source>Save Settings...</source>
+            <translation>Save Settings...</translation>
+        </message>
+        <message>
+            <source>F1</source>
+            <translation>F1</translation>
+        </message>
+        <message>
+            <source>Introduction</source>
+            <translation>Introduction</translation>
+        </message>
+        <message>
+            <source>How To</source>
+            <translation>How To</translation>
+        </message>
+        <message>
+            <source>Filters</source>
+            <translation>Filters</translation>
+        </message>
+        <message>
+            <source>Paths</source>
+            <translation>Paths</translation>
+        </message>
+        <message>
+            <source>Import settings from '%1'. Elements that will be loaded.%2
+
+Do you want to continue?</source>
+            <translation>Import settings from '%1'. Elements that will be loaded.%2
+
+Do you want to continue?</translation>
+        </message>
+        <message>
+            <source>Import Settings</source>
+            <translation>Import Settings</translation>
+        </message>
+        <message>
+            <source>%1 could not be read as Tarnelo settings. Nothing was imported.</source>
+            <translation>%1 could not be read as Tarnelo settings. Nothing was imported.</translation>
+        </message>
+        <message>
+            <source>Save File</source>
+            <translation>Save File</translation>
+        </message>
+        <message>
+            <source>Save Settings</source>
+            <translation>Save Settings</translation>
+        </message>
+        <message>
+            <source>The settings could not be saved to %1.</source>
+            <translation>The settings could not be saved to %1.</translation>
+        </message>
     </context>
     <context>
         <name>bookmarkwidget</name>
@@ -1201,6 +1261,398 @@ Press No to go back</translation>
         <message>
             <source>Editing</source>
             <translation>Editing</translation>
+        </message>
+        <message>
+            <source>Next result</source>
+            <translation>Next result</translation>
+        </message>
+        <message>
+            <source>Prev result</source>
+            <translation>Prev result</translation>
+        </message>
+        <message>
+            <source>Go to search</source>
+            <translation>Go to search</translation>
+        </message>
+        <message>
+            <source>New tab</source>
+            <translation>New tab</translation>
+        </message>
+        <message>
+            <source>Close tab</source>
+            <translation>Close tab</translation>
+        </message>
+        <message>
+            <source>Close all tabs</source>
+            <translation>Close all tabs</translation>
+        </message>
+        <message>
+            <source>Reopen last tab</source>
+            <translation>Reopen last tab</translation>
+        </message>
+        <message>
+            <source>Rescan all files</source>
+            <translation>Rescan all files</translation>
+        </message>
+        <message>
+            <source>Open settings</source>
+            <translation>Open settings</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>Search in current tab</source>
+            <translation>Search in current tab</translation>
+        </message>
+        <message>
+            <source>Search in new tab</source>
+            <translation>Search in new tab</translation>
+        </message>
+        <message>
+            <source>Open default</source>
+            <translation>Open default</translation>
+        </message>
+        <message>
+            <source>Open file location</source>
+            <translation>Open file location</translation>
+        </message>
+        <message>
+            <source>Add bookmark</source>
+            <translation>Add bookmark</translation>
+        </message>
+        <message>
+            <source>Start edit</source>
+            <translation>Start edit</translation>
+        </message>
+        <message>
+            <source>Reload single file</source>
+            <translation>Reload single file</translation>
+        </message>
+        <message>
+            <source>Find next start</source>
+            <translation>Find next start</translation>
+        </message>
+        <message>
+            <source>Find next</source>
+            <translation>Find next</translation>
+        </message>
+        <message>
+            <source>Find previous</source>
+            <translation>Find previous</translation>
+        </message>
+        <message>
+            <source>Show find replace</source>
+            <translation>Show find replace</translation>
+        </message>
+        <message>
+            <source>Show focused replace</source>
+            <translation>Show focused replace</translation>
+        </message>
+        <message>
+            <source>Save file</source>
+            <translation>Save file</translation>
+        </message>
+        <message>
+            <source>Match brace</source>
+            <translation>Match brace</translation>
+        </message>
+        <message>
+            <source>Match brace and select</source>
+            <translation>Match brace and select</translation>
+        </message>
+        <message>
+            <source>Go to line</source>
+            <translation>Go to line</translation>
+        </message>
+        <message>
+            <source>Show help</source>
+            <translation>Show help</translation>
+        </message>
+        <message>
+            <source>Export filenames for current search</source>
+            <translation>Export filenames for current search</translation>
+        </message>
+        <message>
+            <source>Cut selection</source>
+            <translation>Cut selection</translation>
+        </message>
+        <message>
+            <source>Copy selection</source>
+            <translation>Copy selection</translation>
+        </message>
+        <message>
+            <source>Paste</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <source>Paste Alt</source>
+            <translation>Paste Alt</translation>
+        </message>
+        <message>
+            <source>Undo last command</source>
+            <translation>Undo last command</translation>
+        </message>
+        <message>
+            <source>Redo last command</source>
+            <translation>Redo last command</translation>
+        </message>
+        <message>
+            <source>Select all</source>
+            <translation>Select all</translation>
+        </message>
+        <message>
+            <source>Move down one line</source>
+            <translation>Move down one line</translation>
+        </message>
+        <message>
+            <source>Extend down one line</source>
+            <translation>Extend down one line</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection down one line</source>
+            <translation>Extend rectangular selection down one line</translation>
+        </message>
+        <message>
+            <source>Scroll view down one line</source>
+            <translation>Scroll view down one line</translation>
+        </message>
+        <message>
+            <source>Move up one line</source>
+            <translation>Move up one line</translation>
+        </message>
+        <message>
+            <source>Extend view up one line</source>
+            <translation>Extend view up one line</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection up one line</source>
+            <translation>Extend rectangular selection up one line</translation>
+        </message>
+        <message>
+            <source>Scroll view up one line</source>
+            <translation>Scroll view up one line</translation>
+        </message>
+        <message>
+            <source>Move down one paragraph</source>
+            <translation>Move down one paragraph</translation>
+        </message>
+        <message>
+            <source>Extend selection down one paragraph</source>
+            <translation>Extend selection down one paragraph</translation>
+        </message>
+        <message>
+            <source>Move up one paragraph</source>
+            <translation>Move up one paragraph</translation>
+        </message>
+        <message>
+            <source>Extend selection up one paragraph</source>
+            <translation>Extend selection up one paragraph</translation>
+        </message>
+        <message>
+            <source>Move left one character</source>
+            <translation>Move left one character</translation>
+        </message>
+        <message>
+            <source>Extend selection left one character</source>
+            <translation>Extend selection left one character</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection left one character</source>
+            <translation>Extend rectangular selection left one character</translation>
+        </message>
+        <message>
+            <source>Move right one character</source>
+            <translation>Move right one character</translation>
+        </message>
+        <message>
+            <source>Extend selection right one character</source>
+            <translation>Extend selection right one character</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection right one character</source>
+            <translation>Extend rectangular selection right one character</translation>
+        </message>
+        <message>
+            <source>Move left one word</source>
+            <translation>Move left one word</translation>
+        </message>
+        <message>
+            <source>Extend selection left one word</source>
+            <translation>Extend selection left one word</translation>
+        </message>
+        <message>
+            <source>Move right one word</source>
+            <translation>Move right one word</translation>
+        </message>
+        <message>
+            <source>Extend selection right one word</source>
+            <translation>Extend selection right one word</translation>
+        </message>
+        <message>
+            <source>Move left one word part</source>
+            <translation>Move left one word part</translation>
+        </message>
+        <message>
+            <source>Extend selection left one word part</source>
+            <translation>Extend selection left one word part</translation>
+        </message>
+        <message>
+            <source>Move right one word part</source>
+            <translation>Move right one word part</translation>
+        </message>
+        <message>
+            <source>Extend selection right one word part</source>
+            <translation>Extend selection right one word part</translation>
+        </message>
+        <message>
+            <source>Move to start of display line</source>
+            <translation>Move to start of display line</translation>
+        </message>
+        <message>
+            <source>Move to first visible character in document</source>
+            <translation>Move to first visible character in document</translation>
+        </message>
+        <message>
+            <source>Extend selection to first visible character in document</source>
+            <translation>Extend selection to first visible character in document</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection to first visible character in document line</source>
+            <translation>Extend rectangular selection to first visible character in document line</translation>
+        </message>
+        <message>
+            <source>Move to end of document line</source>
+            <translation>Move to end of document line</translation>
+        </message>
+        <message>
+            <source>Extend selection to end of document line</source>
+            <translation>Extend selection to end of document line</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection to end of document line</source>
+            <translation>Extend rectangular selection to end of document line</translation>
+        </message>
+        <message>
+            <source>Move to end of display line</source>
+            <translation>Move to end of display line</translation>
+        </message>
+        <message>
+            <source>Move to start of document</source>
+            <translation>Move to start of document</translation>
+        </message>
+        <message>
+            <source>Extend selection to start of document</source>
+            <translation>Extend selection to start of document</translation>
+        </message>
+        <message>
+            <source>Move to end of document</source>
+            <translation>Move to end of document</translation>
+        </message>
+        <message>
+            <source>Extend selection to end of document</source>
+            <translation>Extend selection to end of document</translation>
+        </message>
+        <message>
+            <source>Move up one page</source>
+            <translation>Move up one page</translation>
+        </message>
+        <message>
+            <source>Extend selection up one page</source>
+            <translation>Extend selection up one page</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection up one page</source>
+            <translation>Extend rectangular selection up one page</translation>
+        </message>
+        <message>
+            <source>Move down one page</source>
+            <translation>Move down one page</translation>
+        </message>
+        <message>
+            <source>Extend selection down one page</source>
+            <translation>Extend selection down one page</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection down one page</source>
+            <translation>Extend rectangular selection down one page</translation>
+        </message>
+        <message>
+            <source>Delete current character</source>
+            <translation>Delete current character</translation>
+        </message>
+        <message>
+            <source>Delete previous character</source>
+            <translation>Delete previous character</translation>
+        </message>
+        <message>
+            <source>Delete word to left</source>
+            <translation>Delete word to left</translation>
+        </message>
+        <message>
+            <source>Delete word to right</source>
+            <translation>Delete word to right</translation>
+        </message>
+        <message>
+            <source>Delete line to left</source>
+            <translation>Delete line to left</translation>
+        </message>
+        <message>
+            <source>Delete line to right</source>
+            <translation>Delete line to right</translation>
+        </message>
+        <message>
+            <source>Delete current line</source>
+            <translation>Delete current line</translation>
+        </message>
+        <message>
+            <source>Cut current line</source>
+            <translation>Cut current line</translation>
+        </message>
+        <message>
+            <source>Copy current line</source>
+            <translation>Copy current line</translation>
+        </message>
+        <message>
+            <source>Transpose current and previous lines</source>
+            <translation>Transpose current and previous lines</translation>
+        </message>
+        <message>
+            <source>Duplicate selection</source>
+            <translation>Duplicate selection</translation>
+        </message>
+        <message>
+            <source>Convert selection to lower case</source>
+            <translation>Convert selection to lower case</translation>
+        </message>
+        <message>
+            <source>Convert selection to upper case</source>
+            <translation>Convert selection to upper case</translation>
+        </message>
+        <message>
+            <source>Insert newline</source>
+            <translation>Insert newline</translation>
+        </message>
+        <message>
+            <source>Indent one level</source>
+            <translation>Indent one level</translation>
+        </message>
+        <message>
+            <source>De-indent one level</source>
+            <translation>De-indent one level</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Zoom in</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>Zoom out</source>
+            <translation>Zoom out</translation>
         </message>
     </context>
     <context>
@@ -1870,6 +2322,21 @@ To: 	&apos;%2&apos;</translation>
         <message>
             <source>Please write a group name</source>
             <translation>Please write a group name</translation>
+        </message>
+    </context>
+    <context>
+        <name>Manual</name>
+        <message>
+            <source>The manual %1 was not found.</source>
+            <translation>The manual %1 was not found.</translation>
+        </message>
+        <message>
+            <source>No program could open the manual %1.</source>
+            <translation>No program could open the manual %1.</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>Help</translation>
         </message>
     </context>
 </TS>

@@ -928,6 +928,66 @@ Tryck Nej för att gå tillbaka</translation>
             <source>Search for results within the file(s) to continue</source>
             <translation>Sök efter träffar i filerna för att fortsätta</translation>
         </message>
+        <message>
+            <source>Style Settings...</source>
+            <translation>Stilinställningar...</translation>
+        </message>
+        <message>
+            <source>Import Settings...</source>
+            <translation>Importera inställningar...</translation>
+        </message>
+        <message>
+            <source>Save Settings...</source>
+            <translation>Spara inställningar...</translation>
+        </message>
+        <message>
+            <source>F1</source>
+            <translation>F1</translation>
+        </message>
+        <message>
+            <source>Introduction</source>
+            <translation>Introduktion</translation>
+        </message>
+        <message>
+            <source>How To</source>
+            <translation>Så gör du</translation>
+        </message>
+        <message>
+            <source>Filters</source>
+            <translation>Filter</translation>
+        </message>
+        <message>
+            <source>Paths</source>
+            <translation>Sökvägar</translation>
+        </message>
+        <message>
+            <source>Import settings from '%1'. Elements that will be loaded.%2
+
+Do you want to continue?</source>
+            <translation>Importera inställningar från '%1'. Delar som kommer att läsas in.%2
+
+Vill du fortsätta?</translation>
+        </message>
+        <message>
+            <source>Import Settings</source>
+            <translation>Importera inställningar</translation>
+        </message>
+        <message>
+            <source>%1 could not be read as Tarnelo settings. Nothing was imported.</source>
+            <translation>%1 kunde inte läsas som Tarnelo-inställningar. Inget importerades.</translation>
+        </message>
+        <message>
+            <source>Save File</source>
+            <translation>Spara fil</translation>
+        </message>
+        <message>
+            <source>Save Settings</source>
+            <translation>Spara inställningar</translation>
+        </message>
+        <message>
+            <source>The settings could not be saved to %1.</source>
+            <translation>Inställningarna kunde inte sparas i %1.</translation>
+        </message>
     </context>
     <context>
         <name>bookmarkwidget</name>
@@ -1201,6 +1261,398 @@ Tryck Nej för att gå tillbaka</translation>
         <message>
             <source>Editing</source>
             <translation>Redigering</translation>
+        </message>
+        <message>
+            <source>Next result</source>
+            <translation>Nästa resultat</translation>
+        </message>
+        <message>
+            <source>Prev result</source>
+            <translation>Föregående resultat</translation>
+        </message>
+        <message>
+            <source>Go to search</source>
+            <translation>Gå till sökningen</translation>
+        </message>
+        <message>
+            <source>New tab</source>
+            <translation>Ny flik</translation>
+        </message>
+        <message>
+            <source>Close tab</source>
+            <translation>Stäng flik</translation>
+        </message>
+        <message>
+            <source>Close all tabs</source>
+            <translation>Stäng alla flikar</translation>
+        </message>
+        <message>
+            <source>Reopen last tab</source>
+            <translation>Öppna senaste fliken igen</translation>
+        </message>
+        <message>
+            <source>Rescan all files</source>
+            <translation>Sök igenom alla filer igen</translation>
+        </message>
+        <message>
+            <source>Open settings</source>
+            <translation>Öppna inställningar</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Avsluta</translation>
+        </message>
+        <message>
+            <source>Search in current tab</source>
+            <translation>Sök i aktuell flik</translation>
+        </message>
+        <message>
+            <source>Search in new tab</source>
+            <translation>Sök i ny flik</translation>
+        </message>
+        <message>
+            <source>Open default</source>
+            <translation>Öppna med standardprogram</translation>
+        </message>
+        <message>
+            <source>Open file location</source>
+            <translation>Öppna filens plats</translation>
+        </message>
+        <message>
+            <source>Add bookmark</source>
+            <translation>Lägg till bokmärke</translation>
+        </message>
+        <message>
+            <source>Start edit</source>
+            <translation>Börja redigera</translation>
+        </message>
+        <message>
+            <source>Reload single file</source>
+            <translation>Läs in filen igen</translation>
+        </message>
+        <message>
+            <source>Find next start</source>
+            <translation>Sök nästa från markeringen</translation>
+        </message>
+        <message>
+            <source>Find next</source>
+            <translation>Sök nästa</translation>
+        </message>
+        <message>
+            <source>Find previous</source>
+            <translation>Sök föregående</translation>
+        </message>
+        <message>
+            <source>Show find replace</source>
+            <translation>Visa sök och ersätt</translation>
+        </message>
+        <message>
+            <source>Show focused replace</source>
+            <translation>Visa fokuserad ersättning</translation>
+        </message>
+        <message>
+            <source>Save file</source>
+            <translation>Spara fil</translation>
+        </message>
+        <message>
+            <source>Match brace</source>
+            <translation>Matchande parentes</translation>
+        </message>
+        <message>
+            <source>Match brace and select</source>
+            <translation>Matchande parentes och markera</translation>
+        </message>
+        <message>
+            <source>Go to line</source>
+            <translation>Gå till rad</translation>
+        </message>
+        <message>
+            <source>Show help</source>
+            <translation>Visa hjälp</translation>
+        </message>
+        <message>
+            <source>Export filenames for current search</source>
+            <translation>Exportera filnamn för aktuell sökning</translation>
+        </message>
+        <message>
+            <source>Cut selection</source>
+            <translation>Klipp ut markeringen</translation>
+        </message>
+        <message>
+            <source>Copy selection</source>
+            <translation>Kopiera markeringen</translation>
+        </message>
+        <message>
+            <source>Paste</source>
+            <translation>Klistra in</translation>
+        </message>
+        <message>
+            <source>Paste Alt</source>
+            <translation>Klistra in (alternativ)</translation>
+        </message>
+        <message>
+            <source>Undo last command</source>
+            <translation>Ångra senaste kommandot</translation>
+        </message>
+        <message>
+            <source>Redo last command</source>
+            <translation>Gör om senaste kommandot</translation>
+        </message>
+        <message>
+            <source>Select all</source>
+            <translation>Markera allt</translation>
+        </message>
+        <message>
+            <source>Move down one line</source>
+            <translation>Flytta ned en rad</translation>
+        </message>
+        <message>
+            <source>Extend down one line</source>
+            <translation>Utöka markeringen ned en rad</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection down one line</source>
+            <translation>Utöka rektangulär markering ned en rad</translation>
+        </message>
+        <message>
+            <source>Scroll view down one line</source>
+            <translation>Rulla vyn ned en rad</translation>
+        </message>
+        <message>
+            <source>Move up one line</source>
+            <translation>Flytta upp en rad</translation>
+        </message>
+        <message>
+            <source>Extend view up one line</source>
+            <translation>Utöka markeringen upp en rad</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection up one line</source>
+            <translation>Utöka rektangulär markering upp en rad</translation>
+        </message>
+        <message>
+            <source>Scroll view up one line</source>
+            <translation>Rulla vyn upp en rad</translation>
+        </message>
+        <message>
+            <source>Move down one paragraph</source>
+            <translation>Flytta ned ett stycke</translation>
+        </message>
+        <message>
+            <source>Extend selection down one paragraph</source>
+            <translation>Utöka markeringen ned ett stycke</translation>
+        </message>
+        <message>
+            <source>Move up one paragraph</source>
+            <translation>Flytta upp ett stycke</translation>
+        </message>
+        <message>
+            <source>Extend selection up one paragraph</source>
+            <translation>Utöka markeringen upp ett stycke</translation>
+        </message>
+        <message>
+            <source>Move left one character</source>
+            <translation>Flytta vänster ett tecken</translation>
+        </message>
+        <message>
+            <source>Extend selection left one character</source>
+            <translation>Utöka markeringen vänster ett tecken</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection left one character</source>
+            <translation>Utöka rektangulär markering vänster ett tecken</translation>
+        </message>
+        <message>
+            <source>Move right one character</source>
+            <translation>Flytta höger ett tecken</translation>
+        </message>
+        <message>
+            <source>Extend selection right one character</source>
+            <translation>Utöka markeringen höger ett tecken</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection right one character</source>
+            <translation>Utöka rektangulär markering höger ett tecken</translation>
+        </message>
+        <message>
+            <source>Move left one word</source>
+            <translation>Flytta vänster ett ord</translation>
+        </message>
+        <message>
+            <source>Extend selection left one word</source>
+            <translation>Utöka markeringen vänster ett ord</translation>
+        </message>
+        <message>
+            <source>Move right one word</source>
+            <translation>Flytta höger ett ord</translation>
+        </message>
+        <message>
+            <source>Extend selection right one word</source>
+            <translation>Utöka markeringen höger ett ord</translation>
+        </message>
+        <message>
+            <source>Move left one word part</source>
+            <translation>Flytta vänster en orddel</translation>
+        </message>
+        <message>
+            <source>Extend selection left one word part</source>
+            <translation>Utöka markeringen vänster en orddel</translation>
+        </message>
+        <message>
+            <source>Move right one word part</source>
+            <translation>Flytta höger en orddel</translation>
+        </message>
+        <message>
+            <source>Extend selection right one word part</source>
+            <translation>Utöka markeringen höger en orddel</translation>
+        </message>
+        <message>
+            <source>Move to start of display line</source>
+            <translation>Flytta till början av den visade raden</translation>
+        </message>
+        <message>
+            <source>Move to first visible character in document</source>
+            <translation>Flytta till radens första synliga tecken</translation>
+        </message>
+        <message>
+            <source>Extend selection to first visible character in document</source>
+            <translation>Utöka markeringen till radens första synliga tecken</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection to first visible character in document line</source>
+            <translation>Utöka rektangulär markering till radens första synliga tecken</translation>
+        </message>
+        <message>
+            <source>Move to end of document line</source>
+            <translation>Flytta till slutet av raden</translation>
+        </message>
+        <message>
+            <source>Extend selection to end of document line</source>
+            <translation>Utöka markeringen till slutet av raden</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection to end of document line</source>
+            <translation>Utöka rektangulär markering till slutet av raden</translation>
+        </message>
+        <message>
+            <source>Move to end of display line</source>
+            <translation>Flytta till slutet av den visade raden</translation>
+        </message>
+        <message>
+            <source>Move to start of document</source>
+            <translation>Flytta till början av dokumentet</translation>
+        </message>
+        <message>
+            <source>Extend selection to start of document</source>
+            <translation>Utöka markeringen till början av dokumentet</translation>
+        </message>
+        <message>
+            <source>Move to end of document</source>
+            <translation>Flytta till slutet av dokumentet</translation>
+        </message>
+        <message>
+            <source>Extend selection to end of document</source>
+            <translation>Utöka markeringen till slutet av dokumentet</translation>
+        </message>
+        <message>
+            <source>Move up one page</source>
+            <translation>Flytta upp en sida</translation>
+        </message>
+        <message>
+            <source>Extend selection up one page</source>
+            <translation>Utöka markeringen upp en sida</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection up one page</source>
+            <translation>Utöka rektangulär markering upp en sida</translation>
+        </message>
+        <message>
+            <source>Move down one page</source>
+            <translation>Flytta ned en sida</translation>
+        </message>
+        <message>
+            <source>Extend selection down one page</source>
+            <translation>Utöka markeringen ned en sida</translation>
+        </message>
+        <message>
+            <source>Extend rectangular selection down one page</source>
+            <translation>Utöka rektangulär markering ned en sida</translation>
+        </message>
+        <message>
+            <source>Delete current character</source>
+            <translation>Radera tecknet vid markören</translation>
+        </message>
+        <message>
+            <source>Delete previous character</source>
+            <translation>Radera föregående tecken</translation>
+        </message>
+        <message>
+            <source>Delete word to left</source>
+            <translation>Radera ordet till vänster</translation>
+        </message>
+        <message>
+            <source>Delete word to right</source>
+            <translation>Radera ordet till höger</translation>
+        </message>
+        <message>
+            <source>Delete line to left</source>
+            <translation>Radera raden till vänster</translation>
+        </message>
+        <message>
+            <source>Delete line to right</source>
+            <translation>Radera raden till höger</translation>
+        </message>
+        <message>
+            <source>Delete current line</source>
+            <translation>Radera aktuell rad</translation>
+        </message>
+        <message>
+            <source>Cut current line</source>
+            <translation>Klipp ut aktuell rad</translation>
+        </message>
+        <message>
+            <source>Copy current line</source>
+            <translation>Kopiera aktuell rad</translation>
+        </message>
+        <message>
+            <source>Transpose current and previous lines</source>
+            <translation>Byt plats på aktuell och föregående rad</translation>
+        </message>
+        <message>
+            <source>Duplicate selection</source>
+            <translation>Duplicera markeringen</translation>
+        </message>
+        <message>
+            <source>Convert selection to lower case</source>
+            <translation>Gör markeringen till gemener</translation>
+        </message>
+        <message>
+            <source>Convert selection to upper case</source>
+            <translation>Gör markeringen till versaler</translation>
+        </message>
+        <message>
+            <source>Insert newline</source>
+            <translation>Infoga radbrytning</translation>
+        </message>
+        <message>
+            <source>Indent one level</source>
+            <translation>Öka indraget en nivå</translation>
+        </message>
+        <message>
+            <source>De-indent one level</source>
+            <translation>Minska indraget en nivå</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Avbryt</translation>
+        </message>
+        <message>
+            <source>Zoom in</source>
+            <translation>Zooma in</translation>
+        </message>
+        <message>
+            <source>Zoom out</source>
+            <translation>Zooma ut</translation>
         </message>
     </context>
     <context>
@@ -1870,6 +2322,21 @@ Till: 	&apos;%2&apos;</translation>
         <message>
             <source>Please write a group name</source>
             <translation>Skriv ett gruppnamn</translation>
+        </message>
+    </context>
+    <context>
+        <name>Manual</name>
+        <message>
+            <source>The manual %1 was not found.</source>
+            <translation>Handboken %1 hittades inte.</translation>
+        </message>
+        <message>
+            <source>No program could open the manual %1.</source>
+            <translation>Inget program kunde öppna handboken %1.</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>Hjälp</translation>
         </message>
     </context>
 </TS>

@@ -86,6 +86,8 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
 
     translator = std::make_unique<TranslatorSet>();
     translator->loadInitial();
+    // The help pages were read before the language was known (it may come from the locale).
+    g_settings.application.loadHelpPages(translator->language());
 
     ui->setupUi(this);
 
@@ -113,6 +115,13 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
     createGroupBar();
     createEditorBar();
     createFolderDrops();
+    connect(ui->actionImportSettings, &QAction::triggered, this, &WorkWindow::onImportSettings);
+    connect(ui->actionSaveSettings, &QAction::triggered, this, &WorkWindow::onSaveSettings);
+
+    hourlyTimer = new QTimer(this);
+    hourlyTimer->setObjectName(QStringLiteral("hourlyTimer"));
+    connect(hourlyTimer, &QTimer::timeout, this, &WorkWindow::onTimerTickUsing);
+    hourlyTimer->start(3600000);
 
     statusBarWidget = new statusWidget();
     ui->statusBar->addWidget(statusBarWidget, 1);
@@ -191,6 +200,8 @@ void WorkWindow::onTimerLoadSettings()
     startupDone = true;
     group_groups->forceEvaluate();
     applyTabSettings();
+    if (g_settings.appBool(APP_FIRSTTIME_TUTORIAL))
+        openTutorial(0);
     startupTimer->stop();
     reportMalformedSettings();
 }

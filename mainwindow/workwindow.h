@@ -115,11 +115,20 @@ public slots:
     void on_actionAbortScan_triggered();
     void on_actionAbortLoad_triggered();
     void on_actionClearIndex_triggered();
-    void on_actionSoak_Test_triggered();
+    void startSoakTest();
     void on_actionSettings_triggered();
     void openSettingsDialog(int pageRow, int groupIndex);
     void langHasChanged(const char *code);
     void on_actionAbout_triggered();
+    void on_actionIntroduction_triggered();
+    void on_actionHowTo_triggered();
+    void on_actionHelp_triggered();
+    void on_actionStyleSettings_triggered();
+    void openStyleDialog();
+    void styleHasChanged(const char *fileName);
+    void onImportSettings();
+    void onSaveSettings();
+    void onTimerTickUsing();
     void on_actionFocusedReplace_triggered();
     void openMultiReplaceDialog();
     void tabStepSelect();
@@ -130,6 +139,8 @@ public slots:
     void on_actionGroupsHighlightNotThis_triggered();
     void unloadGroup();
     void removeGroup();
+    void editGroup();
+    void on_actionGroups_triggered();
     void reloadGroupsFromDrop(bool existingGroup, int groupIndex, int groupMaskIndex);
     void onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringList locations);
 
@@ -138,6 +149,8 @@ public slots:
     void exeParmClicked();
     void showEditorsContextMenu(QPoint pos);
     void updateEditorData(int from, int to);
+    void findInstalledEditors();
+    void on_actionEditors_triggered();
     void openDefaultExplorer();
     void showFileInExplorer(QString file);
     void reloadEditors();
@@ -151,6 +164,10 @@ private:
     enum CloseResult { Closed, CloseRefused, CloseCancelled };
 
     void createDebugMenu();
+    void openTutorial(int mode);
+    // The current theme on the current tab when a result line is selected in it, and on every
+    // other titled tab.
+    void restyleTabs();
     void createGroupBar();
     void createEditorBar();
     void createFolderDrops();
@@ -186,6 +203,7 @@ private:
     QTimer *tickTimer = nullptr;
     QMenu *debugMenu = nullptr;
     QTimer *startupTimer = nullptr;
+    QTimer *hourlyTimer = nullptr;
     QTimer *soakTimer = nullptr;
     TabStepWidget *tabStepper = nullptr;
     QPushButton *rescanButton = nullptr;
@@ -202,6 +220,8 @@ private:
     QMenu *groupsMenu = nullptr;
     QMenu *groupContextMenu = nullptr;
     QAction *unloadGroupAction = nullptr;
+    QAction *editGroupAction = nullptr;
+    QAction *editGroupsAction = nullptr;
     QAction *checkOnlyThisAction = nullptr;
     QAction *checkAllButThisAction = nullptr;
     QMenu *editorsMenu = nullptr;

@@ -4,6 +4,8 @@
 #include "ui_workwindow.h"
 
 #include "app/programlauncher.h"
+#include "dialogs/findapplicationsdialog.h"
+#include "dialogs/settingsdialog.h"
 #include "mainwindow/groupbox_dragdrop.h"
 #include "mainwindow/qbutton_dragdrop.h"
 #include "mainwindow/searchtab.h"
@@ -79,33 +81,53 @@ void WorkWindow::exeParmClicked()
 void WorkWindow::showEditorsContextMenu(QPoint pos)
 {
     const QPoint global = group_external->mapToGlobal(pos);
+    // The menu keeps its own entries; what an earlier opening added for a button goes.
     for (QAction *action : editorParameterActions) {
         editorsMenu->removeAction(action);
         action->deleteLater();
     }
     editorParameterActions.clear();
-    editorsMenu->clear();
     QButton_DragDrop *button = nullptr;
     for (QWidget *child = group_external->childAt(pos); child && !button; child = child->parentWidget())
         button = qobject_cast<QButton_DragDrop *>(child);
-    if (!button)
-        return; // the menu's own entries come with the editor dialogs
-    const int index = button->property("index").toInt();
-    const QStringList templates = g_settings.editor(index).parms;
-    const int selected = g_settings.editorParameterIndex(index);
-    for (int i = 0; i < templates.size(); ++i) {
-        auto *action = new QAction(templates.at(i), editorsMenu);
-        action->setProperty("parmid", i);
-        action->setProperty("buttonid", index);
-        if (i == selected) {
-            action->setCheckable(true);
-            action->setChecked(true);
+    if (button) {
+        const int index = button->property("index").toInt();
+        const QStringList templates = g_settings.editor(index).parms;
+        const int selected = g_settings.editorParameterIndex(index);
+        editorParameterActions.append(editorsMenu->addSeparator());
+        for (int i = 0; i < templates.size(); ++i) {
+            auto *action = new QAction(templates.at(i), editorsMenu);
+            action->setProperty("parmid", i);
+            action->setProperty("buttonid", index);
+            if (i == selected) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+            connect(action, &QAction::triggered, this, &WorkWindow::exeParmClicked);
+            editorsMenu->addAction(action);
+            editorParameterActions.append(action);
         }
-        connect(action, &QAction::triggered, this, &WorkWindow::exeParmClicked);
-        editorsMenu->addAction(action);
-        editorParameterActions.append(action);
     }
     editorsMenu->exec(global);
+}
+
+void WorkWindow::findInstalledEditors()
+{
+    FindApplicationsDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted) {
+        for (int row = 0; row < dialog.count(); ++row) {
+            // Records hold "/" paths; the separator setting changes only what is shown.
+            const QString path = dialog.exePath(row);
+            if (dialog.isChecked(row) && !g_settings.hasEditor(path))
+                addSlotProgram(path);
+        }
+    }
+    reloadEditors();
+}
+
+void WorkWindow::on_actionEditors_triggered()
+{
+    openSettingsDialog(SettingsDialog::PageExternal, -1);
 }
 
 void WorkWindow::updateEditorData(int from, int to)

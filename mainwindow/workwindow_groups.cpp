@@ -3,6 +3,7 @@
 #include "mainwindow/workwindow.h"
 #include "ui_workwindow.h"
 
+#include "dialogs/settingsdialog.h"
 #include "mainwindow/afterscan.h"
 #include "mainwindow/folderdroprequests.h"
 #include "mainwindow/groupboxscrollable_dragdrop.h"
@@ -132,6 +133,8 @@ void WorkWindow::fillGroupsMenu()
             });
         });
     }
+    groupsMenu->addSeparator();
+    groupsMenu->addAction(tr("Edit Groups..."), this, &WorkWindow::on_actionGroups_triggered);
 }
 
 void WorkWindow::setGroupState(int groupIndex, int maskIndex, bool on, bool checked)
@@ -190,18 +193,35 @@ void WorkWindow::showTabGroups(SearchTab *tab)
 
 void WorkWindow::createContextMenus()
 {
-    groupContextMenu = new QMenu(this);
-    groupContextMenu->setObjectName(QStringLiteral("groupContextMenu"));
-    unloadGroupAction = new QAction(tr("Unload"), this);
+    // Called again on a language change: the menus stay, their entries are made anew.
+    if (!groupContextMenu) {
+        groupContextMenu = new QMenu(this);
+        groupContextMenu->setObjectName(QStringLiteral("groupContextMenu"));
+        groupContextMenu->setToolTipsVisible(true);
+        editorsMenu = new QMenu(this);
+        editorsMenu->setObjectName(QStringLiteral("editorsMenu"));
+    }
+    groupContextMenu->clear();
+    for (QAction *old : {unloadGroupAction, editGroupAction, editGroupsAction, checkOnlyThisAction,
+                         checkAllButThisAction})
+        delete old;
+    const auto makeAction = [this](const QString &text, void (WorkWindow::*slot)()) {
+        auto *action = new QAction(text, this);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    unloadGroupAction = makeAction(tr("Unload"), &WorkWindow::unloadGroup);
     unloadGroupAction->setToolTip(tr("Unload the memory for this Group"));
-    connect(unloadGroupAction, &QAction::triggered, this, &WorkWindow::unloadGroup);
-    checkOnlyThisAction = new QAction(tr("Check Only This"), this);
-    connect(checkOnlyThisAction, &QAction::triggered, this, &WorkWindow::on_actionGroupsHighlightThis_triggered);
-    checkAllButThisAction = new QAction(tr("Check All But This"), this);
-    connect(checkAllButThisAction, &QAction::triggered, this, &WorkWindow::on_actionGroupsHighlightNotThis_triggered);
-    groupContextMenu->setToolTipsVisible(true);
-    editorsMenu = new QMenu(this);
-    editorsMenu->setObjectName(QStringLiteral("editorsMenu"));
+    editGroupAction = makeAction(tr("Edit Group..."), &WorkWindow::editGroup);
+    editGroupsAction = makeAction(tr("Edit Groups..."), &WorkWindow::on_actionGroups_triggered);
+    checkOnlyThisAction = makeAction(tr("Check Only This"), &WorkWindow::on_actionGroupsHighlightThis_triggered);
+    checkAllButThisAction = makeAction(tr("Check All But This"), &WorkWindow::on_actionGroupsHighlightNotThis_triggered);
+
+    // The argument entries of an earlier opening go with the menu's other entries.
+    editorParameterActions.clear();
+    editorsMenu->clear();
+    editorsMenu->addAction(tr("Find Installed"), this, &WorkWindow::findInstalledEditors);
+    editorsMenu->addAction(tr("Edit Editors..."), this, &WorkWindow::on_actionEditors_triggered);
 }
 
 void WorkWindow::showGroupContextMenu(QPoint point)
@@ -222,6 +242,8 @@ void WorkWindow::showGroupContextMenu(QPoint point)
     groupContextMenu->setProperty("group_mask_index", g_settings.groupMaskIndex(groupIndex));
     groupContextMenu->clear();
     groupContextMenu->addAction(unloadGroupAction);
+    groupContextMenu->addAction(editGroupAction);
+    groupContextMenu->addAction(editGroupsAction);
     groupContextMenu->addSeparator();
     groupContextMenu->addAction(checkOnlyThisAction);
     groupContextMenu->addAction(checkAllButThisAction);
@@ -246,6 +268,18 @@ void WorkWindow::on_actionGroupsHighlightNotThis_triggered()
 {
     const int g = groupContextMenu->property("group_index").toInt();
     checkGroupsWhere([g](int position) { return position != g; });
+}
+
+void WorkWindow::editGroup()
+{
+    const int g = groupContextMenu->property("group_index").toInt();
+    if (g != -1)
+        openSettingsDialog(SettingsDialog::PageGroups, g);
+}
+
+void WorkWindow::on_actionGroups_triggered()
+{
+    openSettingsDialog(SettingsDialog::PageGroups, -1);
 }
 
 void WorkWindow::unloadGroup()

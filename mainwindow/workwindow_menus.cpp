@@ -6,6 +6,7 @@
 #include "engine/textindex.h"
 #include "mainwindow/qbuttontristate.h"
 #include "settings/casemode.h"
+#include "settings/clearlayout.h"
 #include "settings/settings_registry.h"
 #include "ui_workwindow.h"
 
@@ -48,7 +49,7 @@ void WorkWindow::createDebugMenu()
     const entry_t entries[] = {
         {"Reload CSS", "actionReloadCSS", "F6", &WorkWindow::loadCSSAndStyle},
         {"Print styles", "actionPrintStyles", "", &WorkWindow::printStyles},
-        {"Soak Test", "actionSoakTest", "", &WorkWindow::on_actionSoak_Test_triggered},
+        {"Soak Test", "actionSoakTest", "", &WorkWindow::startSoakTest},
     };
     for (const entry_t &e : entries) {
         auto *action = new QAction(QString::fromLatin1(e.text), this);
@@ -61,11 +62,15 @@ void WorkWindow::createDebugMenu()
 
 void WorkWindow::createCommandButtons(bool clear)
 {
-    if (clear) {
-        delete rescanButton;
-        delete caseButton;
-        delete excludeButton;
-    }
+    if (clear)
+        clearLayout(ui->commands_horizontal);
+    auto *settingsButton = new QPushButton(this);
+    settingsButton->setObjectName(QStringLiteral("settings"));
+    settingsButton->setToolTip(tr("Settings"));
+    settingsButton->setFixedSize(24, 24);
+    ui->commands_horizontal->addWidget(settingsButton);
+    connect(settingsButton, &QPushButton::clicked, this, &WorkWindow::on_actionSettings_triggered);
+
     rescanButton = new QPushButton(this);
     rescanButton->setObjectName(QStringLiteral("rescan"));
     rescanButton->setToolTip(tr("Reload"));

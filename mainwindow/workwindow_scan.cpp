@@ -207,7 +207,7 @@ void WorkWindow::onLocalServerGroupAdded(QVector<int> groupIndex, QVector<int> g
     Scan();
 }
 
-void WorkWindow::on_actionSoak_Test_triggered()
+void WorkWindow::startSoakTest()
 {
     if (soakTimer)
         return;

@@ -62,6 +62,7 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     bringWindowToFront(this);
     if (dialog.groupsChanged)
         createGroupButtons();
+    reloadEditors();
     if (dialog.rescanNeeded)
         Scan();
 
@@ -112,7 +113,11 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
 void WorkWindow::langHasChanged(const char *code)
 {
     translator->setLanguage(QString::fromLatin1(code));
+    g_settings.application.loadHelpPages(translator->language());
     createCommandButtons(true);
+    reloadEditors();
+    createContextMenus();
+    fillGroupsMenu();
 }
 
 void WorkWindow::on_actionAbout_triggered()

@@ -122,9 +122,13 @@ bool Settings_User::readFrom(const QString &path)
         if (!probe.open(QIODevice::ReadOnly | QIODevice::Text))
             return false;
     }
+    // The file replaces what the store holds; reading it again must not append a second copy.
     groups.clear();
     editors.clear();
     filterBoxes.clear();
+    bookmarks.clear();
+    tabs.clear();
+    pathIdentifiers.clear();
     bool wellFormed = false;
     const bool opened = loadDocument(path, SECTION_ALL, &wellFormed);
     if (filterBoxes.isEmpty())
@@ -147,14 +151,17 @@ bool Settings_User::load(const QString &fileName, int sections)
     return loadDocument(fileName, sections, nullptr);
 }
 
-bool Settings_User::loadDocument(const QString &fileName, int sections, bool *wellFormed)
+bool Settings_User::loadDocument(const QString &fileName, int sections, bool *wellFormed, bool *settingsRoot)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QXmlStreamReader xml(&file);
-    if (xml.readNextStartElement() && xml.name() == kSettings)
+    const bool isSettings = xml.readNextStartElement() && xml.name() == kSettings;
+    if (isSettings)
         readSettings(xml, sections);
+    if (settingsRoot)
+        *settingsRoot = isSettings;
     if (wellFormed)
         *wellFormed = !xml.hasError();
     repairMaskIndices();
@@ -504,16 +511,23 @@ void Settings_User::writeBody(QXmlStreamWriter &xml) const
 
 bool Settings_User::importSettings(const QString &fileName)
 {
-    {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::ReadOnly | QIODevice::Text))
-            return false;
-    }
-    filterBoxes.clear();
-    const bool result = load(fileName, SECTION_GROUPS | SECTION_EDITORS | SECTION_FILTERS);
-    if (filterBoxes.isEmpty())
-        createDefaultFilters();
-    return result;
+    // Read into a copy: a file that is no whole settings document (empty, not XML, cut short,
+    // another root) changes nothing, where reading it in place would already have emptied the
+    // presets.
+    Settings_User incoming(*this);
+    incoming.filterBoxes.clear();
+    bool wellFormed = false;
+    bool settingsRoot = false;
+    if (!incoming.loadDocument(fileName, SECTION_GROUPS | SECTION_EDITORS | SECTION_FILTERS, &wellFormed, &settingsRoot)
+        || !wellFormed || !settingsRoot)
+        return false;
+    if (incoming.filterBoxes.isEmpty())
+        incoming.createDefaultFilters();
+    groups = std::move(incoming.groups);
+    pathIdentifiers = std::move(incoming.pathIdentifiers);
+    editors = std::move(incoming.editors);
+    filterBoxes = std::move(incoming.filterBoxes);
+    return true;
 }
 
 void Settings_User::setFilterBoxes(const QList<filterBox_t> &boxes)

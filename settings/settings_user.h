@@ -94,6 +94,9 @@ public:
 
     bool load(const QString &fileName, int sections);
     bool save(QIODevice *device) const;
+    // Adds the groups, path identifiers and editors of a settings file and takes its filter
+    // presets. False, changing nothing, for a file that cannot be read or is no whole settings
+    // document.
     bool importSettings(const QString &fileName);
     void setFilterBoxes(const QList<filterBox_t> &boxes);
     void createDefaultFilters();
@@ -116,8 +119,9 @@ public:
     static void readFilterBoxes(QXmlStreamReader &xml, QList<filterBox_t> &boxes);
 
 private:
-    // wellFormed, when given, tells whether the document parsed to its end without error.
-    bool loadDocument(const QString &fileName, int sections, bool *wellFormed);
+    // wellFormed, when given, tells whether the document parsed to its end without error;
+    // settingsRoot whether its root is a settings element.
+    bool loadDocument(const QString &fileName, int sections, bool *wellFormed, bool *settingsRoot = nullptr);
     void writeBody(QXmlStreamWriter &xml) const;
     // A group read is dropped when one of the same name and location count is already held.
     using groupKeys_t = QSet<QPair<QString, size_t>>;

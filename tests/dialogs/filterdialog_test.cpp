@@ -58,9 +58,9 @@ TEST_F(FilterPresets, RemoveAsksAndTakesOnlyTheCurrentRowOnYes)
                                 qobject_cast<QMessageBox *>(w)->done(QMessageBox::No);
                             },
                             [](QWidget *w) { qobject_cast<QMessageBox *>(w)->done(QMessageBox::Yes); }});
-    dialog.on_remove_selected();
+    dialog.onRemoveSelected();
     EXPECT_EQ(rows(dialog), before);
-    dialog.on_remove_selected();
+    dialog.onRemoveSelected();
     QStringList expected = before;
     expected.removeAt(1);
     EXPECT_EQ(rows(dialog), expected);
@@ -80,11 +80,11 @@ TEST_F(FilterPresets, AddFromFileAppendsItsPresetsAndReplacesUnacceptedRows)
     filterDialog dialog;
     dialog.reloadFilters();
     dialog.filterTree()->topLevelItem(0)->setText(0, QStringLiteral("Renamed"));
-    dialog.on_btnadd_clicked();
+    dialog.onAddClicked();
     {
         // A cancelled chooser still rebuilds the rows from the list.
         ModalAnswerer answerer({[](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }});
-        dialog.on_btnaddfromfile_clicked();
+        dialog.onAddFromFileClicked();
     }
     EXPECT_EQ(dialog.filterTree()->topLevelItemCount(), builtIn);
     EXPECT_EQ(dialog.filterTree()->topLevelItem(0)->text(0), g_settings.user.filterBoxes.first().title);
@@ -94,7 +94,7 @@ TEST_F(FilterPresets, AddFromFileAppendsItsPresetsAndReplacesUnacceptedRows)
             chooser->selectFile(file);
             QMetaObject::invokeMethod(chooser, "accept");
         }});
-        dialog.on_btnaddfromfile_clicked();
+        dialog.onAddFromFileClicked();
     }
     // Each built-in preset twice: no duplicate test is made.
     EXPECT_EQ(g_settings.user.filterBoxes.size(), 2 * builtIn);

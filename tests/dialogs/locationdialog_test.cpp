@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -167,6 +169,47 @@ TEST_F(LocationDialog, PresetBoxesAddAndRemoveExactlyTheirText)
     QTest::mouseClick(clear, Qt::LeftButton);
     EXPECT_EQ(filter->text(), QString());
     EXPECT_FALSE(project->isChecked());
+}
+
+TEST_F(LocationDialog, ThePresetStripScrollsThroughItsArrowsOnlyWhenItOverflows)
+{
+    struct Case {
+        int presets;
+        bool arrows;
+    };
+    for (const Case c : {Case{1, false}, Case{30, true}}) {
+        g_settings.user.filterBoxes.clear();
+        for (int i = 0; i < c.presets; ++i)
+            g_settings.addFilterPreset(QStringLiteral("Preset %1").arg(i), QStringLiteral("*.p%1;").arg(i));
+        Settings_User::location_t record;
+        locationdialog dialog;
+        dialog.setup(nullptr, &record, false);
+        dialog.resize(510, 546);
+        showLoaded(dialog);
+        auto *left = child<QPushButton>(dialog, "btnScrollLeft");
+        auto *right = child<QPushButton>(dialog, "btnScrollRight");
+        auto *strip = child<QScrollArea>(dialog, "scrollAreaLocation");
+        QScrollBar *bar = strip->horizontalScrollBar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return right->isVisible() == c.arrows; }, 2000)) << c.presets;
+        // The strip's own bar takes no room under the boxes.
+        EXPECT_EQ(strip->viewport()->height(), strip->height());
+        if (!c.arrows) {
+            EXPECT_FALSE(left->isVisible());
+            continue;
+        }
+        EXPECT_FALSE(left->isEnabled());
+        EXPECT_TRUE(right->isEnabled());
+        QTest::mouseClick(right, Qt::LeftButton);
+        EXPECT_GT(bar->value(), 0);
+        EXPECT_TRUE(left->isEnabled());
+        while (right->isEnabled())
+            QTest::mouseClick(right, Qt::LeftButton);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        // The last box is in view at the end of the strip.
+        QCheckBox *last = presetBox(dialog, g_settings.user.filterBoxes.size() - 1);
+        const QRect shown = QRect(last->mapTo(strip->viewport(), QPoint()), last->size());
+        EXPECT_TRUE(strip->viewport()->rect().contains(shown));
+    }
 }
 
 TEST_F(LocationDialog, AReopenedLocationTicksThePresetsItsTextHolds)

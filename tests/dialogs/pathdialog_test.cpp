@@ -100,8 +100,8 @@ TEST_F(PathIdentifiers, NewTakesTheFirstFreeNameAndKeepsPathWithoutAChoice)
     pathDialog dialog(nullptr, pathDialog::Multi, nullptr, nullptr);
     {
         ModalAnswerer answerer({[](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }, chooseFolder(T + "/w")});
-        dialog.on_btnnew_clicked();
-        dialog.on_btnnew_clicked();
+        dialog.onNewClicked();
+        dialog.onNewClicked();
     }
     EXPECT_EQ(rows(dialog).mid(2), (QStringList{QStringLiteral("Name 3=Path"), QStringLiteral("Name 4=") + T + "/w"}));
 
@@ -111,7 +111,7 @@ TEST_F(PathIdentifiers, NewTakesTheFirstFreeNameAndKeepsPathWithoutAChoice)
     g_settings.addPathIdentifier(QStringLiteral("Name 128"), T);
     pathDialog full(nullptr, pathDialog::Multi, nullptr, nullptr);
     ModalAnswerer answerer({[](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }});
-    full.on_btnnew_clicked();
+    full.onNewClicked();
     EXPECT_EQ(rows(full).last(), QStringLiteral("Name 128=Path"));
 }
 
@@ -177,18 +177,18 @@ TEST_F(PathIdentifiers, RemapIdReportsMissingPreconditionsAndMovesTheGroupsLocat
     {
         pathDialog without(nullptr, pathDialog::Single, nullptr, group);
         ModalAnswerer answerer({answer(&seen, QMessageBox::Ok)});
-        without.on_btnremapid_clicked();
+        without.onRemapIdClicked();
     }
     pathDialog dialog(nullptr, pathDialog::Single, g_settings.findPathIdentifier(QStringLiteral("OLD")), group);
     {
         ModalAnswerer answerer({answer(&seen, QMessageBox::Ok), answer(&seen, QMessageBox::Ok),
                                 answer(&seen, QMessageBox::No)});
-        dialog.on_btnremapid_clicked();
+        dialog.onRemapIdClicked();
         dialog.tree()->topLevelItem(0)->setSelected(true);
-        dialog.on_btnremapid_clicked();
+        dialog.onRemapIdClicked();
         dialog.tree()->clearSelection();
         dialog.tree()->topLevelItem(1)->setSelected(true);
-        dialog.on_btnremapid_clicked();
+        dialog.onRemapIdClicked();
     }
     EXPECT_EQ(seen, (QStringList{
                         QStringLiteral("Invalid action|There was no 'Path' set for this group when opening dialog.|"),
@@ -201,7 +201,7 @@ TEST_F(PathIdentifiers, RemapIdReportsMissingPreconditionsAndMovesTheGroupsLocat
     EXPECT_EQ(dialog.resultCode, pathDialog::Plain);
     {
         ModalAnswerer answerer({answer(&seen, QMessageBox::Yes)});
-        dialog.on_btnremapid_clicked();
+        dialog.onRemapIdClicked();
     }
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.resultCode, pathDialog::RemappedId);
@@ -296,7 +296,9 @@ TEST_F(PathsOnThePage, RenamingAnIdentifierOrTickingNoneTakesItFromTheGroup)
     EXPECT_EQ(ticked, QStringList{QStringLiteral("ticked")});
     EXPECT_EQ(group->text(1), QString());
     EXPECT_EQ(group->child(0)->text(0), T + "/code/lib");
-    EXPECT_EQ(locationOf(group->child(0))->uipath, T + "/code/lib");
+    // The shown path reaches the stored location at once, with no OK of the settings window.
+    ASSERT_EQ(locationOf(group->child(0)), g_settings.location(0, 0));
+    EXPECT_EQ(g_settings.location(0, 0)->uipath, T + "/code/lib");
 }
 
 } // namespace

@@ -482,4 +482,21 @@ TEST_F(LoadThreadPoolTest, ReadOnlyFlagFollowsTheFile)
     EXPECT_FALSE(index.file(1)->hasFlag(TextIndexFile::readOnly));
 }
 
+// The load opens a file to take its attributes; one it may not open is still on disk.
+TEST_F(LoadThreadPoolTest, FileThatCannotBeOpenedStaysListedWithoutContent)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    addFile("secret.txt", "hidden text");
+    addFile("plain.txt", "shown text");
+    ASSERT_EQ(chmod(folder.file("secret.txt").c_str(), 0), 0);
+    loadAll();
+    EXPECT_EQ(index.load.status(), kJobOk);
+    EXPECT_EQ(index.file(0)->scanState, TextIndexFile::seen | TextIndexFile::onDisk);
+    EXPECT_EQ(index.file(0)->lastWrite, fileTimeFromUnix(kOldTime, 0));
+    EXPECT_EQ(index.file(0)->fileSize, 11u);
+    EXPECT_EQ(content(0), "<none>");
+    EXPECT_EQ(content(1), "shown text");
+}
+
 } // namespace

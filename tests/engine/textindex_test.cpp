@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -37,11 +38,11 @@ protected:
         g_textIndex.clear();
     }
 
-    // A recursive location over the fixture folder, group 0, watched.
+    // A recursive location over the fixture folder (or root under it), group 0, watched.
     TextIndexLocation location() const
     {
         TextIndexLocation loc;
-        loc.root = dir.path().c_str();
+        loc.root = root.c_str();
         loc.include = "*.*";
         loc.recurse = 1;
         return loc;
@@ -76,6 +77,8 @@ protected:
         SearchQuery query;
         query.setFlags(flags);
         query.parse(text, caseMode);
+        if (flags & SearchQuery::MatchPaths)
+            expectRootFreeOfTerms(query);
         std::vector<TextIndexSearchResult> out(size_t(max) + 1);
         const int n = g_textIndex.search(&query, out.data(), max);
         std::vector<std::string> named;
@@ -86,6 +89,22 @@ protected:
         }
         std::sort(named.begin(), named.end());
         return named;
+    }
+
+    // Paths are matched whole, so a positive term that the fixture's root spells (say a TMPDIR
+    // holding "txt") would make every file a hit: say so rather than report wrong hits.
+    void expectRootFreeOfTerms(const SearchQuery& query) const
+    {
+        std::string folded = root;
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (int i = 0; i < query.count; ++i) {
+            const SearchQuery::Term& term = query.terms[i];
+            const std::string& haystack = term.caseSensitive ? root : folded;
+            if (!term.negate && haystack.find(term.text, 0, size_t(term.length)) != std::string::npos)
+                ADD_FAILURE() << "the fixture root " << root << " holds the term "
+                              << std::string(term.text, size_t(term.length)) << ": run with another TMPDIR";
+        }
     }
 
     std::string line(int fileIndex, int lineIndex) const
@@ -105,6 +124,7 @@ protected:
     }
 
     TempDir dir;
+    std::string root = dir.path();
 };
 
 TEST_F(TextIndexTest, ScanLoadAndReadBackTheTree)
@@ -238,6 +258,32 @@ TEST_F(TextIndexTest, TermsOutsideAsciiFindUtf8Names)
     for (const Case& c : cases)
         EXPECT_EQ(hits(c.query, c.flags, c.caseMode), c.expected)
             << c.query << " flags " << c.flags << " mode " << c.caseMode;
+}
+
+// A path is matched whole, the location's root included: a term the root spells matches every
+// file below it. So a fixture's root must not spell a term by chance: its unique part is digits.
+TEST_F(TextIndexTest, TermsMatchTheLocationRootToo)
+{
+    const std::string unique = dir.path().substr(dir.path().rfind('-') + 1);
+    EXPECT_FALSE(unique.empty());
+    EXPECT_EQ(unique.find_first_not_of("0123456789"), std::string::npos) << dir.path();
+
+    dir.write("cv-TXT/r\xC3\xA9sum\xC3\xA9.txt", "curriculum vitae\n");
+    dir.write("cv-TXT/C\xC3\xB3" "digo/x.c", "int classe;\n");
+    dir.write("cv-TXT/\xC3\x89" "COLE", "classe unique\n");
+    root = dir.file("cv-TXT");
+    rescan();
+    ASSERT_EQ(g_textIndex.fileCount(), 3);
+
+    SearchQuery query;
+    query.setFlags(SearchQuery::MatchPaths);
+    query.parse("txt -r\xE9sum\xE9", SearchQuery::CaseInsensitive);
+    TextIndexSearchResult out[4];
+    const int n = g_textIndex.search(&query, out, 4);
+    std::set<std::string> found;
+    for (int i = 0; i < n; ++i)
+        found.insert(g_textIndex.filePath(out[i].fileIndex).data + root.size() + 1);
+    EXPECT_EQ(found, (std::set<std::string>{"C\xC3\xB3" "digo/x.c", "\xC3\x89" "COLE"}));
 }
 
 TEST_F(TextIndexTest, RescanFollowsEditsDeletionsAndAdditions)

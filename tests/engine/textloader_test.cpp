@@ -184,4 +184,28 @@ TEST_F(TextLoaderTest, HugeFileIsReadUpToTheSizeLimit)
     EXPECT_EQ(std::string(out.data, out.length), text.substr(0, 1048576));
 }
 
+// Large files are sniffed before they are read; the verdict is the one small files get.
+TEST_F(TextLoaderTest, LargeFilesAreSniffedBeforeTheRead)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool binary;
+        std::string text;
+    };
+    const std::string body(100000, 'z');
+    const std::vector<Case> cases = {
+        {"binary head", bytes({0, 1, 2}) + body, true, ""},
+        {"control byte after the sniff", std::string(300, 'x') + bytes({0x0C}) + body, false,
+         std::string(300, 'x') + "\n" + body},
+    };
+    for (const Case& c : cases) {
+        TextIndexFile& file = record(folder.write("big.txt", c.bytes), TextIndexFile::skipBinary);
+        ByteBuffer out;
+        ASSERT_EQ(loadTextFile(&file, &out), kLoaderDone) << c.name;
+        EXPECT_EQ(file.hasFlag(TextIndexFile::binary), c.binary) << c.name;
+        EXPECT_EQ(std::string(out.data ? out.data : "", out.length), c.text) << c.name;
+    }
+}
+
 } // namespace

@@ -4,16 +4,29 @@
 
 #include "app/support/workerfixture.h"
 #include "app/textindexworker.h"
+#include "dialogs/findapplicationsdialog.h"
+#include "dialogs/page_external.h"
+#include "dialogs/page_groups.h"
+#include "dialogs/settingsdialog.h"
+#include "dialogs/treewidget_custom.h"
 #include "mainwindow/groupboxscrollable_dragdrop.h"
 #include "mainwindow/qbutton_dragdrop.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/toolbox_applications.h"
 #include "mainwindow/workwindow.h"
 #include "settings/settings_registry.h"
+#include "settings/support/environment_value.h"
 #include "settings/support/modal_answerer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPointer>
+#include <QTreeWidget>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -85,6 +98,15 @@ struct GroupWindow
     QHBoxLayout *row = nullptr;
 };
 
+QStringList menuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text() + (action->isChecked() ? QStringLiteral("+") : QString());
+    return texts;
+}
+
 TEST(WindowGroupBar, ButtonsAndTheGroupsMenuFollowTheGroupList)
 {
     GroupWindow w;
@@ -95,10 +117,8 @@ TEST(WindowGroupBar, ButtonsAndTheGroupsMenuFollowTheGroupList)
         EXPECT_EQ(w.button(i)->property("group_mask_index").toInt(), i);
         EXPECT_TRUE(w.button(i)->isFlat());
     }
-    QStringList entries;
-    for (QAction *action : w.menu("groupsMenu")->actions())
-        entries << action->text() + (action->isChecked() ? QStringLiteral("+") : QString());
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("tree+"), QStringLiteral("b+"), QStringLiteral("c+")}));
+    EXPECT_EQ(menuTexts(w.menu("groupsMenu")), (QStringList{QStringLiteral("tree+"), QStringLiteral("b+"),
+                                                           QStringLiteral("c+"), QStringLiteral("Edit Groups...")}));
 }
 
 TEST(WindowGroupBar, ClicksWithAndWithoutModifiers)
@@ -251,22 +271,15 @@ void onNextPopup(QObject *owner, const std::function<void(QMenu *)> &fn)
     timer->start(20);
 }
 
-QStringList menuTexts(QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions())
-        if (!action->isSeparator())
-            texts << action->text() + (action->isChecked() ? QStringLiteral("+") : QString());
-    return texts;
-}
-
 TEST(WindowGroupBar, RightClicks)
 {
     GroupWindow w;
     w.window->resize(1600, 700);
     QTest::qWait(50);
-    const QStringList groups{QStringLiteral("tree+"), QStringLiteral("b+"), QStringLiteral("c+")};
-    const QStringList context{QStringLiteral("Unload"), QStringLiteral("Check Only This"),
+    const QStringList groups{QStringLiteral("tree+"), QStringLiteral("b+"), QStringLiteral("c+"),
+                             QStringLiteral("Edit Groups...")};
+    const QStringList context{QStringLiteral("Unload"), QStringLiteral("Edit Group..."),
+                              QStringLiteral("Edit Groups..."), QStringLiteral("Check Only This"),
                               QStringLiteral("Check All But This")};
     struct Case {
         const char *name;
@@ -296,6 +309,169 @@ TEST(WindowGroupBar, RightClicks)
     }
 }
 
+// The entry of that text in the next popup menu, which show() opens; the menu is closed
+// before the entry is used, as the menu's own loop ends before its choice runs.
+QPointer<QAction> entryOfNextPopup(WorkWindow *window, const QString &text, const std::function<void()> &show)
+{
+    QPointer<QAction> found;
+    onNextPopup(window, [&](QMenu *menu) {
+        for (QAction *action : menu->actions())
+            if (action->text() == text)
+                found = action;
+    });
+    show();
+    return found;
+}
+
+// A right click at pos, sent to the widget under the pointer and passed up as the platform does.
+void rightClick(QWidget *widget, QPoint pos)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+}
+
+// The row of the settings window's page list that is current.
+int settingsPage(QWidget *dialog)
+{
+    const QListWidgetItem *item = dialog->findChild<QListWidget *>(QStringLiteral("contents"))->currentItem();
+    return item ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+void pressOk(QWidget *dialog)
+{
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+TEST(WindowGroupBar, EditGroupOpensTheSettingsWindowOnThatGroup)
+{
+    GroupWindow w;
+    w.window->resize(1600, 700);
+    ASSERT_TRUE(w.waitIdle());
+    struct Case {
+        const char *entry;
+        int group;
+        bool groupSelected;
+    };
+    for (const Case &c : {Case{"Edit Group...", 2, true}, Case{"Edit Groups...", 1, false}}) {
+        SCOPED_TRACE(c.entry);
+        QPushButton *button = w.button(c.group);
+        const QPointer<QAction> entry = entryOfNextPopup(w.window, QLatin1String(c.entry),
+                                                         [&] { rightClick(button, button->rect().center()); });
+        ASSERT_TRUE(entry);
+        int page = -1;
+        int selected = -1;
+        ModalAnswerer answerer({[&](QWidget *dialog) {
+            page = settingsPage(dialog);
+            TreeWidget_Custom *tree = dialog->findChild<page_groups *>()->tree();
+            selected = tree->indexOfTopLevelItem(tree->currentItem());
+            // The group is switched off there.
+            tree->topLevelItem(c.group)->setCheckState(0, Qt::Unchecked);
+            pressOk(dialog);
+        }});
+        entry->trigger();
+        EXPECT_EQ(answerer.answered(), 1);
+        EXPECT_EQ(page, int(SettingsDialog::PageGroups));
+        if (c.groupSelected) {
+            EXPECT_EQ(selected, c.group);
+        }
+        EXPECT_FALSE(g_settings.groups()[size_t(c.group)].active);
+        EXPECT_TRUE(w.button(c.group)->isHidden());
+        EXPECT_FALSE(w.button(0)->isHidden());
+        ASSERT_TRUE(w.waitIdle()); // the rescan the change asked for
+    }
+}
+
+TEST(WindowEditorBar, EditEditorsOpensTheEditorsPage)
+{
+    GroupWindow w;
+    ASSERT_TRUE(w.waitIdle());
+    g_settings.user.editors.clear();
+    w.window->reloadEditors();
+    auto *external = w.window->findChild<GroupBox_DragDrop *>(QStringLiteral("group_external"));
+    auto *toolbox = w.window->findChild<Toolbox_applications *>(QStringLiteral("box_applications"));
+    const QPointer<QAction> entry = entryOfNextPopup(w.window, QStringLiteral("Edit Editors..."), [&] {
+        rightClick(external, QPoint(external->width() - 3, external->height() - 3));
+    });
+    ASSERT_TRUE(entry);
+    int page = -1;
+    ModalAnswerer answerer({[&](QWidget *dialog) {
+        page = settingsPage(dialog);
+        auto *editors = dialog->findChild<page_external *>();
+        editors->addOrUpdateRow(editors->count(), QStringLiteral("/usr/bin/true"), {QStringLiteral("%FILE%")},
+                                QString(), false, 0, false);
+        pressOk(dialog);
+    }});
+    entry->trigger();
+    EXPECT_EQ(answerer.answered(), 1);
+    EXPECT_EQ(page, int(SettingsDialog::PageExternal));
+    ASSERT_EQ(g_settings.user.editors.size(), 1u);
+    EXPECT_EQ(toolbox->buttonRow()->count(), 1);
+}
+
+TEST(WindowEditorBar, FindInstalledAddsTheTickedProgramsNotYetConfigured)
+{
+    GroupWindow w;
+    const QString bin = w.box.sandbox.path(QStringLiteral("bin"));
+    const QString apps = w.box.sandbox.path(QStringLiteral("noapps"));
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(apps));
+    for (const char *name : {"geany", "kate"}) {
+        QFile program(bin + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        ASSERT_TRUE(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
+    }
+    EnvironmentValue path("PATH", QFile::encodeName(bin));
+    EnvironmentValue systemApps("XDG_DATA_DIRS", QFile::encodeName(apps));
+    g_settings.user.editors.clear();
+    w.window->reloadEditors();
+    auto *external = w.window->findChild<GroupBox_DragDrop *>(QStringLiteral("group_external"));
+    auto *toolbox = w.window->findChild<Toolbox_applications *>(QStringLiteral("box_applications"));
+    const QString geany = bin + QStringLiteral("/geany");
+    const QString kate = bin + QStringLiteral("/kate");
+    struct Case {
+        const char *name;
+        bool accept;
+        bool tickKate;
+        QStringList editors;
+    };
+    const std::vector<Case> cases{
+        {"Cancel adds nothing", false, true, {}},
+        {"an unticked row is left out", true, false, {geany}},
+        {"a configured program is not added again", true, true, {geany, kate}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPointer<QAction> entry = entryOfNextPopup(w.window, QStringLiteral("Find Installed"), [&] {
+            rightClick(external, QPoint(external->width() - 3, external->height() - 3));
+        });
+        ASSERT_TRUE(entry);
+        QStringList rows;
+        ModalAnswerer answerer({[&](QWidget *widget) {
+            auto *dialog = qobject_cast<FindApplicationsDialog *>(widget);
+            ASSERT_NE(dialog, nullptr);
+            auto *list = dialog->findChild<QTreeWidget *>();
+            for (int i = 0; i < dialog->count(); ++i) {
+                rows << dialog->exePath(i);
+                if (!c.tickKate && dialog->exePath(i) == kate)
+                    list->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+            }
+            if (c.accept)
+                pressOk(dialog);
+            else
+                dialog->reject();
+        }});
+        entry->trigger();
+        EXPECT_EQ(answerer.answered(), 1);
+        EXPECT_EQ(rows, (QStringList{geany, kate}));
+        QStringList editors;
+        for (const Settings_User::editor_t &editor : g_settings.user.editors)
+            editors << editor.path;
+        EXPECT_EQ(editors, c.editors);
+        EXPECT_EQ(toolbox->buttonRow()->count(), c.editors.size());
+    }
+}
+
 TEST(WindowEditorBar, ProgramsArgumentsAndLaunches)
 {
     GroupWindow w;
@@ -318,17 +494,21 @@ TEST(WindowEditorBar, ProgramsArgumentsAndLaunches)
     QStringList shown;
     onNextPopup(w.window, [&](QMenu *menu) { shown = menuTexts(menu); });
     w.window->showEditorsContextMenu(button->mapTo(external, button->rect().center()));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("-a %FILE%"), QStringLiteral("-b %LINE%+")}));
+    const QStringList own{QStringLiteral("Find Installed"), QStringLiteral("Edit Editors...")};
+    EXPECT_EQ(shown, own + QStringList({QStringLiteral("-a %FILE%"), QStringLiteral("-b %LINE%+")}));
     // A second opening holds the entries once.
     onNextPopup(w.window, [&](QMenu *menu) { shown = menuTexts(menu); });
     w.window->showEditorsContextMenu(button->mapTo(external, button->rect().center()));
-    EXPECT_EQ(shown.size(), 2);
-    // Beside the buttons there is no entry of an editor.
-    bool opened = false;
-    onNextPopup(w.window, [&](QMenu *) { opened = true; });
+    EXPECT_EQ(shown.size(), 4);
+    // Beside the buttons only the menu's own entries, and no separator left over.
+    int items = 0;
+    onNextPopup(w.window, [&](QMenu *menu) {
+        shown = menuTexts(menu);
+        items = menu->actions().size();
+    });
     w.window->showEditorsContextMenu(QPoint(external->width() - 3, external->height() - 3));
-    QTest::qWait(100);
-    EXPECT_FALSE(opened);
+    EXPECT_EQ(shown, own);
+    EXPECT_EQ(items, 2);
 }
 
 } // namespace

@@ -62,17 +62,18 @@ TEST(WorkWindow, MenusCarryTheirEntriesAndTheKeyBindingsShortcuts)
     WorkWindow *window = box.open(false);
     const QStringList expected = {
         "menuSettings:&File New Tab=Ctrl+T,Close Tab=Ctrl+W,Close All Tabs=Ctrl+Alt+W,"
-        "Reopen Last Tab=Ctrl+Shift+T,|,Settings...=Ctrl+,,|,Exit=Alt+F4",
+        "Reopen Last Tab=Ctrl+Shift+T,|,Settings...=Ctrl+,,Style Settings...=,|,Import Settings...=,"
+        "Save Settings...=,|,Exit=Alt+F4",
         "menuTools:Tools Focused replace=Alt+M,Export filenames to clipboard=Ctrl+Shift+V",
         "menuView:View Previous Result=Shift+F4,Next Result=F4,Skip tabs=,Only filenames=",
         "menuData:Data Rescan=Ctrl+Alt+R,|,Abort scan=,Abort load=,Clear=",
-        "menuHelp:Help About Tarnelo...=",
+        "menuHelp:Help Help=F1,Introduction=,How To=,|,About Tarnelo...=",
     };
     EXPECT_EQ(menuBarLayout(window), expected);
     QStringList buttons;
     for (QPushButton *button : window->findChild<QWidget *>(QStringLiteral("group_commands"))->findChildren<QPushButton *>())
         buttons << button->objectName();
-    EXPECT_EQ(buttons, (QStringList{"rescan", "casesens", "excludefilename"}));
+    EXPECT_EQ(buttons, (QStringList{"settings", "rescan", "casesens", "excludefilename"}));
 }
 
 TEST(WorkWindow, AChangedOrEmptiedBindingReplacesTheFormShortcut)

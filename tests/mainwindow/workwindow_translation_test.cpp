@@ -5,6 +5,7 @@
 #include "settings/apppaths.h"
 #include "settings/settings_registry.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -77,6 +78,25 @@ TEST(WorkWindowTranslation, NoChosenLanguageFollowsTheLocale)
         EXPECT_EQ(g_settings.appString(APP_SELECTED_LANG), QLatin1String(c.code));
     }
     QLocale::setDefault(QLocale::c());
+}
+
+TEST(WorkWindowTranslation, AChosenLanguageReachesButtonsMenusAndHelpPages)
+{
+    ASSERT_FALSE(buildFolder().isEmpty());
+    WindowSandbox box;
+    g_appPaths[APPPATH_PROGRAM] = buildFolder();
+    box.storeSettings([] { g_settings.setAppString(APP_SELECTED_LANG, QStringLiteral("en")); });
+    WorkWindow *window = box.open(false);
+    ASSERT_GT(g_settings.tutorialCount(), 0);
+    EXPECT_EQ(g_settings.tutorial(0)->title, QStringLiteral("<h3>Add groups</h3>"));
+    window->langHasChanged("sv");
+    EXPECT_EQ(window->findChild<QPushButton *>(QStringLiteral("settings"))->toolTip(), QStringLiteral("Inställningar"));
+    EXPECT_EQ(g_settings.tutorial(0)->title, QStringLiteral("<h3>Lägg till grupper</h3>"));
+    QStringList actions;
+    for (QAction *action : window->findChildren<QAction *>())
+        actions << action->text();
+    EXPECT_TRUE(actions.contains(QStringLiteral("Markera bara denna"))) << actions.join(QLatin1Char(',')).toStdString();
+    box.close();
 }
 
 TEST(WorkWindowTranslation, SourcesLeaveNothingUntranslated)

@@ -459,6 +459,27 @@ TEST_F(UserSettingsTest, StartUpRead)
     EXPECT_EQ(presetTitles(third), QStringList{QStringLiteral("Only")});
 }
 
+TEST_F(UserSettingsTest, ReadingAgainReplacesWhatWasRead)
+{
+    const Settings_User written = fullStore();
+    ASSERT_TRUE(QDir().mkpath(config.configDir()));
+    ASSERT_TRUE(written.writeTo(config.path(QStringLiteral("user.settings"))));
+    Settings_User store;
+    store.init();
+    ASSERT_TRUE(store.read());
+    // What the window changed meanwhile is replaced by the file, not added to.
+    store.bookmarks << QStringLiteral("added since");
+    store.tabs.push_back({QStringLiteral("added tab"), 2});
+    store.pathIdentifiers.push_back({QStringLiteral("NEW"), QStringLiteral("/new")});
+    ASSERT_TRUE(store.read());
+    EXPECT_EQ(store.groups, written.groups);
+    EXPECT_EQ(store.editors, written.editors);
+    EXPECT_EQ(store.bookmarks, written.bookmarks);
+    EXPECT_EQ(store.tabs, written.tabs);
+    EXPECT_EQ(store.pathIdentifiers, written.pathIdentifiers);
+    EXPECT_EQ(store.filterBoxes, written.filterBoxes);
+}
+
 TEST_F(UserSettingsTest, BadFilesKeepWhatWasRead)
 {
     const QByteArray good = groupXml("Good", "<location><path>/g</path></location>");
@@ -571,6 +592,31 @@ TEST_F(UserSettingsTest, ImportAddsGroupsEditorsIdentifiersAndTakesPresets)
 
     EXPECT_FALSE(store.importSettings(file("missing.settings")));
     EXPECT_EQ(presetTitles(store), QStringList{QStringLiteral("P")});
+}
+
+TEST_F(UserSettingsTest, ImportOfNoSettingsDocumentChangesNothing)
+{
+    Settings_User store = fullStore();
+    const Settings_User before = store;
+    const QString folder = file("folder.settings");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"empty", QByteArray()},
+        {"not XML", "groups: a, b\n"},
+        {"cut short", "<?xml version=\"1.0\"?><settings><groups>" + groupXml("New") + "</groups>"},
+        {"another root", "<?xml version=\"1.0\"?><other><groups>" + groupXml("New") + "</groups></other>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        const QString path = file("bad.settings");
+        ASSERT_TRUE(writeFileBytes(path, c.second));
+        EXPECT_FALSE(store.importSettings(path));
+    }
+    EXPECT_FALSE(store.importSettings(folder));
+    EXPECT_EQ(store.groups, before.groups);
+    EXPECT_EQ(store.editors, before.editors);
+    EXPECT_EQ(store.pathIdentifiers, before.pathIdentifiers);
+    EXPECT_EQ(store.filterBoxes, before.filterBoxes);
 }
 
 TEST_F(UserSettingsTest, FailedWriteLeavesThePreviousFile)

@@ -2,13 +2,40 @@
 
 #include "settings/apppaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 
+namespace {
+
+// The folder's unique part is digits only: searches match whole paths, root included, and six
+// random letters now and then spelled a test's term (a TMPDIR holding "hit" made every file of
+// the search tab's tests a hit). mkdir fails on an existing name, so a taken one is drawn again.
+QString makeRoot()
+{
+    const QString name = QCoreApplication::applicationName();
+    const QString prefix = QDir::tempPath() + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("qt_temp") : name)
+                           + QLatin1Char('-');
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = prefix + QString::number(QRandomGenerator::global()->generate64());
+        if (::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0)
+            return candidate;
+        if (errno != EEXIST)
+            break;
+    }
+    qFatal("cannot create a sandbox folder in %s", qPrintable(QDir::tempPath()));
+}
+
+} // namespace
+
 AppSandbox::AppSandbox()
+    : m_root(makeRoot())
 {
     const char *const vars[][2] = {
         {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"},
@@ -21,6 +48,13 @@ AppSandbox::AppSandbox()
     }
     ::chmod(QFile::encodeName(path(QStringLiteral("runtime"))).constData(), 0700);
     initAppPaths();
+}
+
+// By bytes: a name that is not UTF-8 (some tests make one) does not survive a trip through QString.
+AppSandbox::~AppSandbox()
+{
+    std::error_code error;
+    std::filesystem::remove_all(QFile::encodeName(m_root).toStdString(), error);
 }
 
 QByteArray readWholeFile(const QString &path)

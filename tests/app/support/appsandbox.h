@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 
 // Points XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR (0700) into a fresh
 // temporary folder and refills the application paths from them.
@@ -9,11 +8,15 @@ class AppSandbox
 {
 public:
     AppSandbox();
-    QString root() const { return m_dir.path(); }
+    ~AppSandbox();
+    AppSandbox(const AppSandbox &) = delete;
+    AppSandbox &operator=(const AppSandbox &) = delete;
+
+    QString root() const { return m_root; }
     QString path(const QString &relative) const { return root() + QLatin1Char('/') + relative; }
 
 private:
-    QTemporaryDir m_dir;
+    QString m_root;
 };
 
 QByteArray readWholeFile(const QString &path);

@@ -2,19 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+// The name's unique part is made of digits only: the engine matches query terms against whole
+// paths, root included, so letters drawn at random would now and then spell a test's term (one
+// run in a few thousand put "txt" in the root and every file matched it). mkdir, like mkdtemp,
+// fails on any existing name, so a name taken meanwhile is just drawn again.
 TempDir::TempDir()
 {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tarnelo-test-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
-    path_ = pattern;
+    const std::string prefix = std::string(base && *base ? base : "/tmp") + "/tarnelo-test-";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = prefix + std::to_string((uint64_t(random()) << 32) | random());
+        if (mkdir(candidate.c_str(), 0700) == 0) {
+            path_ = candidate;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    ADD_FAILURE() << "cannot create a temporary folder in " << prefix << ": " << std::strerror(errno);
+    path_ = prefix + "unavailable";
 }
 
 TempDir::~TempDir()

@@ -1,0 +1,163 @@
+// The Help menu: the manual beside the program, the tutorial and how-to pages, and the tutorial
+// of the first start.
+#include "mainwindow/support/windowsandbox.h"
+#include "settings/support/modal_answerer.h"
+
+#include "dialogs/tutorialdialog.h"
+#include "mainwindow/workwindow.h"
+#include "settings/apppaths.h"
+#include "settings/settings_registry.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// The folder of the built program, where the build puts the manual.
+QString buildFolder()
+{
+    for (QDir dir(QCoreApplication::applicationDirPath()); !dir.isRoot(); dir.cdUp()) {
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("Manual.html"))))
+            return dir.path();
+    }
+    return QString();
+}
+
+QList<TutorialDialog *> tutorials(WorkWindow *window)
+{
+    return window->findChildren<TutorialDialog *>();
+}
+
+QAction *helpAction(WorkWindow *window, const char *name)
+{
+    auto *help = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuHelp"));
+    for (QAction *action : help->actions()) {
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    }
+    return nullptr;
+}
+
+void deleteClosed()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(WorkWindowHelp, HelpOpensTheManualBesideTheProgramOrSaysItIsMissing)
+{
+    const QString built = buildFolder();
+    ASSERT_FALSE(built.isEmpty()) << "the build puts Manual.html beside the program";
+    QTemporaryDir empty;
+    WindowSandbox box;
+    WorkWindow *window = box.open(false);
+    const QString program = g_appPaths[APPPATH_PROGRAM];
+    for (const QString &folder : {built, empty.path()}) {
+        SCOPED_TRACE(folder.toStdString());
+        g_appPaths[APPPATH_PROGRAM] = folder;
+        const QString manual = folder + QStringLiteral("/Manual.html");
+        const bool present = QFileInfo(manual).isFile();
+        UrlCatcher catcher;
+        QString boxText;
+        ModalAnswerer answerer({[&](QWidget *dialog) {
+            boxText = static_cast<QMessageBox *>(dialog)->text();
+            static_cast<QMessageBox *>(dialog)->accept();
+        }});
+        QAction *help = helpAction(window, "actionHelp");
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+        help->trigger();
+        if (present) {
+            EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(manual)});
+            EXPECT_EQ(answerer.answered(), 0);
+        } else {
+            EXPECT_TRUE(catcher.opened.isEmpty());
+            EXPECT_EQ(answerer.answered(), 1);
+            EXPECT_TRUE(boxText.contains(manual)) << boxText.toStdString();
+        }
+    }
+    g_appPaths[APPPATH_PROGRAM] = program;
+    box.close();
+}
+
+TEST(WorkWindowHelp, IntroductionAndHowToOpenIndependentDialogsThatGoWhenClosed)
+{
+    WindowSandbox box;
+    WorkWindow *window = box.open(false);
+    struct Case {
+        const char *action;
+        int mode;
+    };
+    for (const Case &c : {Case{"actionIntroduction", 0}, Case{"actionHowTo", 1}}) {
+        SCOPED_TRACE(c.action);
+        QAction *action = helpAction(window, c.action);
+        ASSERT_TRUE(action);
+        action->trigger();
+        action->trigger();
+        const QList<TutorialDialog *> shown = tutorials(window);
+        ASSERT_EQ(shown.size(), 2);
+        for (TutorialDialog *dialog : shown) {
+            EXPECT_EQ(dialog->mode, c.mode);
+            EXPECT_EQ(dialog->page, 0);
+            EXPECT_EQ(dialog->pageCount, c.mode == 0 ? g_settings.tutorialCount() : g_settings.howtoCount());
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_FALSE(dialog->isModal());
+        }
+        QTest::mouseClick(shown[0]->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+        deleteClosed();
+        EXPECT_EQ(tutorials(window), QList<TutorialDialog *>{shown[1]});
+        QTest::keyClick(shown[1], Qt::Key_Escape);
+        deleteClosed();
+        EXPECT_TRUE(tutorials(window).isEmpty());
+    }
+    box.close();
+}
+
+TEST(WorkWindowHelp, TheFirstStartShowsTheTutorialOnce)
+{
+    WindowSandbox box;
+    box.storeSettings([] { g_settings.setAppBool(APP_FIRSTTIME_TUTORIAL, true); });
+    WorkWindow *window = box.open();
+    QList<TutorialDialog *> shown = tutorials(window);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->mode, 0);
+    EXPECT_TRUE(shown[0]->isVisible());
+    // A late firing of the start-up timer opens no second one.
+    window->onTimerLoadSettings();
+    EXPECT_EQ(tutorials(window).size(), 1);
+
+    QTest::mouseClick(shown[0]->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+    deleteClosed();
+    EXPECT_FALSE(g_settings.appBool(APP_FIRSTTIME_TUTORIAL));
+    box.close();
+
+    window = box.open();
+    EXPECT_TRUE(tutorials(window).isEmpty());
+    box.close();
+}
+
+#include "workwindow_help_test.moc"
