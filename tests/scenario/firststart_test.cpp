@@ -1,6 +1,6 @@
-// The first start with empty per-user folders: a group is made in the settings window, the scan
-// shows its progress in the status bar, a query shows hits while it is typed and a hit opens in
-// the source view at its line with the terms marked.
+// The first start with empty per-user folders: the tutorial shows once, a group is made in the
+// settings window, the scan shows its progress in the status bar, a query shows hits while it is
+// typed and a hit opens in the source view at its line with the terms marked.
 #include "scenario/support/daysteps.h"
 
 #include "app/support/appsandbox.h"
@@ -8,6 +8,7 @@
 #include "app/textindexworker.h"
 #include "dialogs/locationdialog.h"
 #include "dialogs/settingsdialog.h"
+#include "dialogs/tutorialdialog.h"
 #include "editor/scintillacontainer.h"
 #include "editor/sourcedocument2.h"
 #include "engine/textindex.h"
@@ -59,6 +60,15 @@ private:
     QLabel *m_message;
 };
 
+// The tutorial the window shows without blocking, when one is up.
+TutorialDialog *shownTutorial(WorkWindow *window)
+{
+    for (TutorialDialog *dialog : window->findChildren<TutorialDialog *>())
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 } // namespace
 
 TEST(Scenario, FirstStartMakeAGroupScanSearchAndOpenAHit)
@@ -79,8 +89,14 @@ TEST(Scenario, FirstStartMakeAGroupScanSearchAndOpenAHit)
     window->showWithSavedGeometry();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(waitWorkerIdle());
-    QTest::qWait(50);
     EXPECT_TRUE(g_settings.groups().empty());
+
+    // The tutorial comes up by itself; its Exit button ends it for good.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTutorial(window.get()) != nullptr; }, 10000));
+    TutorialDialog *tutorial = shownTutorial(window.get());
+    EXPECT_FALSE(tutorial->isModal());
+    QTest::mouseClick(tutorial->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+    EXPECT_EQ(shownTutorial(window.get()), nullptr);
 
     // File > Settings...: a group with one location over the project, .cpp files only.
     StatusLog status(window.get());
@@ -115,10 +131,13 @@ TEST(Scenario, FirstStartMakeAGroupScanSearchAndOpenAHit)
             QTest::mouseClick(location->findChild<QPushButton *>(QStringLiteral("doneButton")), Qt::LeftButton);
         },
     });
-    window->activateWindow();
+    // The closed tutorial leaves no active window offscreen; the user's click on the window would.
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QSignalSpy loaded(TextIndexWorker::instance(), &TextIndexWorker::filesLoaded);
     QTest::keySequence(window.get(), g_settings.keySequence(KB_OPEN_SETTINGS));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.answered() == 2 && !QApplication::activeModalWidget(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.answered() == 2 && !QApplication::activeModalWidget(); }, 30000))
+        << seen.join(QLatin1Char(',')).toStdString() << " unexpected " << answerer.unexpected();
     EXPECT_EQ(seen, (QStringList{"settings", "location"}));
     ASSERT_EQ(g_settings.groups().size(), 1u);
     ASSERT_EQ(g_settings.groups()[0].locations.size(), 1u);
@@ -170,9 +189,21 @@ TEST(Scenario, FirstStartMakeAGroupScanSearchAndOpenAHit)
     }
     EXPECT_EQ(doc->send(QsciScintillaBase::SCI_INDICATORVALUEAT, ScintillaContainer::kIndicator, 0), 0);
 
-    qApp->removeEventFilter(window.get());
-    EXPECT_TRUE(window->finish());
-    window.reset();
-    g_textIndex.resetScan();
-    g_textIndex.clear();
+    // The next start over the same folders shows no tutorial.
+    const auto end = [&window] {
+        qApp->removeEventFilter(window.get());
+        EXPECT_TRUE(window->finish());
+        window.reset();
+        g_textIndex.resetScan();
+        g_textIndex.clear();
+    };
+    end();
+    window = std::make_unique<WorkWindow>();
+    qApp->installEventFilter(window.get());
+    window->showWithSavedGeometry();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(waitWorkerIdle());
+    QTest::qWait(300);
+    EXPECT_EQ(shownTutorial(window.get()), nullptr);
+    end();
 }
