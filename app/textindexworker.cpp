@@ -100,7 +100,6 @@ TextIndexWorker::~TextIndexWorker()
 {
     stopScanAndLoad();
     cancelThrough(m_requestCounter);
-    g_textIndex.stopThreads();
     // Nobody takes results any more; a hand-over already posted is delivered below so that a
     // worker blocked in it can go on to its end.
     disconnect(this, &TextIndexWorker::searchResults, nullptr, nullptr);
@@ -108,6 +107,8 @@ TextIndexWorker::~TextIndexWorker()
     m_thread.quit();
     while (!m_thread.wait(10))
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    // Only once the thread ended: a request it was still serving used the pools.
+    g_textIndex.stopThreads();
 }
 
 void TextIndexWorker::watchNotifier()

@@ -12,11 +12,10 @@
 #include "settings/apppaths.h"
 #include "settings/settings_registry.h"
 #include "settings/styleinstall.h"
+#include "windowbenchsetup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,15 +26,6 @@
 #include <vector>
 
 namespace {
-
-QString corpus()
-{
-    for (const char *name : {"TARNELO_BENCH_CORPUS", "TARNELO_CORPUS"}) {
-        if (!qEnvironmentVariableIsEmpty(name))
-            return qEnvironmentVariable(name);
-    }
-    return QStringLiteral("/var/tmp/tarnelo-corpus/linux-source-6.1");
-}
 
 void line(const char *name, double value, const char *unit)
 {
@@ -115,7 +105,7 @@ void storeSettings(bool stateCache, const QString &cacheDir)
     g_settings.loadAll(true);
     g_settings.groups().clear();
     const int group = g_settings.addGroup(QStringLiteral("linux"), -1, true, nullptr);
-    g_settings.addLocationFields(group, corpus(), QString(), QString(), true, true, false, false, 0);
+    g_settings.addLocationFields(group, windowBenchCorpus(), QString(), QString(), true, true, false, false, 0);
     g_settings.setAppBool(APP_STATECACHE_ENABLE, stateCache);
     g_settings.setAppString(APP_STATECACHE_DIR, cacheDir);
     g_settings.setAppBool(APP_FIRSTTIME_TUTORIAL, false);
@@ -151,11 +141,7 @@ Run openWindow()
 
 void closeWindow(Run &run)
 {
-    qApp->removeEventFilter(run.window.get());
-    run.window->finish();
-    run.window.reset();
-    g_textIndex.resetScan();
-    g_textIndex.clear();
+    closeBenchWindow(run.window);
 }
 
 } // namespace
@@ -163,18 +149,9 @@ void closeWindow(Run &run)
 int main(int argc, char **argv)
 {
     restartWithHugePageHeap(argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QFile::exists(corpus())) {
-        std::fprintf(stderr, "window_bench: no tree at %s\n", qPrintable(corpus()));
-        return 1;
-    }
     QTemporaryDir sandbox;
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString folder = sandbox.filePath(QLatin1String(name));
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, QFile::encodeName(folder));
-    }
+    if (!prepareWindowBench("window_bench", sandbox))
+        return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnelo"));
     initAppPaths();

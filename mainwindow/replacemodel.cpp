@@ -87,7 +87,9 @@ void replaceModel_t::buildHits(const std::vector<resultLine_t> &lines)
         const resultLine_t &entry = lines[i];
         if (entry.fileIndex != lastFile)
             skip = readOnlyFiles.contains(entry.fileIndex);
-        if (entry.line == 0 && (i + 1 == lines.size() || lines[i + 1].fileIndex != entry.fileIndex))
+        // A file's header and a hit on its first line are both line 0; the hit follows its header.
+        const bool firstLineHit = i > 0 && lines[i - 1].fileIndex == entry.fileIndex && lines[i - 1].line == 0;
+        if (entry.line == 0 && !firstLineHit && (i + 1 == lines.size() || lines[i + 1].fileIndex != entry.fileIndex))
             skip = true;
         if (skip)
             continue;

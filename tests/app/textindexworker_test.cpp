@@ -350,6 +350,24 @@ TEST_F(Worker, ShutdownDuringABlockedHandOverDoesNotHang)
     TextIndexWorker::createInstance();
 }
 
+// Searches still queued or running when the worker goes: none of them may reach the engine's
+// pools once those are gone (AddressSanitizer reports the use of a freed pool thread).
+TEST_F(Worker, ShutdownWithSearchesUnderWayUsesNoStoppedPool)
+{
+    for (int i = 0; i < 200; ++i)
+        f.writeFile(QStringLiteral("f%1.txt").arg(i), QByteArray(2000, 'x') + " needle\n");
+    f.addGroup(QStringLiteral("g"), f.tree());
+    ASSERT_EQ(f.scan(), 0);
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 4; ++i)
+            f.worker()->search(QStringLiteral("needle"), -1, -1, 0, 0, 3, ~groupMask_t(0));
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 5)));
+        TextIndexWorker::destroyInstance();
+        TextIndexWorker::createInstance();
+    }
+    EXPECT_EQ(g_textIndex.fileCount(), 200);
+}
+
 // The state cache: a folder of 100 files is scanned once with the cache on, then changed.
 class WorkerStateCache : public ::testing::Test
 {

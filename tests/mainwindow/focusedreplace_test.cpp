@@ -178,6 +178,8 @@ TEST_F(FocusedReplaceTest, ReplaceAllWritesExactlyTheChangedHits)
         {"crlf and cr", "one echo\r\ntwo\rthree echo\r\nfour", "echo", "bar", 0, "one bar\ntwo\nthree bar\nfour", 2},
         {"clear lines", clearIn, "marker", "", 1, clearOut, 2},
         {"separators", "top\nx/y X\\Y\n", "x/y", "x\\y_old", 0, "top\nx\\y_old x\\y_old\n", 1},
+        // The grouped list writes the file's header and this hit both as line 0.
+        {"only hit on the first line", "foxtrot first\nkeep\n", "foxtrot", "bar", 0, "bar first\nkeep\n", 1},
     };
     for (size_t i = 0; i < cases.size(); ++i)
         write(QStringLiteral("case%1.txt").arg(i), cases[i].in);

@@ -4,9 +4,13 @@
 
 #include "dialogs/settingsdialog.h"
 #include "mainwindow/workwindow.h"
+#include "settings/settings_registry.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,5 +49,27 @@ TEST(WorkWindowSettings, MenusOpenTheirDialogsOnTheirPages)
             EXPECT_EQ(row, c.row);
         }
     }
+    box.close();
+}
+
+TEST(WorkWindowSettings, AcceptedGroupChangesRebuildTheGroupBar)
+{
+    WindowSandbox box;
+    WorkWindow *window = box.open();
+    ModalAnswerer answerer({[](QWidget *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("addGroupButton")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }});
+    action(window, "actionSettings")->trigger();
+    ASSERT_EQ(answerer.answered(), 1);
+    QStringList names;
+    for (const Settings_User::group_t &group : g_settings.groups())
+        names << group.name;
+    ASSERT_EQ(names.size(), 2);
+    QStringList buttons;
+    for (QPushButton *button : window->findChild<QWidget *>(QStringLiteral("group_groups"))->findChildren<QPushButton *>())
+        if (button->property("group_index").isValid())
+            buttons << button->text();
+    EXPECT_EQ(buttons, names);
     box.close();
 }
