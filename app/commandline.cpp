@@ -1,6 +1,20 @@
 #include "app/commandline.h"
 
 #include <QString>
+#include <QTextCodec>
+
+namespace {
+
+// Arguments arrive in the locale's encoding, UTF-8 here; bytes that are no UTF-8 are taken one
+// character per byte, as they always were.
+QString argumentText(const char *argument)
+{
+    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(argument, int(qstrlen(argument)), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0 ? text : QString::fromLatin1(argument);
+}
+
+} // namespace
 
 CommandLine parseCommandLine(int argc, const char *const *argv)
 {
@@ -29,7 +43,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
 
     CommandLine result;
     for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLatin1(argv[i]);
+        const QString arg = argumentText(argv[i]);
         const Entry *match = nullptr;
         for (const Entry &e : table)
             if (arg == QLatin1String(e.name))
@@ -37,7 +51,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         if (!match)
             continue;
         // The option's value is the next argument, or empty when it is the last.
-        const QString value = i + 1 < argc ? QString::fromLatin1(argv[i + 1]) : QString();
+        const QString value = i + 1 < argc ? argumentText(argv[i + 1]) : QString();
         ++i;
         if (match->op)
             result.request.insert(QStringLiteral("op"), QLatin1String(match->op));

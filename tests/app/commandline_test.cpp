@@ -59,6 +59,9 @@ const Case cases[] = {
      false, true},
     {"ValueLooksLikeOption", {"--searchraw", "--limit"}, R"({"op":"searchraw","query":"--limit"})", true, false},
     {"Latin1Bytes", {"--searchraw", "caf\xe9"}, "{\"op\":\"searchraw\",\"query\":\"caf\xc3\xa9\"}", true, false},
+    // A UTF-8 argument (the locale's encoding) is one character per letter, not per byte.
+    {"Utf8Argument", {"--searchraw", "caf\xc3\xa9"}, "{\"op\":\"searchraw\",\"query\":\"caf\xc3\xa9\"}", true, false},
+    {"Utf8CutShort", {"--searchraw", "caf\xc3"}, "{\"op\":\"searchraw\",\"query\":\"caf\xc3\x83\"}", true, false},
     {"FullSearch", {"x", "--search", "YQ==", "--limit", "10", "--groups", "[1]", "--casesens", "1", "--files", "0"},
      R"({"op":"search","query":"YQ==","limit":10,"groups":"[1]","casesens":1,"files":0})", true, false},
 };
