@@ -25,7 +25,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent), ui(new Ui::AboutDia
     ui->labelProgramName->setText(QLatin1String(kProgramName) + QLatin1Char(' ') + QLatin1String(kVersion));
     ui->labelProgramAuthor->setText(tr("Authors:\n%1").arg(QLatin1String(kAuthors)));
     ui->label_2->setText(tr("Copyright (C) 2026 %1.\nAll rights reserved.").arg(QLatin1String(kAuthors)));
-    connect(ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &AboutDialog::onOkButtonClicked);
+    connect(ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &AboutDialog::on_okButton_clicked);
 }
 
 AboutDialog::~AboutDialog() = default;
@@ -40,7 +40,7 @@ QString AboutDialog::licensePath()
     return settingsFilePath(false, QStringLiteral("LICENSE-3RDPARTY.txt"), APPPATH_PROGRAM);
 }
 
-void AboutDialog::onOkButtonClicked()
+void AboutDialog::on_okButton_clicked()
 {
     close();
 }

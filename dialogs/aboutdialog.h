@@ -21,8 +21,12 @@ public:
     // LICENSE-3RDPARTY.txt beside the program.
     static QString licensePath();
 
+private:
+    // Connected by pointer to the button box's OK: as a plain function, the form's by-name
+    // wiring does not look for an "okButton".
+    void on_okButton_clicked();
+
 private slots:
-    void onOkButtonClicked();
     void on_pushLicense_clicked();
     void on_pushHome_clicked();
 

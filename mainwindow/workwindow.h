@@ -64,6 +64,14 @@ public:
     void fillGroupsMenu();
     void setGroupState(int groupIndex, int maskIndex, bool on, bool checked);
 
+    // Made in code and connected by pointer: as plain functions, the form's by-name wiring
+    // does not look for actions of these names.
+    void on_actionSoak_Test_triggered();
+    void on_actionGroupsHighlightThis_triggered();
+    void on_actionGroupsHighlightNotThis_triggered();
+    void on_actionGroups_triggered();
+    void on_actionEditors_triggered();
+
 public slots:
     void addTab();
     void addTabWithText(QString text);
@@ -116,7 +124,6 @@ public slots:
     void on_actionAbortScan_triggered();
     void on_actionAbortLoad_triggered();
     void on_actionClearIndex_triggered();
-    void startSoakTest();
     void on_actionSettings_triggered();
     void openSettingsDialog(int pageRow, int groupIndex);
     void langHasChanged(const char *code);
@@ -136,12 +143,9 @@ public slots:
 
     void onClickedGroupButton();
     void showGroupContextMenu(QPoint point);
-    void checkOnlyThisGroup();
-    void checkAllButThisGroup();
     void unloadGroup();
     void removeGroup();
     void editGroup();
-    void editGroups();
     void reloadGroupsFromDrop(bool existingGroup, int groupIndex, int groupMaskIndex);
     void onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringList locations);
 
@@ -151,7 +155,6 @@ public slots:
     void showEditorsContextMenu(QPoint pos);
     void updateEditorData(int from, int to);
     void findInstalledEditors();
-    void editEditors();
     void openDefaultExplorer();
     void showFileInExplorer(QString file);
     void reloadEditors();

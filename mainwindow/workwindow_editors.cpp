@@ -125,7 +125,7 @@ void WorkWindow::findInstalledEditors()
     reloadEditors();
 }
 
-void WorkWindow::editEditors()
+void WorkWindow::on_actionEditors_triggered()
 {
     openSettingsDialog(SettingsDialog::PageExternal, -1);
 }

@@ -140,7 +140,7 @@ void WorkWindow::fillGroupsMenu()
         });
     }
     groupsMenu->addSeparator();
-    groupsMenu->addAction(tr("Edit Groups..."), this, &WorkWindow::editGroups);
+    groupsMenu->addAction(tr("Edit Groups..."), this, &WorkWindow::on_actionGroups_triggered);
 }
 
 void WorkWindow::setGroupState(int groupIndex, int maskIndex, bool on, bool checked)
@@ -219,15 +219,15 @@ void WorkWindow::createContextMenus()
     unloadGroupAction = makeAction(tr("Unload"), &WorkWindow::unloadGroup);
     unloadGroupAction->setToolTip(tr("Unload the memory for this Group"));
     editGroupAction = makeAction(tr("Edit Group..."), &WorkWindow::editGroup);
-    editGroupsAction = makeAction(tr("Edit Groups..."), &WorkWindow::editGroups);
-    checkOnlyThisAction = makeAction(tr("Check Only This"), &WorkWindow::checkOnlyThisGroup);
-    checkAllButThisAction = makeAction(tr("Check All But This"), &WorkWindow::checkAllButThisGroup);
+    editGroupsAction = makeAction(tr("Edit Groups..."), &WorkWindow::on_actionGroups_triggered);
+    checkOnlyThisAction = makeAction(tr("Check Only This"), &WorkWindow::on_actionGroupsHighlightThis_triggered);
+    checkAllButThisAction = makeAction(tr("Check All But This"), &WorkWindow::on_actionGroupsHighlightNotThis_triggered);
 
     // The argument entries of an earlier opening go with the menu's other entries.
     editorParameterActions.clear();
     editorsMenu->clear();
     editorsMenu->addAction(tr("Find Installed"), this, &WorkWindow::findInstalledEditors);
-    editorsMenu->addAction(tr("Edit Editors..."), this, &WorkWindow::editEditors);
+    editorsMenu->addAction(tr("Edit Editors..."), this, &WorkWindow::on_actionEditors_triggered);
 }
 
 void WorkWindow::showGroupContextMenu(QPoint point)
@@ -264,13 +264,13 @@ void WorkWindow::checkGroupsWhere(const std::function<bool(int position)> &check
             setGroupState(int(i), groups[i].maskIndex, true, checked(int(i)));
 }
 
-void WorkWindow::checkOnlyThisGroup()
+void WorkWindow::on_actionGroupsHighlightThis_triggered()
 {
     const int g = groupContextMenu->property("group_index").toInt();
     checkGroupsWhere([g](int position) { return position == g; });
 }
 
-void WorkWindow::checkAllButThisGroup()
+void WorkWindow::on_actionGroupsHighlightNotThis_triggered()
 {
     const int g = groupContextMenu->property("group_index").toInt();
     checkGroupsWhere([g](int position) { return position != g; });
@@ -283,7 +283,7 @@ void WorkWindow::editGroup()
         openSettingsDialog(SettingsDialog::PageGroups, g);
 }
 
-void WorkWindow::editGroups()
+void WorkWindow::on_actionGroups_triggered()
 {
     openSettingsDialog(SettingsDialog::PageGroups, -1);
 }

@@ -49,7 +49,7 @@ void WorkWindow::createDebugMenu()
     const entry_t entries[] = {
         {"Reload CSS", "actionReloadCSS", "F6", &WorkWindow::loadCSSAndStyle},
         {"Print styles", "actionPrintStyles", "", &WorkWindow::printStyles},
-        {"Soak Test", "actionSoakTest", "", &WorkWindow::startSoakTest},
+        {"Soak Test", "actionSoakTest", "", &WorkWindow::on_actionSoak_Test_triggered},
     };
     for (const entry_t &e : entries) {
         auto *action = new QAction(QString::fromLatin1(e.text), this);

@@ -207,7 +207,7 @@ void WorkWindow::onLocalServerGroupAdded(QVector<int> groupIndex, QVector<int> g
     Scan();
 }
 
-void WorkWindow::startSoakTest()
+void WorkWindow::on_actionSoak_Test_triggered()
 {
     if (soakTimer)
         return;

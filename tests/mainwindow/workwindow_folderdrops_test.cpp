@@ -381,7 +381,7 @@ TEST(WindowFolderDrops, AFolderWaitingForAScanWaitsForTheSettingsWindowToo)
         whileOpen = groupList();
         press(dialog, QDialogButtonBox::Ok);
     })});
-    QMetaObject::invokeMethod(w.window, "editGroups");
+    w.window->on_actionGroups_triggered();
     EXPECT_EQ(answerer.answered(), 1);
     EXPECT_EQ(whileOpen, before);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.requests->isBusy(); }, 15000));

@@ -182,10 +182,10 @@ TEST(WindowGroupBar, CheckOnlyThisAndAllButThis)
     GroupWindow w;
     w.showMask(0b111);
     w.aimContextMenu(1);
-    QMetaObject::invokeMethod(w.window, "checkOnlyThisGroup");
+    w.window->on_actionGroupsHighlightThis_triggered();
     EXPECT_EQ(w.tab->groupMask(), groupMask_t(0b010));
     EXPECT_EQ(w.checks(), (QList<bool>{false, true, false}));
-    QMetaObject::invokeMethod(w.window, "checkAllButThisGroup");
+    w.window->on_actionGroupsHighlightNotThis_triggered();
     EXPECT_EQ(w.tab->groupMask(), groupMask_t(0b101));
 }
 
