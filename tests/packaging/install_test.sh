@@ -22,10 +22,11 @@ for f in bin/tarnelo share/applications/tarnelo.desktop \
          share/icons/hicolor/16x16/apps/tarnelo.png share/icons/hicolor/32x32/apps/tarnelo.png; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
-# The program looks for languages/ and programopener in the folder of its real file.
+# The program looks for languages/, programopener, the manual and the notices in the folder of
+# its real file.
 real=$(readlink -f "$prefix/bin/tarnelo")
 home=$(dirname "$real")
-for f in programopener languages/orvel_en.qm languages/orvel_sv.qm; do
+for f in programopener languages/orvel_en.qm languages/orvel_sv.qm Manual.html LICENSE-3RDPARTY.txt; do
     [ -e "$home/$f" ] || fail "$f is not beside the program ($home)"
 done
 [ -x "$home/programopener" ] || fail "programopener is not executable"
