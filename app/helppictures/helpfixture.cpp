@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -58,8 +59,17 @@ constexpr time_t kFileTime = 1767225600; // 2026-01-01 00:00 UTC
 
 } // namespace
 
-HelpFixture::HelpFixture() : m_root(QDir::tempPath() + QStringLiteral("/tarnelo-help"))
+HelpFixture::HelpFixture()
+    : m_lock(QDir::tempPath() + QStringLiteral("/tarnelo-help.lock")), m_root(QDir::tempPath() + QStringLiteral("/tarnelo-help"))
 {
+    m_lock.setStaleLockTime(0);
+    if (!m_lock.lock())
+        return;
+    // A fixed name in a shared folder: never follow or empty what another user put there.
+    const QFileInfo existing(m_root);
+    if (existing.isSymLink() || (existing.exists() && existing.ownerId() != ::getuid()))
+        return;
+    m_owned = true;
     QDir(m_root).removeRecursively();
     m_valid = true;
     for (const FixtureFile &f : kFiles) {
@@ -77,7 +87,8 @@ HelpFixture::HelpFixture() : m_root(QDir::tempPath() + QStringLiteral("/tarnelo-
 
 HelpFixture::~HelpFixture()
 {
-    QDir(m_root).removeRecursively();
+    if (m_owned)
+        QDir(m_root).removeRecursively();
 }
 
 void HelpFixture::storeSettings(const QString &code) const

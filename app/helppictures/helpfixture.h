@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 
 // A small made-up project for the pictures: one group over it and one external editor. Its
@@ -21,6 +22,9 @@ public:
     void storeSettings(const QString &code) const;
 
 private:
+    // The folder's name is fixed, so one run at a time: a second run waits for the first.
+    QLockFile m_lock;
     QString m_root;
     bool m_valid = false;
+    bool m_owned = false; // the folder is ours to empty
 };
