@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 Source_FileInformation::Source_FileInformation(QWidget *parent)
     : QWidget(parent)
@@ -87,6 +88,19 @@ void Source_FileInformation::setupForm()
     form->horizontalLayout->addWidget(form->lineSourceFile);
     form->btnReload = button("btnReload", true);
     form->btnEdit = button("btnEdit", true);
+    showStandardIcons();
+}
+
+void Source_FileInformation::showStandardIcons()
+{
+    // No theme ships images for these buttons, and they carry no text: without an icon they would
+    // show blank. A theme's style sheet may still draw its own image over them.
+    const auto set = [this](QPushButton *b, QStyle::StandardPixmap pixmap) {
+        b->setIcon(style()->standardIcon(pixmap, nullptr, b));
+    };
+    set(form->btnSave, QStyle::SP_DialogSaveButton);
+    set(form->btnReload, QStyle::SP_BrowserReload);
+    set(form->btnEdit, QStyle::SP_FileDialogDetailedView);
 }
 
 void Source_FileInformation::setPath(const QByteArray &utf8)
