@@ -43,6 +43,7 @@ void SearchTextInput::showMessage(const QString &text)
     message->adjustSize();
     placeMessage();
     message->show();
+    keepTextClear();
 }
 
 void SearchTextInput::clearMessage()
@@ -50,6 +51,7 @@ void SearchTextInput::clearMessage()
     setPlaceholderText(QWidget::tr("Enter this text here"));
     message->hide();
     message->clear();
+    keepTextClear();
 }
 
 bool SearchTextInput::isMessageVisible() const
@@ -97,6 +99,15 @@ void SearchTextInput::resizeEvent(QResizeEvent *event)
     hint->setVisible(hintsAllowed);
     if (hintsAllowed)
         placeHint();
+    keepTextClear();
+}
+
+void SearchTextInput::keepTextClear()
+{
+    // The typed text ends where the notice (or else the hint button) begins, so a long query
+    // scrolls instead of running under them.
+    const int right = message->isHidden() ? hintWidth : width() - message->x();
+    setTextMargins(0, 0, right, 0);
 }
 
 void SearchTextInput::placeMessage()

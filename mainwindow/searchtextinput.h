@@ -37,6 +37,7 @@ protected:
 private:
     void placeMessage();
     void placeHint();
+    void keepTextClear();
 
     QToolButton *hint;
     bool tipShown = false;

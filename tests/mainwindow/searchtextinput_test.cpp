@@ -29,6 +29,13 @@ QToolButton *hintOf(SearchTextInput &input)
     return input.findChild<QToolButton *>(QStringLiteral("searchinfo_hint"));
 }
 
+// The line scrolls its text when it paints, so paint before asking where the caret is.
+int caretX(SearchTextInput &input)
+{
+    input.repaint();
+    return input.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+}
+
 // Shown at a given size, with or without the owner's leave to show the hint button.
 std::unique_ptr<SearchTextInputProgress> shownInput(int width, bool allowHint)
 {
@@ -120,6 +127,46 @@ TEST(SearchTextInputTest, ClickOnTheNoticeReportsOnceAndLeavesTheCursor)
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(input->cursorPosition(), 3);
     EXPECT_FALSE(input->hasSelectedText());
+}
+
+TEST(SearchTextInputTest, TypedTextEndsBeforeTheNoticeAndTheHintButton)
+{
+    const struct {
+        bool allowHint;
+        bool notice;
+        const char *query;
+        bool scrollsBehindNotice;
+    } cases[] = {
+        {true, true, "loader open", false},
+        {true, true, "loader open file for reading and writing", true},
+        {true, false, "loader open file for reading and writing", false},
+        {false, true, "loader open file for reading and writing", true},
+    };
+    for (const auto &c : cases) {
+        auto input = shownInput(420, c.allowHint);
+        input->setFocus();
+        if (c.notice)
+            input->showMessage(QStringLiteral("Press enter to see all results"));
+        QTest::keyClicks(input.get(), QString::fromLatin1(c.query));
+        // Typing widens nothing: a resize after it must keep the room free too.
+        input->resize(400, 24);
+        const int typedEnd = caretX(*input);
+        if (c.notice) {
+            ASSERT_TRUE(input->isMessageVisible());
+            EXPECT_LT(typedEnd, messageOf(*input)->x()) << c.query;
+        }
+        if (c.allowHint) {
+            EXPECT_LT(typedEnd, hintOf(*input)->x()) << c.query;
+        }
+        // Without the notice the query gets its room back.
+        input->clearMessage();
+        if (c.scrollsBehindNotice) {
+            EXPECT_GT(caretX(*input), typedEnd) << c.query;
+        }
+        if (c.allowHint) {
+            EXPECT_LT(caretX(*input), hintOf(*input)->x()) << c.query;
+        }
+    }
 }
 
 TEST(SearchTextInputProgressTest, BusyBarTakesTheNoticesLastPlaceEvenWhenItIsHidden)
