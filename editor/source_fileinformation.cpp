@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -100,7 +101,9 @@ void Source_FileInformation::showStandardIcons()
     };
     set(form->btnSave, QStyle::SP_DialogSaveButton);
     set(form->btnReload, QStyle::SP_BrowserReload);
-    set(form->btnEdit, QStyle::SP_FileDialogDetailedView);
+    // The style has no pen; a desktop icon theme may have one.
+    form->btnEdit->setIcon(QIcon::fromTheme(QStringLiteral("document-edit"),
+                                            style()->standardIcon(QStyle::SP_FileDialogDetailedView, nullptr, form->btnEdit)));
 }
 
 void Source_FileInformation::setPath(const QByteArray &utf8)
