@@ -3,6 +3,7 @@
 #include "mainwindow/searchtextinputprogress.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProgressBar>
@@ -167,6 +168,30 @@ TEST(SearchTextInputTest, TypedTextEndsBeforeTheNoticeAndTheHintButton)
             EXPECT_LT(caretX(*input), hintOf(*input)->x()) << c.query;
         }
     }
+}
+
+TEST(SearchTextInputTest, ANarrowFieldShortensTheNoticeAndKeepsRoomForTheQuery)
+{
+    const QString notice = QStringLiteral("Press enter to see all results");
+    auto input = shownInput(900, true);
+    input->showMessage(notice);
+    ClickableLabel *label = messageOf(*input);
+    EXPECT_EQ(label->text(), notice);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+
+    input->resize(260, 24);
+    const QFontMetrics metrics(label->font());
+    EXPECT_NE(label->text(), notice);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), notice);
+    EXPECT_GE(label->x(), metrics.averageCharWidth() * 12);
+    EXPECT_EQ(label->x() + label->width(), 260 - 26 - 4);
+
+    // Wide again: the whole notice is back.
+    input->resize(900, 24);
+    EXPECT_EQ(label->text(), notice);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    EXPECT_TRUE(input->isMessageVisible());
 }
 
 TEST(SearchTextInputProgressTest, BusyBarTakesTheNoticesLastPlaceEvenWhenItIsHidden)
