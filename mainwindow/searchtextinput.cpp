@@ -11,7 +11,7 @@
 
 namespace {
 // Characters of the query that a shortened notice leaves visible.
-constexpr int kQueryRoomChars = 12;
+constexpr int kQueryRoomChars = 16;
 } // namespace
 
 SearchTextInput::SearchTextInput(QWidget *parent) : QLineEdit(parent)

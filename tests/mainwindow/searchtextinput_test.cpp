@@ -184,7 +184,7 @@ TEST(SearchTextInputTest, ANarrowFieldShortensTheNoticeAndKeepsRoomForTheQuery)
     EXPECT_NE(label->text(), notice);
     EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
     EXPECT_EQ(label->toolTip(), notice);
-    EXPECT_GE(label->x(), metrics.averageCharWidth() * 12);
+    EXPECT_GE(label->x(), metrics.averageCharWidth() * 16);
     EXPECT_EQ(label->x() + label->width(), 260 - 26 - 4);
 
     // Wide again: the whole notice is back.
