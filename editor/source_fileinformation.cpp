@@ -7,8 +7,10 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 Source_FileInformation::Source_FileInformation(QWidget *parent)
     : QWidget(parent)
@@ -87,6 +89,21 @@ void Source_FileInformation::setupForm()
     form->horizontalLayout->addWidget(form->lineSourceFile);
     form->btnReload = button("btnReload", true);
     form->btnEdit = button("btnEdit", true);
+    showStandardIcons();
+}
+
+void Source_FileInformation::showStandardIcons()
+{
+    // No theme ships images for these buttons, and they carry no text: without an icon they would
+    // show blank. A theme's style sheet may still draw its own image over them.
+    const auto set = [this](QPushButton *b, QStyle::StandardPixmap pixmap) {
+        b->setIcon(style()->standardIcon(pixmap, nullptr, b));
+    };
+    set(form->btnSave, QStyle::SP_DialogSaveButton);
+    set(form->btnReload, QStyle::SP_BrowserReload);
+    // The style has no pen; a desktop icon theme may have one.
+    form->btnEdit->setIcon(QIcon::fromTheme(QStringLiteral("document-edit"),
+                                            style()->standardIcon(QStyle::SP_FileDialogDetailedView, nullptr, form->btnEdit)));
 }
 
 void Source_FileInformation::setPath(const QByteArray &utf8)

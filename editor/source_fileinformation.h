@@ -64,6 +64,7 @@ protected:
 
 private:
     void setupForm();
+    void showStandardIcons();
     // Refills the path menu; the search items only while part of the path is selected.
     void fillPathMenu();
 };

@@ -3,8 +3,16 @@
 #include "mainwindow/clickablelabel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QToolButton>
 #include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+// Characters of the query that a shortened notice leaves visible.
+constexpr int kQueryRoomChars = 16;
+} // namespace
 
 SearchTextInput::SearchTextInput(QWidget *parent) : QLineEdit(parent)
 {
@@ -39,10 +47,11 @@ SearchTextInput::~SearchTextInput() = default;
 
 void SearchTextInput::showMessage(const QString &text)
 {
-    message->setText(text);
-    message->adjustSize();
+    messageText = text;
+    fitMessage();
     placeMessage();
     message->show();
+    keepTextClear();
 }
 
 void SearchTextInput::clearMessage()
@@ -50,6 +59,8 @@ void SearchTextInput::clearMessage()
     setPlaceholderText(QWidget::tr("Enter this text here"));
     message->hide();
     message->clear();
+    messageText.clear();
+    keepTextClear();
 }
 
 bool SearchTextInput::isMessageVisible() const
@@ -90,13 +101,35 @@ void SearchTextInput::resizeEvent(QResizeEvent *event)
     hintsAllowed = property("allowInputHint").toBool();
     if (!hintsAllowed)
         hintWidth = 0;
-    if (!message->text().isEmpty()) {
+    if (!messageText.isEmpty()) {
+        fitMessage();
         placeMessage();
         message->show();
     }
     hint->setVisible(hintsAllowed);
     if (hintsAllowed)
         placeHint();
+    keepTextClear();
+}
+
+void SearchTextInput::keepTextClear()
+{
+    // The typed text ends where the notice (or else the hint button) begins, so a long query
+    // scrolls instead of running under them.
+    const int right = message->isHidden() ? hintWidth : width() - message->x();
+    setTextMargins(0, 0, right, 0);
+}
+
+void SearchTextInput::fitMessage()
+{
+    // In a narrow field the notice is shortened (the tool tip keeps it whole), so the query keeps
+    // room for a few words.
+    message->ensurePolished();
+    const QFontMetrics metrics(message->font());
+    const int room = width() - hintWidth - 4 - metrics.averageCharWidth() * kQueryRoomChars;
+    message->setText(metrics.elidedText(messageText, Qt::ElideRight, std::max(room, 0)));
+    message->setToolTip(message->text() == messageText ? QString() : messageText);
+    message->adjustSize();
 }
 
 void SearchTextInput::placeMessage()

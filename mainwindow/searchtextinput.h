@@ -35,10 +35,14 @@ protected:
     ClickableLabel *message;
 
 private:
+    void fitMessage();
     void placeMessage();
     void placeHint();
+    void keepTextClear();
 
     QToolButton *hint;
+    // The notice as the owner gave it; the label may show it shortened.
+    QString messageText;
     bool tipShown = false;
     // Room kept free for the hint button at the right end; 0 for good once hints are refused.
     int hintWidth = 26;

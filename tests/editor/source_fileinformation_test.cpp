@@ -1,8 +1,12 @@
 #include "editor/source_fileinformation.h"
+#include "settings/settings_registry.h"
 #include "support/editor_env.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -128,6 +132,42 @@ TEST_F(FileBarTest, ButtonsEmitTheirSignals)
     bar.form->btnSave->click();
     bar.form->btnEdit->click();
     EXPECT_EQ(reload.size() + save.size() * 10 + edit.size() * 100, 111);
+}
+
+// Distinct colours in a button's picture: one means it shows nothing but its background.
+int coloursShown(QPushButton *button)
+{
+    const QImage picture = button->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y));
+    return colours.size();
+}
+
+TEST_F(FileBarTest, SaveReloadAndEditShowWhatTheyDoInEveryTheme)
+{
+    for (const char *theme : {"default.xml", "dark.xml"}) {
+        g_settings.style.selectStyle(QString::fromLatin1(theme));
+        g_settings.style.prepareQss();
+        g_settings.style.applyQss();
+        ASSERT_FALSE(qApp->styleSheet().isEmpty()) << theme;
+
+        Source_FileInformation bar;
+        bar.setPath("/src/file.cpp");
+        bar.setState(16);
+        bar.setReloadEnabled(true);
+        bar.resize(400, 30);
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        for (QPushButton *button : {bar.form->btnSave, bar.form->btnReload, bar.form->btnEdit}) {
+            ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+            EXPECT_FALSE(button->icon().isNull() && button->text().isEmpty()) << button->objectName().toStdString();
+            EXPECT_GT(coloursShown(button), 2) << theme << " " << button->objectName().toStdString();
+            EXPECT_FALSE(button->toolTip().isEmpty());
+        }
+    }
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace

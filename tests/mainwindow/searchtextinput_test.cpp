@@ -3,6 +3,7 @@
 #include "mainwindow/searchtextinputprogress.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProgressBar>
@@ -27,6 +28,13 @@ ClickableLabel *messageOf(SearchTextInput &input)
 QToolButton *hintOf(SearchTextInput &input)
 {
     return input.findChild<QToolButton *>(QStringLiteral("searchinfo_hint"));
+}
+
+// The line scrolls its text when it paints, so paint before asking where the caret is.
+int caretX(SearchTextInput &input)
+{
+    input.repaint();
+    return input.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
 }
 
 // Shown at a given size, with or without the owner's leave to show the hint button.
@@ -120,6 +128,70 @@ TEST(SearchTextInputTest, ClickOnTheNoticeReportsOnceAndLeavesTheCursor)
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(input->cursorPosition(), 3);
     EXPECT_FALSE(input->hasSelectedText());
+}
+
+TEST(SearchTextInputTest, TypedTextEndsBeforeTheNoticeAndTheHintButton)
+{
+    const struct {
+        bool allowHint;
+        bool notice;
+        const char *query;
+        bool scrollsBehindNotice;
+    } cases[] = {
+        {true, true, "loader open", false},
+        {true, true, "loader open file for reading and writing", true},
+        {true, false, "loader open file for reading and writing", false},
+        {false, true, "loader open file for reading and writing", true},
+    };
+    for (const auto &c : cases) {
+        auto input = shownInput(420, c.allowHint);
+        input->setFocus();
+        if (c.notice)
+            input->showMessage(QStringLiteral("Press enter to see all results"));
+        QTest::keyClicks(input.get(), QString::fromLatin1(c.query));
+        // Typing widens nothing: a resize after it must keep the room free too.
+        input->resize(400, 24);
+        const int typedEnd = caretX(*input);
+        if (c.notice) {
+            ASSERT_TRUE(input->isMessageVisible());
+            EXPECT_LT(typedEnd, messageOf(*input)->x()) << c.query;
+        }
+        if (c.allowHint) {
+            EXPECT_LT(typedEnd, hintOf(*input)->x()) << c.query;
+        }
+        // Without the notice the query gets its room back.
+        input->clearMessage();
+        if (c.scrollsBehindNotice) {
+            EXPECT_GT(caretX(*input), typedEnd) << c.query;
+        }
+        if (c.allowHint) {
+            EXPECT_LT(caretX(*input), hintOf(*input)->x()) << c.query;
+        }
+    }
+}
+
+TEST(SearchTextInputTest, ANarrowFieldShortensTheNoticeAndKeepsRoomForTheQuery)
+{
+    const QString notice = QStringLiteral("Press enter to see all results");
+    auto input = shownInput(900, true);
+    input->showMessage(notice);
+    ClickableLabel *label = messageOf(*input);
+    EXPECT_EQ(label->text(), notice);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+
+    input->resize(260, 24);
+    const QFontMetrics metrics(label->font());
+    EXPECT_NE(label->text(), notice);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), notice);
+    EXPECT_GE(label->x(), metrics.averageCharWidth() * 16);
+    EXPECT_EQ(label->x() + label->width(), 260 - 26 - 4);
+
+    // Wide again: the whole notice is back.
+    input->resize(900, 24);
+    EXPECT_EQ(label->text(), notice);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    EXPECT_TRUE(input->isMessageVisible());
 }
 
 TEST(SearchTextInputProgressTest, BusyBarTakesTheNoticesLastPlaceEvenWhenItIsHidden)
