@@ -1,4 +1,6 @@
-// Search throughput over generated source-like text held in memory, per worker count.
+// Search throughput over generated source-like text held in memory, per worker count, with the
+// walk from occurrence to occurrence (lines known in order, as loaded) beside the walk over every
+// line record (lines of unknown order).
 
 #include "engine/chartables.h"
 #include "engine/findthreadpool.h"
@@ -37,6 +39,7 @@ std::unique_ptr<TextIndexFile> makeRecord(const std::string& path, const std::st
         file->contentMask |= mask;
         offset = end + 1;
     }
+    file->linesInOrder = true;
     return file;
 }
 
@@ -97,6 +100,8 @@ Corpus& corpus()
 void searchBench(benchmark::State& state, const char* text, int caseMode, int flags)
 {
     Corpus& c = corpus();
+    for (TextIndexFile* file : c.slots)
+        file->linesInOrder = state.range(1) != 0;
     SearchThreadPool pool;
     pool.setThreadCount(int(state.range(0)));
     SearchQuery query;
@@ -115,8 +120,11 @@ void searchBench(benchmark::State& state, const char* text, int caseMode, int fl
 
 void threadCounts(benchmark::internal::Benchmark* b)
 {
-    for (int n : {1, 2, 4, 8})
-        b->Arg(n);
+    b->ArgNames({"threads", "inOrder"});
+    for (int n : {1, 2, 4, 8}) {
+        for (int inOrder : {0, 1})
+            b->Args({n, inOrder});
+    }
     b->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 

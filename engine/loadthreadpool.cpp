@@ -153,6 +153,7 @@ void LoadThreadPool::loadFile(TextIndexFile* r)
     }
 
     r->contentMask = 0;
+    r->linesInOrder = false;
     std::vector<TextIndexLine>().swap(r->lines);
     r->content.release();
     // Loaded content is always followed by a NUL, also when a loader produced none.
@@ -169,6 +170,7 @@ void LoadThreadPool::loadFile(TextIndexFile* r)
         m_job.status = kJobOutOfMemory;
         return;
     }
+    r->linesInOrder = true;
     r->content.swap(out);
     r->setFlag(TextIndexFile::loaded, true);
     m_job.bytes.fetch_add(int64_t(r->content.length));

@@ -38,6 +38,32 @@ uint32_t requiredClasses(const char* text, int32_t length)
     return mask;
 }
 
+int64_t lineEnd(const TextIndexLine& line)
+{
+    return int64_t(line.offset) + line.length;
+}
+
+// The first line at or after from that ends at or past limit (count when none does), for lines in
+// order, none overlapping the one before: their ends never decrease, so a gallop costs the log of
+// the distance covered. Common terms are a few lines apart, where a plain look is cheaper.
+size_t firstLineEndingAt(const TextIndexLine* lines, size_t from, size_t count, int64_t limit)
+{
+    size_t low = from;  // every line in [from, low) ends before limit
+    for (const size_t near = std::min(count, from + 8); low < near; ++low) {
+        if (lineEnd(lines[low]) >= limit)
+            return low;
+    }
+    size_t high = low;
+    for (size_t step = 1; high < count && lineEnd(lines[high]) < limit; step *= 2) {
+        low = high + 1;
+        high = low + step;
+    }
+    high = std::min(high, count);
+    return size_t(std::partition_point(lines + low, lines + high,
+                                       [limit](const TextIndexLine& line) { return lineEnd(line) < limit; }) -
+                  lines);
+}
+
 } // namespace
 
 SearchThreadPool::SearchThreadPool()
@@ -244,7 +270,8 @@ bool SearchThreadPool::lineIsHit(const char* begin, const char* end, uint32_t pa
 // content is scanned for one such term (or, when the path holds them all, for any of them), and
 // only lines that may hold an occurrence are tested by the full rule; the others are proven empty
 // by the scan. Lines are not assumed to be in order: one that starts before the proven region is
-// tested directly.
+// tested directly. Where the file's lines are in order, the walk goes from occurrence to
+// occurrence and passes over the lines between without reading them.
 bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file, uint32_t pathMask,
                                    uint32_t pathBits, HitBatch& batch, bool* anyHit)
 {
@@ -252,6 +279,7 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
     const int64_t contentLength = content ? static_cast<int64_t>(file->content.length) : 0;
     const TextIndexLine* lines = file->lines.data();
     const size_t lineCount = file->lines.size();
+    const bool inOrder = file->linesInOrder;
 
     int8_t anchors[SearchQuery::MaxTerms];
     int anchorCount = 0;
@@ -309,8 +337,12 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
                 freeEnd = std::min(freeEnd, next[a]);
             }
             freeLimit = freeEnd == kNoOccurrence ? kNoOccurrence : freeEnd + minLength;
-            if (offset + length < freeLimit)
+            if (offset + length < freeLimit) {
+                // The lines after it start later still: those ending before freeLimit are as empty.
+                if (inOrder)
+                    j = firstLineEndingAt(lines, j + 1, lineCount, freeLimit) - 1;
                 continue;
+            }
         }
         if (((line.mask | pathMask) & requiredMask) != requiredMask)
             continue;

@@ -181,6 +181,7 @@ JobStatus readEntry(EntryReader& in, TextIndexFile& file)
         debugPrint("loadState: state file is corrupt (line record outside its content)\n");
         return corrupt();
     }
+    file.linesInOrder = true;  // checkStateCacheEntry found them so
     if (!pagesFitLines(file.pages, lineCount)) {
         debugPrint("loadState: state file is corrupt (page record outside its lines)\n");
         return corrupt();

@@ -57,6 +57,9 @@ struct TextIndexFile {
     ByteBuffer content;
     uint32_t contentMask = 0; // OR of the masks of all lines
     std::vector<TextIndexLine> lines;
+    // Set by those who make lines in order, none overlapping the one before (the cutter, the
+    // state reader): only then may a search pass over lines without reading them.
+    bool linesInOrder = false;
     std::vector<TextIndexPage> pages;
 
     TextIndexFile() = default;

@@ -315,10 +315,12 @@ public:
             f->setFlag(TextIndexFile::binary, true);
         if (chance(8) && f->lines.size() > 1) {
             std::shuffle(f->lines.begin(), f->lines.end(), rng);  // records out of order
+            f->linesInOrder = false;
         }
         if (chance(4)) {
             const int32_t start = static_cast<int32_t>(pick(f->content.length + 1));
             f->lines.push_back({start, static_cast<uint32_t>(pick(20)), 0xFFFFFFFFu});  // overlapping or past the end
+            f->linesInOrder = false;
         }
         return f;
     }

@@ -190,6 +190,7 @@ std::unique_ptr<TextIndexFile> makeFile(const std::string& path, const std::stri
         file->contentMask |= mask;
         offset += rest > 10000 ? 10000 : rest + 1;
     }
+    file->linesInOrder = true;  // cut as the loader cuts
     return file;
 }
 
