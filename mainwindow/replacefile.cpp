@@ -133,7 +133,7 @@ QStringList ReplaceFile::originalLines() const
     return linesOf(m_original);
 }
 
-QString ReplaceFile::joined(QVector<span_t> *spans) const
+QString ReplaceFile::joined(QVector<span_t> &spans) const
 {
     const int count = m_lines.size();
     int size = qMax(0, count - 1);
@@ -141,15 +141,13 @@ QString ReplaceFile::joined(QVector<span_t> *spans) const
         size += span.changed >= 0 ? m_changed.at(span.changed).size() : span.length;
     QString out;
     out.reserve(size);
-    if (spans)
-        spans->resize(count);
+    spans.resize(count);
     for (int i = 0; i < count;) {
         if (i > 0)
             out += QLatin1Char('\n');
         const span_t &first = m_lines.at(i);
         if (first.changed >= 0) {
-            if (spans)
-                (*spans)[i] = {out.size(), m_changed.at(first.changed).size(), -1};
+            spans[i] = {out.size(), m_changed.at(first.changed).size(), -1};
             out += m_changed.at(first.changed);
             ++i;
             continue;
@@ -167,25 +165,18 @@ QString ReplaceFile::joined(QVector<span_t> *spans) const
         }
         const int base = out.size() - first.start;
         out += QStringRef(&m_text, first.start, m_lines.at(last).start + m_lines.at(last).length - first.start);
-        if (spans) {
-            for (int k = i; k <= last; ++k)
-                (*spans)[k] = {base + m_lines.at(k).start, m_lines.at(k).length, -1};
-        }
+        for (int k = i; k <= last; ++k)
+            spans[k] = {base + m_lines.at(k).start, m_lines.at(k).length, -1};
         i = last + 1;
     }
     return out;
-}
-
-QByteArray ReplaceFile::encoded() const
-{
-    return encodeTextWithBom(joined().toUtf8(), bomRow);
 }
 
 bool ReplaceFile::save()
 {
     // The lines keep their numbers even when a replacement brought a line break of its own.
     QVector<span_t> spans;
-    QString text = joined(&spans);
+    QString text = joined(spans);
     QByteArray bytes = encodeTextWithBom(text.toUtf8(), bomRow);
     if (!saveFileBytes(path, bytes))
         return false;

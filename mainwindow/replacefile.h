@@ -32,7 +32,6 @@ public:
     // Writes the lines through a temporary file and a rename; afterwards the record holds what
     // was written. False when the write failed (the file is then as it was).
     bool save();
-    QByteArray encoded() const;
 
     int lineCount() const { return m_lines.size(); }
     QString line(int index) const;
@@ -62,8 +61,8 @@ private:
     static QVector<span_t> lineSpans(const QString &text);
     QString textOf(const span_t &span) const;
     QStringList linesOf(const QVector<span_t> &spans) const;
-    // The lines joined with LF; spans, when given, receives each line's place in the result.
-    QString joined(QVector<span_t> *spans = nullptr) const;
+    // The lines joined with LF; spans receives each line's place in the result.
+    QString joined(QVector<span_t> &spans) const;
     void clear();
 
     QString m_text;            // as read, or as last written
