@@ -150,6 +150,14 @@ Options parseArguments(int argc, char** argv)
     return o;
 }
 
+// Sorts times.
+double medianOf(std::vector<double>& times)
+{
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
 double nowMs()
 {
     using namespace std::chrono;
@@ -376,9 +384,7 @@ bool runQueries(const Options& o)
             count = g_textIndex.search(&query, hits.get(), o.maxHits);
             times.push_back(nowMs() - start);
         }
-        std::sort(times.begin(), times.end());
-        const double median = times.size() % 2 ? times[times.size() / 2]
-                                                : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+        const double median = medianOf(times);
         std::printf("{\"phase\":\"search\",\"query\":%s,\"runs\":%d,\"ms_median\":%.3f,\"ms_min\":%.3f,\"hits\":%d}\n",
                     jsonString(text).c_str(), o.repeat, median, times.front(), count);
         std::fflush(stdout);
@@ -409,10 +415,16 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     if (o.rescan && !list.empty()) {
-        const double start = nowMs();
-        if (!scanAll(list) || !loadAll())
-            return 1;
-        std::printf("{\"phase\":\"rescan\",\"ms\":%.3f,\"files_read\":%d}\n", nowMs() - start, g_textIndex.filesRead());
+        std::vector<double> times;
+        for (int run = 0; run < o.repeat; ++run) {
+            const double start = nowMs();
+            if (!scanAll(list) || !loadAll())
+                return 1;
+            times.push_back(nowMs() - start);
+        }
+        const double median = medianOf(times);
+        std::printf("{\"phase\":\"rescan\",\"runs\":%d,\"ms\":%.3f,\"ms_min\":%.3f,\"files_read\":%d}\n", o.repeat,
+                    median, times.front(), g_textIndex.filesRead());
         std::fflush(stdout);
     }
 

@@ -83,23 +83,38 @@ void LoadThreadPool::loadfiles(TextIndexFile* const* files, uint64_t fileCount)
                int(m_job.read.load()), static_cast<long long>(m_job.bytes.load()));
 }
 
+bool LoadThreadPool::mayGoOn(const SearchThreadBase& worker)
+{
+    if (worker.isStopRequested())
+        return false;
+    if (m_job.abort) {
+        m_job.status = kJobAborted;
+        debugPrint("[LoadFileThread] aborted\n");
+        return false;
+    }
+    if (m_job.status == kJobOutOfMemory) {
+        debugPrint("[LoadFileThread] aborted not enough memory\n");
+        return false;
+    }
+    return true;
+}
+
 void LoadThreadPool::work(const SearchThreadBase& worker)
 {
-    while (!worker.isStopRequested()) {
-        if (m_job.abort) {
-            m_job.status = kJobAborted;
-            debugPrint("[LoadFileThread] aborted\n");
-            break;
-        }
-        if (m_job.status == kJobOutOfMemory) {
-            debugPrint("[LoadFileThread] aborted not enough memory\n");
-            break;
-        }
-        const int32_t i = m_job.next.fetch_add(1);
-        if (i < 0 || uint64_t(i) >= m_job.fileCount)
-            break;
-        loadFile(m_job.files[i]);
-        m_job.processed.fetch_add(1);
+    // Slots are handed out a few at a time: an unchanged file takes less than a round trip of the
+    // shared counters between the workers.
+    constexpr int32_t kBatch = 8;
+    for (;;) {
+        const int32_t first = m_job.next.fetch_add(kBatch);
+        if (first < 0 || uint64_t(first) >= m_job.fileCount)
+            return;
+        const int32_t end = int32_t(std::min<uint64_t>(m_job.fileCount, uint64_t(first) + kBatch));
+        int32_t i = first;
+        for (; i < end && mayGoOn(worker); ++i)
+            loadFile(m_job.files[i]);
+        m_job.processed.fetch_add(i - first);
+        if (i < end)
+            return;
     }
 }
 

@@ -62,6 +62,8 @@ private:
     friend class LoadFileThread;
     // One worker's share of the load.
     void work(const SearchThreadBase& worker);
+    // False, with the job's status set, once the worker must leave the load.
+    bool mayGoOn(const SearchThreadBase& worker);
 
     LoadJob m_job;
     ThreadPoolBase m_pool;

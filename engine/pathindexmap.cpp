@@ -53,9 +53,8 @@ void PathIndexMap::relink()
     }
 }
 
-bool PathIndexMap::insert(const char* path, int32_t index)
+bool PathIndexMap::insert(const char* path, int32_t index, uint32_t h)
 {
-    const uint32_t h = hash(path);
     if (findHashed(path, h) >= 0)
         return false;
     try {
@@ -71,11 +70,6 @@ bool PathIndexMap::insert(const char* path, int32_t index)
     m_entries.back().next = head;
     head = int32_t(m_entries.size() - 1);
     return true;
-}
-
-int32_t PathIndexMap::find(const char* path) const
-{
-    return findHashed(path, hash(path));
 }
 
 int32_t PathIndexMap::findHashed(const char* path, uint32_t h) const

@@ -19,9 +19,12 @@ public:
     bool reset(uint64_t count);
     // Adds path with index. False when the path is already present or memory ran out;
     // the map is unchanged then.
-    bool insert(const char* path, int32_t index);
+    bool insert(const char* path, int32_t index) { return insert(path, index, hash(path)); }
+    // The same with the path's hash already taken (outside a caller's lock).
+    bool insert(const char* path, int32_t index, uint32_t pathHash);
     // The index of path, or -1.
-    int32_t find(const char* path) const;
+    int32_t find(const char* path) const { return findHashed(path, hash(path)); }
+    int32_t find(const char* path, uint32_t pathHash) const { return findHashed(path, pathHash); }
 
     uint64_t size() const { return m_entries.size(); }
     uint64_t bucketCount() const { return m_heads.size(); }

@@ -235,27 +235,61 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
             continue;
         }
         try {
-            gathered.push_back(GatheredFile{name});
+            gathered.emplace_back();
+            std::string& filePath = gathered.back().path;
+            filePath.reserve(dirLength + 1 + std::strlen(name));
+            filePath.append(dir, dirLength).append(1, '/').append(name);
+            gathered.back().pathHash = PathIndexMap::hash(filePath.c_str());
         } catch (const std::bad_alloc&) {
             job->status = kJobOutOfMemory;
+            if (!gathered.empty() && gathered.back().path.empty())
+                gathered.pop_back();
         }
     } while (listing.next());
 
     if (gathered.empty())
         return;
-    checkRecordedFiles(dir, job, gathered);
-    std::lock_guard<CriticalSection> hold(job->lock);
-    // Room for the batch, grown by doubling, so that appending records never copies the table
-    // once per record.
-    const uint64_t needed = uint64_t(job->index->fileCount()) + gathered.size();
-    if (needed > job->reserved) {
-        const uint64_t room = std::max(needed, job->reserved * 2);
-        if (job->index->reserveFiles(room))
-            job->reserved = room;
+    // The lock is held only for the table's look-ups and insertions: paths, hashes, file times
+    // and new records are made outside it, so workers do not queue behind one another.
+    {
+        std::lock_guard<CriticalSection> hold(job->lock);
+        for (GatheredFile& file : gathered) {
+            const int32_t found = job->index->findFile(file.path.c_str(), file.pathHash);
+            file.record = found >= 0 ? job->index->file(found) : nullptr;
+        }
     }
-    for (const GatheredFile& file : gathered) {
-        std::snprintf(path, sizeof path, "%s/%s", dir, file.name.c_str());
-        addFile(path, file.lastWrite, file.readOnly, job);
+    checkRecordedFiles(dir, gathered);
+    size_t newCount = 0;
+    for (GatheredFile& file : gathered) {
+        if (file.record) {
+            updateRecorded(file, location);
+            continue;
+        }
+        file.added = newRecord(file.path, location);
+        if (!file.added) {
+            debugPrint("[ScanFileThread] out of memory, not registered: %s\n", file.path.c_str());
+            job->status = kJobOutOfMemory;
+            continue;
+        }
+        ++newCount;
+    }
+
+    std::lock_guard<CriticalSection> hold(job->lock);
+    if (newCount) {
+        // Room for the batch, grown by doubling, so that appending records never copies the
+        // table once per record.
+        const uint64_t needed = uint64_t(job->index->fileCount()) + newCount;
+        if (needed > job->reserved) {
+            const uint64_t room = std::max(needed, job->reserved * 2);
+            if (job->index->reserveFiles(room))
+                job->reserved = room;
+        }
+        for (GatheredFile& file : gathered) {
+            if (file.added && job->index->addFile(std::move(file.added), file.pathHash) < 0) {
+                debugPrint("[ScanFileThread] out of memory, not registered: %s\n", file.path.c_str());
+                job->status = kJobOutOfMemory;
+            }
+        }
     }
     if (location->watch && location->recurse) {
         try {
@@ -268,68 +302,51 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
 
 // The scan's last-write time and read-only flag only matter for a file the table already holds:
 // a new file is read by the load, which takes both from the file it opens. So on a first scan no
-// file is looked at here. The table is consulted under the lock, the files outside it; records are
-// only added during a walk and this folder's paths are registered by this worker alone, so what
-// the look-up found still holds when the batch is registered.
-void ScanThreadPool::checkRecordedFiles(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered)
+// file is looked at here. Records are only added during a walk and this folder's paths are
+// registered by this worker alone, so the records found before still hold.
+void ScanThreadPool::checkRecordedFiles(const char* dir, std::vector<GatheredFile>& gathered)
 {
-    char path[PATH_MAX];
-    bool anyRecorded = false;
-    {
-        std::lock_guard<CriticalSection> hold(job->lock);
-        for (GatheredFile& file : gathered) {
-            std::snprintf(path, sizeof path, "%s/%s", dir, file.name.c_str());
-            const int32_t found = job->index->findFile(path);
-            file.recorded = found >= 0;
-            if (file.recorded)
-                file.recordedWrite = job->index->file(found)->lastWrite;
-            anyRecorded |= file.recorded;
-        }
-    }
+    const bool anyRecorded = std::any_of(gathered.begin(), gathered.end(),
+                                         [](const GatheredFile& file) { return file.record != nullptr; });
     FolderHandle folder;
     if (!anyRecorded || !folder.open(dir))
         return;
+    const size_t nameOffset = std::strlen(dir) + 1;
     for (GatheredFile& file : gathered) {
-        if (!file.recorded)
+        if (!file.record)
             continue;
-        file.lastWrite = lastWriteTimeAt(folder.fd(), file.name.c_str());
-        if (file.lastWrite != 0 && file.lastWrite == file.recordedWrite)
-            file.readOnly = isPathReadOnlyAt(folder.fd(), file.name.c_str());
+        const char* name = file.path.c_str() + nameOffset;
+        file.lastWrite = lastWriteTimeAt(folder.fd(), name);
+        if (file.lastWrite != 0 && file.lastWrite == file.record->lastWrite)
+            file.readOnly = isPathReadOnlyAt(folder.fd(), name);
     }
 }
 
-void ScanThreadPool::addFile(const char* path, uint64_t lastWrite, bool readOnly, ScanJob* job)
+void ScanThreadPool::updateRecorded(const GatheredFile& file, const TextIndexLocation* location)
 {
-    const TextIndexLocation* location = job->location;
-    const groupMask_t groupBit = groupMask_t(1) << (location->groupIndex & 63);
-    TextIndexInternal* index = job->index;
-    const int32_t found = index->findFile(path);
-    if (found >= 0) {
-        TextIndexFile* record = index->file(found);
-        record->scanState |= TextIndexFile::seen;
-        // Other reading rules than the content was read with: read it again.
-        if (record->maxFileSize != location->maxFileSize
-            || record->hasFlag(TextIndexFile::skipBinary) != (location->skipBinary != 0)
-            || record->hasFlag(TextIndexFile::namesOnly) != (location->namesOnly != 0)) {
-            record->maxFileSize = location->maxFileSize;
-            record->setFlag(TextIndexFile::skipBinary, location->skipBinary != 0);
-            record->setFlag(TextIndexFile::namesOnly, location->namesOnly != 0);
-            record->lastWrite = 0;
-        }
-        record->groupMask |= groupBit;
-        if (lastWrite != 0 && lastWrite == record->lastWrite) {
-            record->scanState |= TextIndexFile::unchanged;
-            record->setFlag(TextIndexFile::readOnly, readOnly);
-        }
-        return;
+    TextIndexFile* record = file.record;
+    record->scanState |= TextIndexFile::seen;
+    // Other reading rules than the content was read with: read it again.
+    if (record->maxFileSize != location->maxFileSize
+        || record->hasFlag(TextIndexFile::skipBinary) != (location->skipBinary != 0)
+        || record->hasFlag(TextIndexFile::namesOnly) != (location->namesOnly != 0)) {
+        record->maxFileSize = location->maxFileSize;
+        record->setFlag(TextIndexFile::skipBinary, location->skipBinary != 0);
+        record->setFlag(TextIndexFile::namesOnly, location->namesOnly != 0);
+        record->lastWrite = 0;
     }
+    record->groupMask |= groupMask_t(1) << (location->groupIndex & 63);
+    if (file.lastWrite != 0 && file.lastWrite == record->lastWrite) {
+        record->scanState |= TextIndexFile::unchanged;
+        record->setFlag(TextIndexFile::readOnly, file.readOnly);
+    }
+}
 
+std::unique_ptr<TextIndexFile> ScanThreadPool::newRecord(const std::string& path, const TextIndexLocation* location)
+{
     std::unique_ptr<TextIndexFile> record(new (std::nothrow) TextIndexFile);
-    if (!record || !record->setPath(path, std::strlen(path))) {
-        debugPrint("[ScanFileThread] out of memory, not registered: %s\n", path);
-        job->status = kJobOutOfMemory;
-        return;
-    }
+    if (!record || !record->setPath(path.data(), path.size()))
+        return nullptr;
     uint8_t flags = TextIndexFile::text;
     if (location->skipBinary)
         flags |= TextIndexFile::skipBinary;
@@ -338,12 +355,9 @@ void ScanThreadPool::addFile(const char* path, uint64_t lastWrite, bool readOnly
     record->flags = flags;
     record->scanState = TextIndexFile::seen;
     record->expectedState = TextIndexFile::seen | TextIndexFile::onDisk;
-    record->groupMask = groupBit;
+    record->groupMask = groupMask_t(1) << (location->groupIndex & 63);
     record->maxFileSize = location->maxFileSize;
-    if (index->addFile(std::move(record)) < 0) {
-        debugPrint("[ScanFileThread] out of memory, not registered: %s\n", path);
-        job->status = kJobOutOfMemory;
-    }
+    return record;
 }
 
 bool scanLocation(TextIndexInternal& index, const TextIndexLocation* location,

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/platform_sync.h"
+#include "engine/textindexfile.h"
 #include "engine/textindexlocation.h"
 #include "engine/threadpoolbase.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,12 @@ struct ScanJob : JobRecord {
 
 // The walker's note of one accepted file of the folder it lists.
 struct GatheredFile {
-    std::string name;
+    std::string path;     // the folder, "/" and the name
+    uint32_t pathHash = 0; // PathIndexMap::hash of path, taken outside the lock
+    // The table's record of the path; only this folder's worker touches it during the walk.
+    TextIndexFile* record = nullptr;
+    std::unique_ptr<TextIndexFile> added; // a new record, made outside the lock
     uint64_t lastWrite = 0;     // read only for a file the table holds
-    uint64_t recordedWrite = 0; // the table's last-write time of it
-    bool recorded = false;
     bool readOnly = false;
 };
 
@@ -55,9 +59,11 @@ public:
     static void workerLoop(ScanJob* job);
     // Reads the last-write time of the gathered files that the table holds, and for those found
     // unchanged the access test; a new file gets both from the load, which opens it anyway.
-    static void checkRecordedFiles(const char* dir, ScanJob* job, std::vector<GatheredFile>& gathered);
-    // Registers one file; the caller holds job->lock.
-    static void addFile(const char* path, uint64_t lastWrite, bool readOnly, ScanJob* job);
+    static void checkRecordedFiles(const char* dir, std::vector<GatheredFile>& gathered);
+    // Marks a file the table holds as seen by this walk.
+    static void updateRecorded(const GatheredFile& file, const TextIndexLocation* location);
+    // A record for a file the table lacks; null when memory ran out.
+    static std::unique_ptr<TextIndexFile> newRecord(const std::string& path, const TextIndexLocation* location);
 
     // Status 0, abort cleared, stack emptied, busy 0, pointers null.
     void resetJob();

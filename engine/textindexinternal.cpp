@@ -21,17 +21,26 @@ int32_t TextIndexInternal::addFile(std::unique_ptr<TextIndexFile> file)
 {
     if (!file || !file->path.data)
         return -1;
+    const uint32_t pathHash = PathIndexMap::hash(file->path.data);
+    return addFile(std::move(file), pathHash);
+}
+
+int32_t TextIndexInternal::addFile(std::unique_ptr<TextIndexFile> file, uint32_t pathHash)
+{
+    if (!file || !file->path.data)
+        return -1;
     const int32_t index = int32_t(m_files.size());
     try {
         m_files.push_back(file.get());
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    if (!m_pathMap.insert(file->path.data, index)) {
+    if (!m_pathMap.insert(file->path.data, index, pathHash)) {
         m_files.pop_back();
         return -1;
     }
     file.release();
+    m_inPathOrder = index == 0;
     publishCount();
     return index;
 }
@@ -54,11 +63,20 @@ void TextIndexInternal::deleteAllFiles()
         slot = nullptr;
     }
     m_files.clear();
+    m_inPathOrder = true;
     publishCount();
 }
 
 bool TextIndexInternal::compact(bool sort)
 {
+    auto dropped = [](const TextIndexFile* f) { return !f || (f->expectedState != 0 && f->expectedState != f->scanState); };
+    auto before = [](const TextIndexFile* a, const TextIndexFile* b) { return comparePaths(a, b) < 0; };
+    // A rescan that found nothing new or gone keeps every record in its slot, so the map still
+    // holds; rebuilding it would hash every path again.
+    if (m_pathMap.size() == m_files.size() && std::none_of(m_files.begin(), m_files.end(), dropped)
+        && (!sort || m_inPathOrder))
+        return true;
+
     m_pathMap.clear();
     size_t kept = 0;
     for (size_t i = 0; i < m_files.size(); ++i) {
@@ -66,7 +84,7 @@ bool TextIndexInternal::compact(bool sort)
         m_files[i] = nullptr;
         if (!f)
             continue;
-        if (f->expectedState != 0 && f->expectedState != f->scanState) {
+        if (dropped(f)) {
             delete f;
             continue;
         }
@@ -77,9 +95,9 @@ bool TextIndexInternal::compact(bool sort)
 
     if (sort) {
         const double start = timeNow();
-        auto before = [](const TextIndexFile* a, const TextIndexFile* b) { return comparePaths(a, b) < 0; };
-        if (std::is_sorted_until(m_files.begin(), m_files.end(), before) != m_files.end())
+        if (!m_inPathOrder && !std::is_sorted(m_files.begin(), m_files.end(), before))
             std::sort(m_files.begin(), m_files.end(), before);
+        m_inPathOrder = true;
         printElapsed(start, "sort");
     }
 

@@ -33,12 +33,15 @@ public:
     TextIndexFile* const* fileSlots() const { return m_files.empty() ? nullptr : m_files.data(); }
     // The file index of path, or -1.
     int32_t findFile(const char* path) const { return m_pathMap.find(path); }
+    int32_t findFile(const char* path, uint32_t pathHash) const { return m_pathMap.find(path, pathHash); }
     const PathIndexMap& pathMap() const { return m_pathMap; }
 
     // Appends the record (its path must be set) and maps its path. Returns its file index,
     // or -1 when the path is already in the table or memory ran out; the record is then
     // destroyed.
     int32_t addFile(std::unique_ptr<TextIndexFile> file);
+    // The same with the hash of the record's path already taken (PathIndexMap::hash).
+    int32_t addFile(std::unique_ptr<TextIndexFile> file, uint32_t pathHash);
     // Makes room for count records in all, so adding them does not grow the table.
     bool reserveFiles(uint64_t count);
 
@@ -67,6 +70,8 @@ private:
     void publishCount() { m_count.store(int32_t(m_files.size()), std::memory_order_release); }
 
     std::vector<TextIndexFile*> m_files; // owned; a slot is null only inside compact
+    // Whether the table is known to be sorted by comparePaths; dropping records keeps it so.
+    bool m_inPathOrder = true;
     PathIndexMap m_pathMap;
     std::atomic<int32_t> m_count{0};
 };

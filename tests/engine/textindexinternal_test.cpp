@@ -91,6 +91,38 @@ TEST_F(TextIndexInternalTest, CompactSortsByPathWhenAsked)
     EXPECT_EQ(paths(), (std::vector<std::string>{"/x/\xE9", "/x/a", "/x/a/b", "/x/B", "/x/b", "/x/C"}));
 }
 
+// A later compact may find the table sorted and the map whole; records added or dropped since
+// the last sort must still be put in place and mapped.
+TEST_F(TextIndexInternalTest, CompactAfterLaterChanges)
+{
+    const int32_t seenOnDisk = TextIndexFile::seen | TextIndexFile::onDisk;
+    add("/x/b", seenOnDisk, seenOnDisk);
+    add("/x/d", seenOnDisk, seenOnDisk);
+    ASSERT_TRUE(index.compact(true));
+    ASSERT_TRUE(index.compact(true)); // nothing changed
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/x/b", "/x/d"}));
+    expectMapMatchesTable();
+
+    add("/x/c", seenOnDisk, seenOnDisk);
+    add("/x/a", seenOnDisk, seenOnDisk);
+    ASSERT_TRUE(index.compact(true));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/x/a", "/x/b", "/x/c", "/x/d"}));
+    expectMapMatchesTable();
+
+    index.file(index.findFile("/x/b"))->scanState = 0; // vanished
+    ASSERT_TRUE(index.compact(true));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/x/a", "/x/c", "/x/d"}));
+    expectMapMatchesTable();
+    EXPECT_EQ(index.findFile("/x/b"), -1);
+
+    index.deleteAllFiles();
+    add("/x/z", seenOnDisk, seenOnDisk);
+    add("/x/y", seenOnDisk, seenOnDisk);
+    ASSERT_TRUE(index.compact(true));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/x/y", "/x/z"}));
+    expectMapMatchesTable();
+}
+
 TEST_F(TextIndexInternalTest, CompactSizesTheMapOnce)
 {
     for (int i = 0; i < 300; ++i)
