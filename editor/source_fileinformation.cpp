@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -99,11 +100,43 @@ void Source_FileInformation::showStandardIcons()
     const auto set = [this](QPushButton *b, QStyle::StandardPixmap pixmap) {
         b->setIcon(style()->standardIcon(pixmap, nullptr, b));
     };
+    form->btnReadonly->setIcon(readOnlyIcon());
     set(form->btnSave, QStyle::SP_DialogSaveButton);
     set(form->btnReload, QStyle::SP_BrowserReload);
     // The style has no pen; a desktop icon theme may have one.
     form->btnEdit->setIcon(QIcon::fromTheme(QStringLiteral("document-edit"),
                                             style()->standardIcon(QStyle::SP_FileDialogDetailedView, nullptr, form->btnEdit)));
+}
+
+QIcon Source_FileInformation::readOnlyIcon() const
+{
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(QSize(16, 16) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = palette().color(QPalette::Active, QPalette::WindowText);
+    painter.setPen(QPen(ink, 1.6));
+    painter.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16); // shackle
+    painter.drawLine(QPointF(4.5, 6), QPointF(4.5, 7.5));
+    painter.drawLine(QPointF(11.5, 6), QPointF(11.5, 7.5));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawRoundedRect(QRectF(2.5, 7, 11, 8), 1.5, 1.5); // body
+    painter.end();
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Disabled);
+    return icon;
+}
+
+void Source_FileInformation::changeEvent(QEvent *event)
+{
+    // A theme switch changes the text colour the padlock is drawn in.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        form->btnReadonly->setIcon(readOnlyIcon());
+    QWidget::changeEvent(event);
 }
 
 void Source_FileInformation::setPath(const QByteArray &utf8)

@@ -61,10 +61,13 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void setupForm();
     void showStandardIcons();
+    // A padlock in the bar's text colour, the same when the button is disabled (as it always is).
+    QIcon readOnlyIcon() const;
     // Refills the path menu; the search items only while part of the path is selected.
     void fillPathMenu();
 };

@@ -145,7 +145,7 @@ int coloursShown(QPushButton *button)
     return colours.size();
 }
 
-TEST_F(FileBarTest, SaveReloadAndEditShowWhatTheyDoInEveryTheme)
+TEST_F(FileBarTest, ButtonsShowWhatTheyDoInEveryTheme)
 {
     for (const char *theme : {"default.xml", "dark.xml"}) {
         g_settings.style.selectStyle(QString::fromLatin1(theme));
@@ -153,18 +153,26 @@ TEST_F(FileBarTest, SaveReloadAndEditShowWhatTheyDoInEveryTheme)
         g_settings.style.applyQss();
         ASSERT_FALSE(qApp->styleSheet().isEmpty()) << theme;
 
-        Source_FileInformation bar;
-        bar.setPath("/src/file.cpp");
-        bar.setState(16);
-        bar.setReloadEnabled(true);
-        bar.resize(400, 30);
-        bar.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-        for (QPushButton *button : {bar.form->btnSave, bar.form->btnReload, bar.form->btnEdit}) {
-            ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
-            EXPECT_FALSE(button->icon().isNull() && button->text().isEmpty()) << button->objectName().toStdString();
-            EXPECT_GT(coloursShown(button), 2) << theme << " " << button->objectName().toStdString();
-            EXPECT_FALSE(button->toolTip().isEmpty());
+        // Modified (Save shows) and read-only (the padlock shows, disabled as always).
+        for (const int state : {16, 4}) {
+            Source_FileInformation bar;
+            bar.setPath("/src/file.cpp");
+            bar.setState(state);
+            bar.setReloadEnabled(true);
+            bar.resize(400, 30);
+            bar.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+            for (QPushButton *button : {bar.form->btnReadonly, bar.form->btnSave, bar.form->btnReload, bar.form->btnEdit}) {
+                if (!button->isVisible())
+                    continue;
+                EXPECT_FALSE(button->icon().isNull() && button->text().isEmpty()) << button->objectName().toStdString();
+                EXPECT_GT(coloursShown(button), 2) << theme << " " << button->objectName().toStdString();
+                EXPECT_FALSE(button->toolTip().isEmpty());
+            }
+            EXPECT_EQ(bar.form->btnReadonly->isVisible(), state == 4);
+            EXPECT_EQ(bar.form->btnSave->isVisible(), state == 16);
+            if (qEnvironmentVariableIsSet("FILEBAR_PICTURES"))
+                bar.grab().save(QStringLiteral("/tmp/lead/filebar_%1_%2.png").arg(QLatin1String(theme)).arg(state));
         }
     }
     qApp->setStyleSheet(QString());
