@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -82,6 +83,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
     addPage(PageShortcuts, m_pageShortcuts);
     ui->contents->setCurrentRow(0);
     ui->pages->setCurrentIndex(0);
+    fitPageList();
 
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::settingsOkClicked);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -99,6 +101,26 @@ void SettingsDialog::addPage(Page page, QWidget *widget)
         ui->contents, QCoreApplication::translate("settingsdialog", entry.text), settingsPageIcon(iconName));
     item->setData(Qt::UserRole, static_cast<int>(page));
     ui->pages->addWidget(widget);
+}
+
+void SettingsDialog::fitPageList()
+{
+    // The list has no scroll bar, and in fonts wider than the window's sizes were made for, the
+    // entries' texts wrap to a second line: the list then needs more height than it gets.
+    QListWidget *list = ui->contents;
+    list->ensurePolished();
+    list->doItemsLayout();
+    const int count = list->count();
+    if (count == 0)
+        return;
+    const QRect last = list->visualItemRect(list->item(count - 1));
+    const int needed = last.bottom() + 1 + list->verticalScrollBar()->value() + list->spacing() + 2 * list->frameWidth();
+    layout()->activate();
+    const int missing = needed - list->height();
+    if (missing <= 0)
+        return;
+    setMinimumHeight(minimumHeight() + missing);
+    resize(width(), height() + missing);
 }
 
 void SettingsDialog::setCurrentPage(int row)

@@ -49,6 +49,8 @@ protected:
 
 private:
     void addPage(Page page, QWidget *widget);
+    // Grows the window until the page list shows every entry whole.
+    void fitPageList();
     void storeGroups();
     void storeEditors();
     void storeKeyBindings();

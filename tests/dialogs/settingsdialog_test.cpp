@@ -81,7 +81,9 @@ TEST_F(SettingsWindow, EntriesAreThePagesItHasAndTheWindowNamesThemByRow)
     EXPECT_EQ(list->item(0)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     EXPECT_FALSE(list->item(0)->icon().pixmap(96, 96).isNull());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Settings"));
-    EXPECT_EQ(dialog.minimumSize(), QSize(776, 585));
+    // Taller where the entries' texts wrap (see below).
+    EXPECT_EQ(dialog.minimumWidth(), 776);
+    EXPECT_GE(dialog.minimumHeight(), 585);
 
     dialog.setCurrentPage(SettingsDialog::PageShortcuts);
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_shortcuts *>());
@@ -96,6 +98,11 @@ TEST_F(SettingsWindow, EntriesAreThePagesItHasAndTheWindowNamesThemByRow)
 
     // A click on an entry shows its page too.
     showActive(dialog);
+    // The list has no scroll bars: at the window's size every entry must be seen whole.
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(i)))) << i;
+    if (qEnvironmentVariableIsSet("SETTINGS_PICTURE"))
+        dialog.grab().save(QStringLiteral("/tmp/lead/settings.png"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_shortcuts *>());
 }
