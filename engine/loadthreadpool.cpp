@@ -105,13 +105,18 @@ void LoadThreadPool::work(const SearchThreadBase& worker)
     // shared counters between the workers.
     constexpr int32_t kBatch = 8;
     for (;;) {
+        // Also after a batch's last file: a stop that came while it was read must end the load
+        // as stopped, even when no file is left to claim.
+        if (!mayGoOn(worker))
+            return;
         const int32_t first = m_job.next.fetch_add(kBatch);
         if (first < 0 || uint64_t(first) >= m_job.fileCount)
             return;
         const int32_t end = int32_t(std::min<uint64_t>(m_job.fileCount, uint64_t(first) + kBatch));
         int32_t i = first;
-        for (; i < end && mayGoOn(worker); ++i)
+        do
             loadFile(m_job.files[i]);
+        while (++i < end && mayGoOn(worker));
         m_job.processed.fetch_add(i - first);
         if (i < end)
             return;
