@@ -64,6 +64,26 @@ size_t firstLineEndingAt(const TextIndexLine* lines, size_t from, size_t count, 
                   lines);
 }
 
+// Files a worker takes at once: few enough to share the tail evenly, enough that the workers
+// seldom meet at the counter.
+constexpr int32_t kFilesPerClaim = 16;
+
+void prefetchRecord(const TextIndexFile* file)
+{
+    if (file) {
+        __builtin_prefetch(file);
+        __builtin_prefetch(reinterpret_cast<const char*>(file) + 64);
+    }
+}
+
+void prefetchContent(const TextIndexFile* file)
+{
+    if (file && file->content.data) {
+        for (int line = 0; line < 4; ++line)
+            __builtin_prefetch(file->content.data + 64 * line);
+    }
+}
+
 } // namespace
 
 SearchThreadPool::SearchThreadPool()
@@ -137,7 +157,7 @@ bool SearchThreadPool::record(HitBatch& batch, int32_t fileIndex, int32_t line)
 bool SearchThreadPool::flush(HitBatch& batch)
 {
     if (batch.count == 0)
-        return resultCount.load() >= maxResults;
+        return false;  // a full array is seen before the next file is taken
     const int32_t first = resultCount.fetch_add(batch.count);
     for (int32_t i = 0; i < batch.count && first + i < maxResults; ++i)
         results[first + i] = batch.hits[i];
@@ -187,15 +207,30 @@ int SearchThreadPool::search(TextIndexFile* const* tableFiles, int32_t tableCoun
 void SearchThreadPool::work()
 {
     for (;;) {
-        if (abort.load(std::memory_order_relaxed)) {
-            debugPrint("[SearchThread] aborted\n");
+        const int32_t first = nextFile.fetch_add(kFilesPerClaim, std::memory_order_relaxed);
+        if (first >= fileCount)
             return;
+        const int32_t last = std::min(fileCount, first + kFilesPerClaim);
+        // Records and contents lie apart in memory: the record after next and the next content
+        // are asked for while a file is searched.
+        prefetchRecord(files[first]);
+        if (first + 1 < last)
+            prefetchRecord(files[first + 1]);
+        for (int32_t i = first; i < last; ++i) {
+            if (abort.load(std::memory_order_relaxed)) {
+                debugPrint("[SearchThread] aborted\n");
+                return;
+            }
+            // Files without an occurrence never look at the count, so a full array is seen here.
+            if (resultCount.load(std::memory_order_relaxed) >= maxResults)
+                return;
+            if (i + 2 < last)
+                prefetchRecord(files[i + 2]);
+            if (i + 1 < last)
+                prefetchContent(files[i + 1]);
+            if (searchFile(i, files[i]))
+                return;
         }
-        const int32_t i = nextFile.fetch_add(1);
-        if (i >= fileCount)
-            return;
-        if (searchFile(i, files[i]))
-            return;
     }
 }
 
@@ -307,7 +342,39 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
     int64_t scanFrom = 0;
     int64_t freeEnd = 0;
     int64_t freeLimit = 0;
-    for (size_t j = 0; j < lineCount; ++j) {
+    // Scans each anchor whose next occurrence is not known at or after from.
+    auto scanOn = [&](int64_t from) {
+        scanFrom = from;
+        freeEnd = kNoOccurrence;
+        for (int a = 0; a < anchorCount; ++a) {
+            if (next[a] < scanFrom) {
+                const TermScanner& scanner = m_scanners[anchors[a]];
+                const int64_t windowEnd =
+                    std::min(contentLength, scanFrom + std::max<int64_t>(kScanWindow, 2 * scanner.length()));
+                const char* at = scanner.find(content + scanFrom, content + windowEnd);
+                if (at) {
+                    next[a] = at - content;
+                    occurring |= 1u << a;
+                } else {
+                    next[a] = windowEnd == contentLength ? kNoOccurrence : windowEnd - scanner.length() + 1;
+                    occurring &= ~(1u << a);
+                }
+            }
+            freeEnd = std::min(freeEnd, next[a]);
+        }
+        freeLimit = freeEnd == kNoOccurrence ? kNoOccurrence : freeEnd + minLength;
+    };
+
+    size_t j = 0;
+    if (inOrder) {
+        // Every line lies at or after offset 0: the content is scanned before any line is read, so
+        // a file without an occurrence costs no look at its lines.
+        scanOn(0);
+        if (freeLimit == kNoOccurrence)
+            return false;
+        j = firstLineEndingAt(lines, 0, lineCount, freeLimit);
+    }
+    for (; j < lineCount; ++j) {
         const TextIndexLine& line = lines[j];
         const int64_t offset = line.offset;
         const int64_t length = line.length;
@@ -318,29 +385,14 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
         if (mustStop(batch))
             return true;
         if (offset >= freeEnd) {
-            scanFrom = offset;
-            freeEnd = kNoOccurrence;
-            for (int a = 0; a < anchorCount; ++a) {
-                if (next[a] < scanFrom) {
-                    const TermScanner& scanner = m_scanners[anchors[a]];
-                    const int64_t windowEnd =
-                        std::min(contentLength, scanFrom + std::max<int64_t>(kScanWindow, 2 * scanner.length()));
-                    const char* at = scanner.find(content + scanFrom, content + windowEnd);
-                    if (at) {
-                        next[a] = at - content;
-                        occurring |= 1u << a;
-                    } else {
-                        next[a] = windowEnd == contentLength ? kNoOccurrence : windowEnd - scanner.length() + 1;
-                        occurring &= ~(1u << a);
-                    }
-                }
-                freeEnd = std::min(freeEnd, next[a]);
-            }
-            freeLimit = freeEnd == kNoOccurrence ? kNoOccurrence : freeEnd + minLength;
+            scanOn(offset);
             if (offset + length < freeLimit) {
                 // The lines after it start later still: those ending before freeLimit are as empty.
-                if (inOrder)
+                if (inOrder) {
+                    if (freeLimit == kNoOccurrence)
+                        return false;
                     j = firstLineEndingAt(lines, j + 1, lineCount, freeLimit) - 1;
+                }
                 continue;
             }
         }

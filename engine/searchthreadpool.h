@@ -36,7 +36,7 @@ public:
     // Ends a running search (from any thread); it returns the hits stored so far.
     void stop() { pool.stopAll(); }
 
-    // One worker's share: files until none is left or the search must stop.
+    // One worker's share: runs of files until none is left or the search must stop.
     void work();
 
     const SearchQuery* query = nullptr;
@@ -46,8 +46,10 @@ public:
     int32_t fileCount = 0;
     TextIndexSearchResult* results = nullptr;
     int32_t maxResults = 0;
-    std::atomic<int32_t> nextFile{0};
-    std::atomic<int32_t> resultCount{0};
+    // Apart from each other and from the fields above: every worker writes them, and a shared
+    // cache line would be fought over at every file.
+    alignas(64) std::atomic<int32_t> nextFile{0};
+    alignas(64) std::atomic<int32_t> resultCount{0};
     ThreadPoolBase pool;
 
 private:

@@ -49,6 +49,14 @@ bool imagesOf(const uint8_t* table, uint8_t value, uint8_t out[2], int* count)
 
 } // namespace
 
+inline bool TermScanner::matchesAt(const uint8_t* at) const
+{
+    for (int32_t j = 0; j < m_length; ++j)
+        if (m_table[at[j]] != m_text[j])
+            return false;
+    return true;
+}
+
 void TermScanner::init(const char* text, int32_t length, bool caseSensitive)
 {
     setUp(text, length, caseSensitive ? SlashTable.data() : FoldTable.data());
@@ -142,14 +150,6 @@ void TermScanner::chooseProbes()
 #endif
 }
 
-bool TermScanner::matchesAt(const uint8_t* at) const
-{
-    for (int32_t j = 0; j < m_length; ++j)
-        if (m_table[at[j]] != m_text[j])
-            return false;
-    return true;
-}
-
 const char* TermScanner::findScalar(const uint8_t* from, const uint8_t* lastStart) const
 {
     const int32_t offset = m_a.offset;
@@ -238,16 +238,25 @@ __attribute__((target("avx2"))) const char* TermScanner::findWide(const uint8_t*
     const int32_t offsetA = m_a.offset;
     const int32_t offsetB = m_b.offset;
     const uint8_t* p = from;
-    for (; end - p >= 64 + lastOffset; p += 64) {
-        __m256i low = equalTo<TwoA>(p + offsetA, a0, a1);
-        __m256i high = equalTo<TwoA>(p + offsetA + 32, a0, a1);
-        if (Pair) {
-            low = _mm256_and_si256(low, equalTo<TwoB>(p + offsetB, b0, b1));
-            high = _mm256_and_si256(high, equalTo<TwoB>(p + offsetB + 32, b0, b1));
+    const uint8_t* const lastStep = end - (64 + lastOffset);
+    while (p <= lastStep) {
+        __m256i low;
+        __m256i high;
+        // Nothing but the test in this loop, so that the images stay in registers.
+        for (;;) {
+            low = equalTo<TwoA>(p + offsetA, a0, a1);
+            high = equalTo<TwoA>(p + offsetA + 32, a0, a1);
+            if (Pair) {
+                low = _mm256_and_si256(low, equalTo<TwoB>(p + offsetB, b0, b1));
+                high = _mm256_and_si256(high, equalTo<TwoB>(p + offsetB + 32, b0, b1));
+            }
+            const __m256i any = _mm256_or_si256(low, high);
+            if (!_mm256_testz_si256(any, any))
+                break;
+            p += 64;
+            if (p > lastStep)
+                return findVector(p, end);
         }
-        const __m256i any = _mm256_or_si256(low, high);
-        if (_mm256_testz_si256(any, any))
-            continue;
         uint64_t bits = uint64_t(uint32_t(_mm256_movemask_epi8(low))) |
                         uint64_t(uint32_t(_mm256_movemask_epi8(high))) << 32;
         while (bits) {
@@ -256,6 +265,7 @@ __attribute__((target("avx2"))) const char* TermScanner::findWide(const uint8_t*
                 return reinterpret_cast<const char*>(at);
             bits &= bits - 1;
         }
+        p += 64;
     }
     return findVector(p, end);
 }
