@@ -76,11 +76,13 @@ void prefetchRecord(const TextIndexFile* file)
     }
 }
 
+// The start of the content, and of the line records, which a file with an occurrence reads.
 void prefetchContent(const TextIndexFile* file)
 {
     if (file && file->content.data) {
         for (int line = 0; line < 4; ++line)
             __builtin_prefetch(file->content.data + 64 * line);
+        __builtin_prefetch(file->lines.data());
     }
 }
 
@@ -142,14 +144,13 @@ int32_t SearchThreadPool::storedCount() const
 
 bool SearchThreadPool::mustStop(const HitBatch& batch) const
 {
-    return abort.load(std::memory_order_relaxed) ||
-           resultCount.load(std::memory_order_relaxed) + batch.count >= maxResults;
+    return abort.load(std::memory_order_relaxed) || batch.countSeen + batch.count >= maxResults;
 }
 
 bool SearchThreadPool::record(HitBatch& batch, int32_t fileIndex, int32_t line)
 {
     batch.hits[batch.count++] = TextIndexSearchResult{fileIndex, line};
-    if (batch.count == HitBatch::Capacity || resultCount.load(std::memory_order_relaxed) + batch.count >= maxResults)
+    if (batch.count == HitBatch::Capacity || batch.countSeen + batch.count >= maxResults)
         return flush(batch);
     return false;
 }
@@ -161,7 +162,8 @@ bool SearchThreadPool::flush(HitBatch& batch)
     const int32_t first = resultCount.fetch_add(batch.count);
     for (int32_t i = 0; i < batch.count && first + i < maxResults; ++i)
         results[first + i] = batch.hits[i];
-    const bool full = first + batch.count >= maxResults;
+    batch.countSeen = first + batch.count;
+    const bool full = batch.countSeen >= maxResults;
     batch.count = 0;
     return full;
 }
@@ -211,11 +213,10 @@ void SearchThreadPool::work()
         if (first >= fileCount)
             return;
         const int32_t last = std::min(fileCount, first + kFilesPerClaim);
-        // Records and contents lie apart in memory: the record after next and the next content
-        // are asked for while a file is searched.
-        prefetchRecord(files[first]);
-        if (first + 1 < last)
-            prefetchRecord(files[first + 1]);
+        // Records and contents lie apart in memory: a record three files on and the content two
+        // files on are asked for while a file is searched.
+        for (int32_t i = first; i < std::min(last, first + 3); ++i)
+            prefetchRecord(files[i]);
         for (int32_t i = first; i < last; ++i) {
             if (abort.load(std::memory_order_relaxed)) {
                 debugPrint("[SearchThread] aborted\n");
@@ -224,10 +225,10 @@ void SearchThreadPool::work()
             // Files without an occurrence never look at the count, so a full array is seen here.
             if (resultCount.load(std::memory_order_relaxed) >= maxResults)
                 return;
+            if (i + 3 < last)
+                prefetchRecord(files[i + 3]);
             if (i + 2 < last)
-                prefetchRecord(files[i + 2]);
-            if (i + 1 < last)
-                prefetchContent(files[i + 1]);
+                prefetchContent(files[i + 2]);
             if (searchFile(i, files[i]))
                 return;
         }
@@ -237,6 +238,7 @@ void SearchThreadPool::work()
 bool SearchThreadPool::searchFile(int32_t fileIndex, const TextIndexFile* file)
 {
     HitBatch batch;
+    batch.countSeen = resultCount.load(std::memory_order_relaxed);
     const bool stop = evaluateFile(fileIndex, file, batch);
     return flush(batch) || stop;
 }

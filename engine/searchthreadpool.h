@@ -60,6 +60,10 @@ private:
         static constexpr int32_t Capacity = 64;
         TextIndexSearchResult hits[Capacity];
         int32_t count = 0;
+        // The hit count as this worker last saw it: reading the shared counter on every line
+        // would miss the cache whenever another worker has just counted. A worker that misses
+        // the others' hits learns of a full array at its next count at the latest.
+        int32_t countSeen = 0;
     };
 
     bool mustStop(const HitBatch& batch) const;
