@@ -64,6 +64,9 @@ size_t firstLineEndingAt(const TextIndexLine* lines, size_t from, size_t count, 
                   lines);
 }
 
+constexpr size_t kLinesPerCacheLine = 64 / sizeof(TextIndexLine);
+constexpr size_t kLinesAhead = 64;
+
 // Files a worker takes at once: few enough to share the tail evenly, enough that the workers
 // seldom meet at the counter.
 constexpr int32_t kFilesPerClaim = 16;
@@ -412,6 +415,13 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
         *anyHit = true;
         if (record(batch, fileIndex, static_cast<int32_t>(j)))
             return true;
+        // A common term recurs some dozens of lines on: their records are asked for before the
+        // walk gets there.
+        if (inOrder) {
+            for (size_t ahead = j + kLinesPerCacheLine; ahead < std::min(lineCount, j + kLinesAhead);
+                 ahead += kLinesPerCacheLine)
+                __builtin_prefetch(lines + ahead);
+        }
     }
     return false;
 }
