@@ -65,7 +65,7 @@ size_t firstLineEndingAt(const TextIndexLine* lines, size_t from, size_t count, 
 }
 
 constexpr size_t kLinesPerCacheLine = 64 / sizeof(TextIndexLine);
-constexpr size_t kLinesAhead = 64;
+constexpr size_t kLinesAhead = 256;
 
 // Files a worker takes at once: few enough to share the tail evenly, enough that the workers
 // seldom meet at the counter.
@@ -371,6 +371,7 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
     };
 
     size_t j = 0;
+    size_t prefetchedTo = 0;
     if (inOrder) {
         // Every line lies at or after offset 0: the content is scanned before any line is read, so
         // a file without an occurrence costs no look at its lines.
@@ -415,12 +416,13 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
         *anyHit = true;
         if (record(batch, fileIndex, static_cast<int32_t>(j)))
             return true;
-        // A common term recurs some dozens of lines on: their records are asked for before the
-        // walk gets there.
+        // A common term recurs some dozens of lines on: the records ahead are asked for before
+        // the walk gets there, each once.
         if (inOrder) {
-            for (size_t ahead = j + kLinesPerCacheLine; ahead < std::min(lineCount, j + kLinesAhead);
-                 ahead += kLinesPerCacheLine)
-                __builtin_prefetch(lines + ahead);
+            const size_t aheadEnd = std::min(lineCount, j + kLinesAhead);
+            for (prefetchedTo = std::max(prefetchedTo, j + 1); prefetchedTo < aheadEnd;
+                 prefetchedTo += kLinesPerCacheLine)
+                __builtin_prefetch(lines + prefetchedTo);
         }
     }
     return false;
