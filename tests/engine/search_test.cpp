@@ -391,4 +391,32 @@ TEST(SearchDifferentialTest, MatchesTheReferenceOnRandomTablesAndQueries)
     EXPECT_GT(nonEmpty, 500);
 }
 
+// Tables of many files: workers take files in runs, and look ahead to records and contents that
+// may be null or belong to another worker's run.
+TEST(SearchDifferentialTest, MatchesTheReferenceOnTablesOfManyFiles)
+{
+    SearchThreadPool pool;
+    pool.setThreadCount(8);
+    RandomSearch random(20261215);
+    Hits buffer(200000);
+    for (int round = 0; round < 40; ++round) {
+        searchref::FileTable table;
+        for (size_t i = 0, n = 20 + random.pick(300); i < n; ++i) {
+            if (random.chance(5))
+                table.addNull();
+            else
+                table.add(random.file());
+        }
+        SearchQuery q;
+        q.setFlags(1 + static_cast<int>(random.pick(3)));
+        q.setGroupMask(0x3);
+        const std::string text = random.query();
+        q.parse(text.c_str(), static_cast<int>(random.pick(3)));
+        const int n = pool.search(table.data(), table.count(), &q, buffer.data(), static_cast<int>(buffer.size()));
+        Hits hits(buffer.begin(), buffer.begin() + n);
+        searchref::sortResults(hits);
+        ASSERT_EQ(hits, searchref::search(table.data(), table.count(), q)) << "round " << round << " query '" << text << "'";
+    }
+}
+
 } // namespace
