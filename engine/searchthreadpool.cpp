@@ -211,6 +211,16 @@ int SearchThreadPool::search(TextIndexFile* const* tableFiles, int32_t tableCoun
 
 void SearchThreadPool::work()
 {
+    // One batch for all the worker's files: the shared counter is written once per batch, not
+    // once per file with a hit.
+    HitBatch batch;
+    batch.countSeen = resultCount.load(std::memory_order_relaxed);
+    workOn(batch);
+    flush(batch);
+}
+
+void SearchThreadPool::workOn(HitBatch& batch)
+{
     for (;;) {
         const int32_t first = nextFile.fetch_add(kFilesPerClaim, std::memory_order_relaxed);
         if (first >= fileCount)
@@ -226,13 +236,14 @@ void SearchThreadPool::work()
                 return;
             }
             // Files without an occurrence never look at the count, so a full array is seen here.
-            if (resultCount.load(std::memory_order_relaxed) >= maxResults)
+            batch.countSeen = resultCount.load(std::memory_order_relaxed);
+            if (batch.countSeen >= maxResults)
                 return;
             if (i + 3 < last)
                 prefetchRecord(files[i + 3]);
             if (i + 2 < last)
                 prefetchContent(files[i + 2]);
-            if (searchFile(i, files[i]))
+            if (evaluateFile(i, files[i], batch))
                 return;
         }
     }

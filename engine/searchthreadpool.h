@@ -66,6 +66,8 @@ private:
         int32_t countSeen = 0;
     };
 
+    // work() with the worker's batch, which the caller counts at the end.
+    void workOn(HitBatch& batch);
     bool mustStop(const HitBatch& batch) const;
     int32_t storedCount() const;
     // Keeps a hit; true when the array is full (the batch is then counted).
