@@ -57,7 +57,7 @@ private:
     // step per hit, so that they do not contend for the counter on every line.
     struct HitBatch
     {
-        static constexpr int32_t Capacity = 64;
+        static constexpr int32_t Capacity = 256;
         TextIndexSearchResult hits[Capacity];
         int32_t count = 0;
         // The hit count as this worker last saw it: reading the shared counter on every line
