@@ -89,6 +89,21 @@ void TermScanner::setUp(const char* text, int32_t length, const uint8_t* table)
         chooseProbes();
 }
 
+// The term byte at offset as a probe, with how many false candidates it lets through; false when
+// more than two text bytes map to it.
+bool TermScanner::probeAt(int32_t offset, Probe* probe, uint32_t* cost) const
+{
+    int count = 0;
+    probe->offset = offset;
+    if (!imagesOf(m_table, m_text[offset], probe->images, &count))
+        return false;
+    probe->twoImages = count == 2;
+    *cost = 0;
+    for (int k = 0; k < count; ++k)
+        *cost += kByteWeight[probe->images[k]] + 1u;
+    return true;
+}
+
 // The rarest term byte, then the rarest at another offset, a byte of another value first: equal
 // bytes of a term tend to occur together in text, so they filter less than their weights say.
 void TermScanner::chooseProbes()
@@ -98,17 +113,10 @@ void TermScanner::chooseProbes()
     uint32_t bestB = kNone;
     bool sameB = true;
     Probe probes[2];
+    Probe probe;
+    uint32_t cost = 0;
     for (int32_t i = 0; i < m_length; ++i) {
-        Probe probe;
-        probe.offset = i;
-        int count = 0;
-        if (!imagesOf(m_table, m_text[i], probe.images, &count))
-            continue;
-        probe.twoImages = count == 2;
-        uint32_t cost = 0;
-        for (int k = 0; k < count; ++k)
-            cost += kByteWeight[probe.images[k]] + 1u;
-        if (cost < bestA) {
+        if (probeAt(i, &probe, &cost) && cost < bestA) {
             bestA = cost;
             probes[0] = probe;
         }
@@ -116,17 +124,8 @@ void TermScanner::chooseProbes()
     if (bestA == kNone)
         return;  // no byte with at most two images: compared position by position
     for (int32_t i = 0; i < m_length; ++i) {
-        if (i == probes[0].offset)
+        if (i == probes[0].offset || !probeAt(i, &probe, &cost))
             continue;
-        Probe probe;
-        probe.offset = i;
-        int count = 0;
-        if (!imagesOf(m_table, m_text[i], probe.images, &count))
-            continue;
-        probe.twoImages = count == 2;
-        uint32_t cost = 0;
-        for (int k = 0; k < count; ++k)
-            cost += kByteWeight[probe.images[k]] + 1u;
         const bool same = m_text[i] == m_text[probes[0].offset];
         if ((sameB && !same) || (same == sameB && cost < bestB)) {
             bestB = cost;

@@ -34,6 +34,7 @@ private:
     using WideFind = const char* (TermScanner::*)(const uint8_t*, const uint8_t*) const;
 
     void setUp(const char* text, int32_t length, const uint8_t* table);
+    bool probeAt(int32_t offset, Probe* probe, uint32_t* cost) const;
     void chooseProbes();
     const char* findScalar(const uint8_t* from, const uint8_t* lastStart) const;
     const char* findVector(const uint8_t* from, const uint8_t* end) const;

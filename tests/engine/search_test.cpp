@@ -325,6 +325,19 @@ public:
         return f;
     }
 
+    // Files, some of them null slots.
+    searchref::FileTable table(size_t fileCount)
+    {
+        searchref::FileTable files;
+        for (size_t i = 0; i < fileCount; ++i) {
+            if (chance(5))
+                files.addNull();
+            else
+                files.add(file());
+        }
+        return files;
+    }
+
     std::string query()
     {
         std::string q;
@@ -354,14 +367,8 @@ TEST(SearchDifferentialTest, MatchesTheReferenceOnRandomTablesAndQueries)
     Hits buffer(100000);
     int nonEmpty = 0;
     for (int round = 0; round < 3000; ++round) {
-        searchref::FileTable table;
         const size_t fileCount = 1 + random.pick(6);
-        for (size_t i = 0; i < fileCount; ++i) {
-            if (random.chance(5))
-                table.addNull();
-            else
-                table.add(random.file());
-        }
+        const searchref::FileTable table = random.table(fileCount);
         SearchQuery q;
         q.setFlags(1 + static_cast<int>(random.pick(3)));
         q.setGroupMask(random.chance(80) ? 0x3 : 0x4);
@@ -400,13 +407,7 @@ TEST(SearchDifferentialTest, MatchesTheReferenceOnTablesOfManyFiles)
     RandomSearch random(20261215);
     Hits buffer(200000);
     for (int round = 0; round < 40; ++round) {
-        searchref::FileTable table;
-        for (size_t i = 0, n = 20 + random.pick(300); i < n; ++i) {
-            if (random.chance(5))
-                table.addNull();
-            else
-                table.add(random.file());
-        }
+        const searchref::FileTable table = random.table(20 + random.pick(300));
         SearchQuery q;
         q.setFlags(1 + static_cast<int>(random.pick(3)));
         q.setGroupMask(0x3);

@@ -32,6 +32,26 @@ long scannerFind(const std::vector<char>& text, const std::string& term, bool ca
     return at ? at - text.data() : -1;
 }
 
+// Terms arrive mapped like the query maps them.
+std::string mappedLikeTheQuery(std::string term, bool caseSensitive)
+{
+    for (char& c : term)
+        c = static_cast<char>(caseSensitive ? SlashTable[static_cast<uint8_t>(c)] : PathFoldTable[static_cast<uint8_t>(c)]);
+    return term;
+}
+
+// The scanner and the plain rule on the text from offset from on.
+::testing::AssertionResult agreeFrom(const std::vector<char>& text, size_t from, const std::string& term,
+                                     bool caseSensitive)
+{
+    const std::vector<char> slice(text.begin() + static_cast<long>(from), text.end());
+    const long got = scannerFind(slice, term, caseSensitive);
+    const long want = naiveFind(slice, term, caseSensitive);
+    if (got == want)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "found at " << got << ", the rule says " << want;
+}
+
 class TermScannerTest : public ::testing::Test
 {
 protected:
@@ -117,15 +137,10 @@ TEST_F(TermScannerTest, AgreesWithThePlainRuleOnRandomText)
         for (char& c : term)
             c = alphabet[pick(alphabet.size())];
         const bool caseSensitive = pick(2) == 0;
-        // Terms arrive mapped like the query maps them.
-        for (char& c : term)
-            c = static_cast<char>(caseSensitive ? SlashTable[static_cast<uint8_t>(c)]
-                                                : PathFoldTable[static_cast<uint8_t>(c)]);
+        term = mappedLikeTheQuery(term, caseSensitive);
         // Every start offset and end exercises the wide, narrow and scalar tails.
         const size_t from = text.empty() ? 0 : pick(std::min<size_t>(text.size(), 40));
-        const std::vector<char> slice(text.begin() + static_cast<long>(from), text.end());
-        ASSERT_EQ(scannerFind(slice, term, caseSensitive), naiveFind(slice, term, caseSensitive))
-            << "round " << round;
+        ASSERT_TRUE(agreeFrom(text, from, term, caseSensitive)) << "round " << round;
     }
 }
 
@@ -139,10 +154,7 @@ TEST_F(TermScannerTest, ProbesAnywhereInTheTermAndEndsWithinAStep)
                                  "Mellanox", "EXPORT_SYMBOL_GPL", "a/b", "\xE4x\xD7", longTerm};
     for (const std::string& raw : terms) {
         for (const bool caseSensitive : {true, false}) {
-            std::string term = raw;
-            for (char& c : term)
-                c = static_cast<char>(caseSensitive ? SlashTable[static_cast<uint8_t>(c)]
-                                                    : PathFoldTable[static_cast<uint8_t>(c)]);
+            const std::string term = mappedLikeTheQuery(raw, caseSensitive);
             // The text holds the term as written (capitals and backslashes match folded terms).
             std::string copy = raw;
             if (!caseSensitive) {
@@ -158,7 +170,7 @@ TEST_F(TermScannerTest, ProbesAnywhereInTheTermAndEndsWithinAStep)
                 for (const size_t end : {plant + copy.size() - 1, plant + copy.size(), plant + copy.size() + 1,
                                          plant + copy.size() + 63, body.size()}) {
                     const std::vector<char> text(body.begin(), body.begin() + static_cast<long>(end));
-                    ASSERT_EQ(scannerFind(text, term, caseSensitive), naiveFind(text, term, caseSensitive))
+                    ASSERT_TRUE(agreeFrom(text, 0, term, caseSensitive))
                         << raw << (caseSensitive ? " sensitive" : " folded") << ", at " << plant << ", end " << end;
                 }
             }
@@ -187,13 +199,9 @@ TEST_F(TermScannerTest, AgreesWithThePlainRuleOnLongerTextAndTerms)
                 c = alphabet[pick(alphabet.size())];
         }
         const bool caseSensitive = pick(2) == 0;
-        for (char& c : term)
-            c = static_cast<char>(caseSensitive ? SlashTable[static_cast<uint8_t>(c)]
-                                                : PathFoldTable[static_cast<uint8_t>(c)]);
+        term = mappedLikeTheQuery(term, caseSensitive);
         const size_t from = text.empty() ? 0 : pick(std::min<size_t>(text.size(), 70));
-        const std::vector<char> slice(text.begin() + static_cast<long>(from), text.end());
-        ASSERT_EQ(scannerFind(slice, term, caseSensitive), naiveFind(slice, term, caseSensitive))
-            << "round " << round;
+        ASSERT_TRUE(agreeFrom(text, from, term, caseSensitive)) << "round " << round;
     }
 }
 
