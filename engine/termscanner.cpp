@@ -77,6 +77,8 @@ void TermScanner::setUp(const char* text, int32_t length, const uint8_t* table)
     m_vector = false;
     m_trailFold = false;
     m_wideFind = nullptr;
+    m_a = Probe();  // the scalar road reads the first probe's offset
+    m_b = Probe();
     if (!m_possible)
         return;
 
