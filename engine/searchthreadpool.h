@@ -10,8 +10,9 @@
 #include <cstdint>
 
 // The search job and its "Search" pool: answers one query over the file table with file and line
-// hits (line -1: a hit on the file's path). Workers take files by atomic increment and store hits
-// in the caller's array until it is full. The table must not change while a search runs.
+// hits (line -1: a hit on the file's path). Workers take runs of files by atomic increment and
+// store their hits in batches in the caller's array until it is full, in no set order. The table
+// must not change while a search runs.
 class SearchThreadPool : public JobRecord
 {
 public:
