@@ -1,6 +1,7 @@
 // Search throughput over generated source-like text held in memory, per worker count, with the
 // walk from occurrence to occurrence (lines known in order, as loaded) beside the walk over every
-// line record (lines of unknown order).
+// line record (lines of unknown order); and over files of a source tree's usual size, where the
+// steps taken per file weigh as much as the scan.
 
 #include "engine/chartables.h"
 #include "engine/findthreadpool.h"
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr size_t kTotalBytes = size_t(200) << 20;
-constexpr size_t kFileBytes = 100 << 10;
+constexpr size_t kLargeFileBytes = 100 << 10;
+constexpr size_t kSmallFileBytes = 16 << 10;
 
 // One line record per LF (lines here are short), with the load's class masks.
 std::unique_ptr<TextIndexFile> makeRecord(const std::string& path, const std::string& text)
@@ -50,7 +52,7 @@ struct Corpus
     size_t bytes = 0;
     size_t lines = 0;
 
-    Corpus()
+    explicit Corpus(size_t fileBytes)
     {
         static const char* const words[] = {"int", "return", "if", "for", "const", "auto", "std::string", "void",
                                             "while", "#include", "value", "index", "count", "result", "buffer",
@@ -63,8 +65,8 @@ struct Corpus
         std::uniform_int_distribution<int> rarePick(0, 400000);
         for (int f = 0; bytes < kTotalBytes; ++f) {
             std::string text;
-            text.reserve(kFileBytes + 200);
-            while (text.size() < kFileBytes) {
+            text.reserve(fileBytes + 200);
+            while (text.size() < fileBytes) {
                 text.append(size_t(lineWords(rng) % 4) * 4, ' ');
                 const int n = lineWords(rng);
                 for (int w = 0; w < n; ++w) {
@@ -91,15 +93,19 @@ struct Corpus
     }
 };
 
-Corpus& corpus()
+Corpus& corpus(size_t fileBytes = kLargeFileBytes)
 {
-    static Corpus c;
-    return c;
+    static Corpus large(kLargeFileBytes);
+    if (fileBytes == kLargeFileBytes)
+        return large;
+    static Corpus small(kSmallFileBytes);
+    return small;
 }
 
-void searchBench(benchmark::State& state, const char* text, int caseMode, int flags)
+void searchBench(benchmark::State& state, const char* text, int caseMode, int flags,
+                 size_t fileBytes = kLargeFileBytes)
 {
-    Corpus& c = corpus();
+    Corpus& c = corpus(fileBytes);
     for (TextIndexFile* file : c.slots)
         file->linesInOrder = state.range(1) != 0;
     SearchThreadPool pool;
@@ -144,6 +150,11 @@ BENCHMARK(BM_TwoTerms)->Apply(threadCounts);
 BENCHMARK(BM_Negated)->Apply(threadCounts);
 BENCHMARK(BM_SlashTerm)->Apply(threadCounts);
 
+void BM_RareSmallFiles(benchmark::State& s) { searchBench(s, "Xylophone_42", 0, 3, kSmallFileBytes); }
+void BM_CommonSmallFiles(benchmark::State& s) { searchBench(s, "return", 0, 3, kSmallFileBytes); }
+BENCHMARK(BM_RareSmallFiles)->Apply(threadCounts);
+BENCHMARK(BM_CommonSmallFiles)->Apply(threadCounts);
+
 void BM_Completion(benchmark::State& state)
 {
     Corpus& c = corpus();
@@ -156,7 +167,7 @@ void BM_Completion(benchmark::State& state)
         for (int f = 0; f < 100; ++f)
             benchmark::DoNotOptimize(pool.findkeywords(c.slots.data(), int32_t(c.slots.size()), &prefix, results, 10, f));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * 100 * int64_t(kFileBytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * 100 * int64_t(kLargeFileBytes));
 }
 BENCHMARK(BM_Completion)->Unit(benchmark::kMillisecond);
 

@@ -64,6 +64,31 @@ size_t firstLineEndingAt(const TextIndexLine* lines, size_t from, size_t count, 
                   lines);
 }
 
+constexpr size_t kLinesPerCacheLine = 64 / sizeof(TextIndexLine);
+constexpr size_t kLinesAhead = 256;
+
+// Files a worker takes at once: few enough to share the tail evenly, enough that the workers
+// seldom meet at the counter.
+constexpr int32_t kFilesPerClaim = 16;
+
+void prefetchRecord(const TextIndexFile* file)
+{
+    if (file) {
+        __builtin_prefetch(file);
+        __builtin_prefetch(reinterpret_cast<const char*>(file) + 64);
+    }
+}
+
+// The start of the content, and of the line records, which a file with an occurrence reads.
+void prefetchContent(const TextIndexFile* file)
+{
+    if (file && file->content.data) {
+        for (int line = 0; line < 4; ++line)
+            __builtin_prefetch(file->content.data + 64 * line);
+        __builtin_prefetch(file->lines.data());
+    }
+}
+
 } // namespace
 
 SearchThreadPool::SearchThreadPool()
@@ -122,14 +147,13 @@ int32_t SearchThreadPool::storedCount() const
 
 bool SearchThreadPool::mustStop(const HitBatch& batch) const
 {
-    return abort.load(std::memory_order_relaxed) ||
-           resultCount.load(std::memory_order_relaxed) + batch.count >= maxResults;
+    return abort.load(std::memory_order_relaxed) || batch.countSeen + batch.count >= maxResults;
 }
 
 bool SearchThreadPool::record(HitBatch& batch, int32_t fileIndex, int32_t line)
 {
     batch.hits[batch.count++] = TextIndexSearchResult{fileIndex, line};
-    if (batch.count == HitBatch::Capacity || resultCount.load(std::memory_order_relaxed) + batch.count >= maxResults)
+    if (batch.count == HitBatch::Capacity || batch.countSeen + batch.count >= maxResults)
         return flush(batch);
     return false;
 }
@@ -137,11 +161,12 @@ bool SearchThreadPool::record(HitBatch& batch, int32_t fileIndex, int32_t line)
 bool SearchThreadPool::flush(HitBatch& batch)
 {
     if (batch.count == 0)
-        return resultCount.load() >= maxResults;
+        return false;  // a full array is seen before the next file is taken
     const int32_t first = resultCount.fetch_add(batch.count);
     for (int32_t i = 0; i < batch.count && first + i < maxResults; ++i)
         results[first + i] = batch.hits[i];
-    const bool full = first + batch.count >= maxResults;
+    batch.countSeen = first + batch.count;
+    const bool full = batch.countSeen >= maxResults;
     batch.count = 0;
     return full;
 }
@@ -186,22 +211,48 @@ int SearchThreadPool::search(TextIndexFile* const* tableFiles, int32_t tableCoun
 
 void SearchThreadPool::work()
 {
+    // One batch for all the worker's files: the shared counter is written once per batch, not
+    // once per file with a hit.
+    HitBatch batch;
+    batch.countSeen = resultCount.load(std::memory_order_relaxed);
+    workOn(batch);
+    flush(batch);
+}
+
+void SearchThreadPool::workOn(HitBatch& batch)
+{
     for (;;) {
-        if (abort.load(std::memory_order_relaxed)) {
-            debugPrint("[SearchThread] aborted\n");
+        const int32_t first = nextFile.fetch_add(kFilesPerClaim, std::memory_order_relaxed);
+        if (first >= fileCount)
             return;
+        const int32_t last = std::min(fileCount, first + kFilesPerClaim);
+        // Records and contents lie apart in memory: a record three files on and the content two
+        // files on are asked for while a file is searched.
+        for (int32_t i = first; i < std::min(last, first + 3); ++i)
+            prefetchRecord(files[i]);
+        for (int32_t i = first; i < last; ++i) {
+            if (abort.load(std::memory_order_relaxed)) {
+                debugPrint("[SearchThread] aborted\n");
+                return;
+            }
+            // Files without an occurrence never look at the count, so a full array is seen here.
+            batch.countSeen = resultCount.load(std::memory_order_relaxed);
+            if (batch.countSeen >= maxResults)
+                return;
+            if (i + 3 < last)
+                prefetchRecord(files[i + 3]);
+            if (i + 2 < last)
+                prefetchContent(files[i + 2]);
+            if (evaluateFile(i, files[i], batch))
+                return;
         }
-        const int32_t i = nextFile.fetch_add(1);
-        if (i >= fileCount)
-            return;
-        if (searchFile(i, files[i]))
-            return;
     }
 }
 
 bool SearchThreadPool::searchFile(int32_t fileIndex, const TextIndexFile* file)
 {
     HitBatch batch;
+    batch.countSeen = resultCount.load(std::memory_order_relaxed);
     const bool stop = evaluateFile(fileIndex, file, batch);
     return flush(batch) || stop;
 }
@@ -307,7 +358,40 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
     int64_t scanFrom = 0;
     int64_t freeEnd = 0;
     int64_t freeLimit = 0;
-    for (size_t j = 0; j < lineCount; ++j) {
+    // Scans each anchor whose next occurrence is not known at or after from.
+    auto scanOn = [&](int64_t from) {
+        scanFrom = from;
+        freeEnd = kNoOccurrence;
+        for (int a = 0; a < anchorCount; ++a) {
+            if (next[a] < scanFrom) {
+                const TermScanner& scanner = m_scanners[anchors[a]];
+                const int64_t windowEnd =
+                    std::min(contentLength, scanFrom + std::max<int64_t>(kScanWindow, 2 * scanner.length()));
+                const char* at = scanner.find(content + scanFrom, content + windowEnd);
+                if (at) {
+                    next[a] = at - content;
+                    occurring |= 1u << a;
+                } else {
+                    next[a] = windowEnd == contentLength ? kNoOccurrence : windowEnd - scanner.length() + 1;
+                    occurring &= ~(1u << a);
+                }
+            }
+            freeEnd = std::min(freeEnd, next[a]);
+        }
+        freeLimit = freeEnd == kNoOccurrence ? kNoOccurrence : freeEnd + minLength;
+    };
+
+    size_t j = 0;
+    size_t prefetchedTo = 0;
+    if (inOrder) {
+        // Every line lies at or after offset 0: the content is scanned before any line is read, so
+        // a file without an occurrence costs no look at its lines.
+        scanOn(0);
+        if (freeLimit == kNoOccurrence)
+            return false;
+        j = firstLineEndingAt(lines, 0, lineCount, freeLimit);
+    }
+    for (; j < lineCount; ++j) {
         const TextIndexLine& line = lines[j];
         const int64_t offset = line.offset;
         const int64_t length = line.length;
@@ -318,29 +402,14 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
         if (mustStop(batch))
             return true;
         if (offset >= freeEnd) {
-            scanFrom = offset;
-            freeEnd = kNoOccurrence;
-            for (int a = 0; a < anchorCount; ++a) {
-                if (next[a] < scanFrom) {
-                    const TermScanner& scanner = m_scanners[anchors[a]];
-                    const int64_t windowEnd =
-                        std::min(contentLength, scanFrom + std::max<int64_t>(kScanWindow, 2 * scanner.length()));
-                    const char* at = scanner.find(content + scanFrom, content + windowEnd);
-                    if (at) {
-                        next[a] = at - content;
-                        occurring |= 1u << a;
-                    } else {
-                        next[a] = windowEnd == contentLength ? kNoOccurrence : windowEnd - scanner.length() + 1;
-                        occurring &= ~(1u << a);
-                    }
-                }
-                freeEnd = std::min(freeEnd, next[a]);
-            }
-            freeLimit = freeEnd == kNoOccurrence ? kNoOccurrence : freeEnd + minLength;
+            scanOn(offset);
             if (offset + length < freeLimit) {
                 // The lines after it start later still: those ending before freeLimit are as empty.
-                if (inOrder)
+                if (inOrder) {
+                    if (freeLimit == kNoOccurrence)
+                        return false;
                     j = firstLineEndingAt(lines, j + 1, lineCount, freeLimit) - 1;
+                }
                 continue;
             }
         }
@@ -358,6 +427,14 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
         *anyHit = true;
         if (record(batch, fileIndex, static_cast<int32_t>(j)))
             return true;
+        // A common term recurs some dozens of lines on: the records ahead are asked for before
+        // the walk gets there, each once.
+        if (inOrder) {
+            const size_t aheadEnd = std::min(lineCount, j + kLinesAhead);
+            for (prefetchedTo = std::max(prefetchedTo, j + 1); prefetchedTo < aheadEnd;
+                 prefetchedTo += kLinesPerCacheLine)
+                __builtin_prefetch(lines + prefetchedTo);
+        }
     }
     return false;
 }

@@ -10,8 +10,9 @@
 #include <cstdint>
 
 // The search job and its "Search" pool: answers one query over the file table with file and line
-// hits (line -1: a hit on the file's path). Workers take files by atomic increment and store hits
-// in the caller's array until it is full. The table must not change while a search runs.
+// hits (line -1: a hit on the file's path). Workers take runs of files by atomic increment and
+// store their hits in batches in the caller's array until it is full, in no set order. The table
+// must not change while a search runs.
 class SearchThreadPool : public JobRecord
 {
 public:
@@ -36,7 +37,7 @@ public:
     // Ends a running search (from any thread); it returns the hits stored so far.
     void stop() { pool.stopAll(); }
 
-    // One worker's share: files until none is left or the search must stop.
+    // One worker's share: runs of files until none is left or the search must stop.
     void work();
 
     const SearchQuery* query = nullptr;
@@ -46,8 +47,10 @@ public:
     int32_t fileCount = 0;
     TextIndexSearchResult* results = nullptr;
     int32_t maxResults = 0;
-    std::atomic<int32_t> nextFile{0};
-    std::atomic<int32_t> resultCount{0};
+    // Apart from each other and from the fields above: every worker writes them, and a shared
+    // cache line would be fought over at every file.
+    alignas(64) std::atomic<int32_t> nextFile{0};
+    alignas(64) std::atomic<int32_t> resultCount{0};
     ThreadPoolBase pool;
 
 private:
@@ -55,11 +58,17 @@ private:
     // step per hit, so that they do not contend for the counter on every line.
     struct HitBatch
     {
-        static constexpr int32_t Capacity = 64;
+        static constexpr int32_t Capacity = 256;
         TextIndexSearchResult hits[Capacity];
         int32_t count = 0;
+        // The hit count as this worker last saw it: reading the shared counter on every line
+        // would miss the cache whenever another worker has just counted. A worker that misses
+        // the others' hits learns of a full array at its next count at the latest.
+        int32_t countSeen = 0;
     };
 
+    // work() with the worker's batch, which the caller counts at the end.
+    void workOn(HitBatch& batch);
     bool mustStop(const HitBatch& batch) const;
     int32_t storedCount() const;
     // Keeps a hit; true when the array is full (the batch is then counted).

@@ -5,8 +5,9 @@
 // Finds one query term in indexed text, with the term's compare: a case-sensitive term matches
 // where every text byte read through SlashTable equals the term byte, a folded term where every
 // text byte read through FoldTable equals it. The term bytes must already be mapped that way.
-// Candidates are found by testing the first and last byte of the term against the (at most two)
-// text bytes that map to them, sixteen or thirty-two positions at a time.
+// Candidates are found by testing two of the term's bytes, the two rarest in source text, against
+// the (at most two) text bytes that map to each, sixteen to sixty-four positions at a time; a
+// candidate is then compared whole.
 class TermScanner
 {
 public:
@@ -23,21 +24,33 @@ public:
     bool possible() const { return m_possible; }
 
 private:
+    // One term byte tested for candidates: its offset in the term and the text bytes that map to it.
+    struct Probe
+    {
+        int32_t offset = 0;
+        uint8_t images[2] = {};
+        bool twoImages = false;
+    };
+    using WideFind = const char* (TermScanner::*)(const uint8_t*, const uint8_t*) const;
+
     void setUp(const char* text, int32_t length, const uint8_t* table);
+    bool probeAt(int32_t offset, Probe* probe, uint32_t* cost) const;
+    void chooseProbes();
     const char* findScalar(const uint8_t* from, const uint8_t* lastStart) const;
     const char* findVector(const uint8_t* from, const uint8_t* end) const;
 #if defined(__x86_64__)
-    const char* findWide(const uint8_t* from, const uint8_t* end) const;
+    template <bool Pair, bool TwoA, bool TwoB>
+    __attribute__((target("avx2"))) const char* findWide(const uint8_t* from, const uint8_t* end) const;
 #endif
-    bool matchesRest(const uint8_t* at) const;
+    bool matchesAt(const uint8_t* at) const;
 
     const uint8_t* m_text = nullptr;
     const uint8_t* m_table = nullptr;
     int32_t m_length = 0;
     bool m_possible = false;
-    bool m_vector = false;  // first and last bytes each have at most two images
-    bool m_wide = false;    // the processor has 32-byte compares
+    bool m_vector = false;  // the probes each have at most two images
     bool m_trailFold = false;  // a folded UTF-8 term with a letter of 0xC3: no one table fits
-    uint8_t m_first[2] = {};
-    uint8_t m_last[2] = {};
+    Probe m_a;  // the rarer probe
+    Probe m_b;  // the other one, at another offset where the term has two bytes or more
+    WideFind m_wideFind = nullptr;  // null without 32-byte compares
 };

@@ -325,6 +325,19 @@ public:
         return f;
     }
 
+    // Files, some of them null slots.
+    searchref::FileTable table(size_t fileCount)
+    {
+        searchref::FileTable files;
+        for (size_t i = 0; i < fileCount; ++i) {
+            if (chance(5))
+                files.addNull();
+            else
+                files.add(file());
+        }
+        return files;
+    }
+
     std::string query()
     {
         std::string q;
@@ -354,14 +367,8 @@ TEST(SearchDifferentialTest, MatchesTheReferenceOnRandomTablesAndQueries)
     Hits buffer(100000);
     int nonEmpty = 0;
     for (int round = 0; round < 3000; ++round) {
-        searchref::FileTable table;
         const size_t fileCount = 1 + random.pick(6);
-        for (size_t i = 0; i < fileCount; ++i) {
-            if (random.chance(5))
-                table.addNull();
-            else
-                table.add(random.file());
-        }
+        const searchref::FileTable table = random.table(fileCount);
         SearchQuery q;
         q.setFlags(1 + static_cast<int>(random.pick(3)));
         q.setGroupMask(random.chance(80) ? 0x3 : 0x4);
@@ -389,6 +396,28 @@ TEST(SearchDifferentialTest, MatchesTheReferenceOnRandomTablesAndQueries)
     }
     // The generator must actually produce hits, or the comparison proves little.
     EXPECT_GT(nonEmpty, 500);
+}
+
+// Tables of many files: workers take files in runs, and look ahead to records and contents that
+// may be null or belong to another worker's run.
+TEST(SearchDifferentialTest, MatchesTheReferenceOnTablesOfManyFiles)
+{
+    SearchThreadPool pool;
+    pool.setThreadCount(8);
+    RandomSearch random(20261215);
+    Hits buffer(200000);
+    for (int round = 0; round < 40; ++round) {
+        const searchref::FileTable table = random.table(20 + random.pick(300));
+        SearchQuery q;
+        q.setFlags(1 + static_cast<int>(random.pick(3)));
+        q.setGroupMask(0x3);
+        const std::string text = random.query();
+        q.parse(text.c_str(), static_cast<int>(random.pick(3)));
+        const int n = pool.search(table.data(), table.count(), &q, buffer.data(), static_cast<int>(buffer.size()));
+        Hits hits(buffer.begin(), buffer.begin() + n);
+        searchref::sortResults(hits);
+        ASSERT_EQ(hits, searchref::search(table.data(), table.count(), q)) << "round " << round << " query '" << text << "'";
+    }
 }
 
 } // namespace

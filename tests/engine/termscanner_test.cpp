@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,26 @@ long scannerFind(const std::vector<char>& text, const std::string& term, bool ca
     scanner.init(term.data(), static_cast<int32_t>(term.size()), caseSensitive);
     const char* at = scanner.find(text.data(), text.data() + text.size());
     return at ? at - text.data() : -1;
+}
+
+// Terms arrive mapped like the query maps them.
+std::string mappedLikeTheQuery(std::string term, bool caseSensitive)
+{
+    for (char& c : term)
+        c = static_cast<char>(caseSensitive ? SlashTable[static_cast<uint8_t>(c)] : PathFoldTable[static_cast<uint8_t>(c)]);
+    return term;
+}
+
+// The scanner and the plain rule on the text from offset from on.
+::testing::AssertionResult agreeFrom(const std::vector<char>& text, size_t from, const std::string& term,
+                                     bool caseSensitive)
+{
+    const std::vector<char> slice(text.begin() + static_cast<long>(from), text.end());
+    const long got = scannerFind(slice, term, caseSensitive);
+    const long want = naiveFind(slice, term, caseSensitive);
+    if (got == want)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "found at " << got << ", the rule says " << want;
 }
 
 class TermScannerTest : public ::testing::Test
@@ -116,15 +137,71 @@ TEST_F(TermScannerTest, AgreesWithThePlainRuleOnRandomText)
         for (char& c : term)
             c = alphabet[pick(alphabet.size())];
         const bool caseSensitive = pick(2) == 0;
-        // Terms arrive mapped like the query maps them.
-        for (char& c : term)
-            c = static_cast<char>(caseSensitive ? SlashTable[static_cast<uint8_t>(c)]
-                                                : PathFoldTable[static_cast<uint8_t>(c)]);
+        term = mappedLikeTheQuery(term, caseSensitive);
         // Every start offset and end exercises the wide, narrow and scalar tails.
         const size_t from = text.empty() ? 0 : pick(std::min<size_t>(text.size(), 40));
-        const std::vector<char> slice(text.begin() + static_cast<long>(from), text.end());
-        ASSERT_EQ(scannerFind(slice, term, caseSensitive), naiveFind(slice, term, caseSensitive))
-            << "round " << round;
+        ASSERT_TRUE(agreeFrom(text, from, term, caseSensitive)) << "round " << round;
+    }
+}
+
+// The scanner probes the term's rarest bytes, so the cases put them at the start, the middle and
+// the end, and the text is cut at every place around a copy of the term: steps of sixty-four,
+// sixteen and one position all meet the text's end. The filler nearly matches everywhere.
+TEST_F(TermScannerTest, ProbesAnywhereInTheTermAndEndsWithinAStep)
+{
+    const std::string longTerm = "x" + std::string(70, 'e') + "q";
+    const std::string terms[] = {"q", "e", "/", "\xC4", "qz", "ee", "qeeeee", "eeqeee", "eeeeeq", "eeee",
+                                 "Mellanox", "EXPORT_SYMBOL_GPL", "a/b", "\xE4x\xD7", longTerm};
+    for (const std::string& raw : terms) {
+        for (const bool caseSensitive : {true, false}) {
+            const std::string term = mappedLikeTheQuery(raw, caseSensitive);
+            // The text holds the term as written (capitals and backslashes match folded terms).
+            std::string copy = raw;
+            if (!caseSensitive) {
+                for (char& c : copy)
+                    c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            std::string nearMiss = raw.size() > 1 ? raw.substr(0, raw.size() - 1) + "." : ".";
+            for (size_t plant = 0; plant < 140; ++plant) {
+                std::string body;
+                while (body.size() < 300)
+                    body += nearMiss;
+                body.replace(plant, copy.size(), copy);
+                for (const size_t end : {plant + copy.size() - 1, plant + copy.size(), plant + copy.size() + 1,
+                                         plant + copy.size() + 63, body.size()}) {
+                    const std::vector<char> text(body.begin(), body.begin() + static_cast<long>(end));
+                    ASSERT_TRUE(agreeFrom(text, 0, term, caseSensitive))
+                        << raw << (caseSensitive ? " sensitive" : " folded") << ", at " << plant << ", end " << end;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TermScannerTest, AgreesWithThePlainRuleOnLongerTextAndTerms)
+{
+    // Common and rare bytes, so that either may be a term's rarest; texts long enough for whole steps.
+    const std::string alphabet = "eeetaaqzQZ/\\_\xC4\xE4 \n";
+    std::mt19937 rng(5678);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<char> text(pick(400));
+        for (char& c : text)
+            c = alphabet[pick(alphabet.size())];
+        // Half the terms are cut from the text itself, so that they occur.
+        std::string term;
+        if (text.size() > 16 && pick(2) == 0) {
+            const size_t at = pick(text.size() - 12);
+            term.assign(text.begin() + static_cast<long>(at), text.begin() + static_cast<long>(at + 1 + pick(12)));
+        } else {
+            term.assign(1 + pick(12), ' ');
+            for (char& c : term)
+                c = alphabet[pick(alphabet.size())];
+        }
+        const bool caseSensitive = pick(2) == 0;
+        term = mappedLikeTheQuery(term, caseSensitive);
+        const size_t from = text.empty() ? 0 : pick(std::min<size_t>(text.size(), 70));
+        ASSERT_TRUE(agreeFrom(text, from, term, caseSensitive)) << "round " << round;
     }
 }
 
