@@ -71,6 +71,9 @@ bool TextIndexInternal::compact(bool sort)
 {
     auto dropped = [](const TextIndexFile* f) { return !f || (f->expectedState != 0 && f->expectedState != f->scanState); };
     auto before = [](const TextIndexFile* a, const TextIndexFile* b) { return comparePaths(a, b) < 0; };
+    // A table read back from the state file comes in path order, record by record.
+    if (sort && !m_inPathOrder && std::is_sorted(m_files.begin(), m_files.end(), before))
+        m_inPathOrder = true;
     // A rescan that found nothing new or gone keeps every record in its slot, so the map still
     // holds; rebuilding it would hash every path again.
     if (m_pathMap.size() == m_files.size() && std::none_of(m_files.begin(), m_files.end(), dropped)
@@ -95,7 +98,7 @@ bool TextIndexInternal::compact(bool sort)
 
     if (sort) {
         const double start = timeNow();
-        if (!m_inPathOrder && !std::is_sorted(m_files.begin(), m_files.end(), before))
+        if (!m_inPathOrder)
             std::sort(m_files.begin(), m_files.end(), before);
         m_inPathOrder = true;
         printElapsed(start, "sort");

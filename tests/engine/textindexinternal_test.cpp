@@ -115,12 +115,19 @@ TEST_F(TextIndexInternalTest, CompactAfterLaterChanges)
     expectMapMatchesTable();
     EXPECT_EQ(index.findFile("/x/b"), -1);
 
-    index.deleteAllFiles();
-    add("/x/z", seenOnDisk, seenOnDisk);
-    add("/x/y", seenOnDisk, seenOnDisk);
-    ASSERT_TRUE(index.compact(true));
-    EXPECT_EQ(paths(), (std::vector<std::string>{"/x/y", "/x/z"}));
-    expectMapMatchesTable();
+    // Added out of order, and in order (as the state file gives them back).
+    for (const auto& added : {std::vector<std::string>{"/x/z", "/x/y", "/x/x"}, std::vector<std::string>{"/x/x", "/x/y", "/x/z"}}) {
+        index.deleteAllFiles();
+        for (const std::string& path : added)
+            add(path, seenOnDisk, seenOnDisk);
+        ASSERT_TRUE(index.compact(true));
+        EXPECT_EQ(paths(), (std::vector<std::string>{"/x/x", "/x/y", "/x/z"}));
+        expectMapMatchesTable();
+        index.file(index.findFile("/x/y"))->scanState = 0;
+        ASSERT_TRUE(index.compact(true));
+        EXPECT_EQ(paths(), (std::vector<std::string>{"/x/x", "/x/z"}));
+        expectMapMatchesTable();
+    }
 }
 
 TEST_F(TextIndexInternalTest, CompactSizesTheMapOnce)
