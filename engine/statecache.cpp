@@ -95,7 +95,7 @@ bool writeBatch(StateCacheThreadPool& job, FileHandle& out, StateCacheChunk* slo
     for (int32_t i = 0; i < chunkCount; ++i) {
         if (!job.waitChunkBuilt(i))
             return false;
-        const StateCacheChunk& chunk = slots[i];
+        StateCacheChunk& chunk = slots[i];
         ChunkHeader header;
         header.entryCount = static_cast<uint32_t>(chunk.fileCount);
         header.storedSize = chunk.storedSize;
@@ -107,6 +107,8 @@ bool writeBatch(StateCacheThreadPool& job, FileHandle& out, StateCacheChunk* slo
             job.fail(kJobAborted);
             return false;
         }
+        // Written: its block goes, so a batch holds only the chunks built and not yet written.
+        chunk.stored.release();
     }
     return true;
 }

@@ -142,6 +142,9 @@ void StateCacheThreadPool::parseChunk(int32_t i, StateCacheScratch& scratch)
     if (chunks_[i].rawSize > statecache::maxChunkRawSize(statecache::kMaxChunkEntries))
         large.lock();
     JobStatus result = chunks_[i].parse(scratch);
+    // Parsed: the stored bytes are not read again, and a slot would keep a block as large as the
+    // largest chunk it ever held.
+    chunks_[i].stored.release();
     scratch.trim();
     if (result != kJobOk)
         fail(result);
