@@ -8,6 +8,7 @@
 #include "engine/textindexfile.h"
 #include "engine/textindexinternal.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <new>
@@ -231,7 +232,12 @@ bool readBatch(StateCacheThreadPool& job, StateFileReader& in, StateCacheChunk* 
     const uint32_t fileCount = in.header.fileCount;
     const uint32_t compression = in.header.compression;
     uint32_t& covered = in.covered;
+    // Reading far ahead of the parsing workers only holds memory: each chunk read waits in its
+    // block until a worker takes it.
+    const int32_t inFlight = std::min(kChunksPerBatch, job.threadCount() + kChunksQueued);
     for (chunkCount = 0; chunkCount < kChunksPerBatch && covered < fileCount;) {
+        if (chunkCount >= inFlight && !job.waitParsed(chunkCount - inFlight + 1))
+            return false;
         if (job.failed())
             return false;
         unsigned char bytes[kChunkHeaderSize];

@@ -67,6 +67,7 @@ bool StateCacheThreadPool::startBatch(int32_t count)
         readyCount_ = mode_ == kBuild ? count : 0;
         closed_ = mode_ == kBuild;
         built_.assign(static_cast<size_t>(count), false);
+        parsedCount_ = 0;
     }
     return pool_.startWork();
 }
@@ -88,6 +89,13 @@ void StateCacheThreadPool::closeBatch()
         chunkCount_ = readyCount_;
     }
     progress_.notify_all();
+}
+
+bool StateCacheThreadPool::waitParsed(int32_t count)
+{
+    std::unique_lock<std::mutex> lock(progressMutex_);
+    progress_.wait(lock, [&] { return parsedCount_ >= count || status != kJobOk || abort; });
+    return status == kJobOk && !abort;
 }
 
 bool StateCacheThreadPool::waitChunkBuilt(int32_t i)
@@ -146,8 +154,15 @@ void StateCacheThreadPool::parseChunk(int32_t i, StateCacheScratch& scratch)
     // largest chunk it ever held.
     chunks_[i].stored.release();
     scratch.trim();
-    if (result != kJobOk)
+    if (result != kJobOk) {
         fail(result);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        ++parsedCount_;
+    }
+    progress_.notify_all();
 }
 
 bool StateCacheThreadPool::runNextChunk(StateCacheScratch& scratch)

@@ -46,6 +46,9 @@ public:
     void closeBatch();
     // kBuild: waits until slot i is built or the job failed; false when it failed.
     bool waitChunkBuilt(int32_t i);
+    // kParse: waits until count slots of the batch are parsed or the job failed; false when it
+    // failed. The reader uses it to keep few chunks read and not yet parsed.
+    bool waitParsed(int32_t count);
     // Waits for every worker to leave the batch; then the job's status tells how it went.
     void finishBatch();
 
@@ -79,6 +82,7 @@ private:
     int32_t readyCount_ = 0;       // slots whose data may be parsed
     bool closed_ = false;          // readyCount_ is final
     std::vector<bool> built_;      // kBuild: slot finished
+    int32_t parsedCount_ = 0;      // kParse: slots of the batch parsed
     std::mutex largeChunk_;        // held while a one-file chunk past the size of any other is parsed
 
     ThreadPoolBase pool_;
