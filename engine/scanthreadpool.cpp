@@ -261,17 +261,8 @@ void ScanThreadPool::scanDirectory(const char* dir, ScanJob* job, std::vector<Ga
     checkRecordedFiles(dir, gathered);
     size_t newCount = 0;
     for (GatheredFile& file : gathered) {
-        if (file.record) {
-            updateRecorded(file, location);
-            continue;
-        }
-        file.added = newRecord(file.path, location);
-        if (!file.added) {
-            debugPrint("[ScanFileThread] out of memory, not registered: %s\n", file.path.c_str());
-            job->status = kJobOutOfMemory;
-            continue;
-        }
-        ++newCount;
+        addFile(file, job);
+        newCount += file.added ? 1 : 0;
     }
 
     std::lock_guard<CriticalSection> hold(job->lock);
@@ -322,42 +313,46 @@ void ScanThreadPool::checkRecordedFiles(const char* dir, std::vector<GatheredFil
     }
 }
 
-void ScanThreadPool::updateRecorded(const GatheredFile& file, const TextIndexLocation* location)
+void ScanThreadPool::addFile(GatheredFile& file, ScanJob* job)
 {
-    TextIndexFile* record = file.record;
-    record->scanState |= TextIndexFile::seen;
-    // Other reading rules than the content was read with: read it again.
-    if (record->maxFileSize != location->maxFileSize
-        || record->hasFlag(TextIndexFile::skipBinary) != (location->skipBinary != 0)
-        || record->hasFlag(TextIndexFile::namesOnly) != (location->namesOnly != 0)) {
-        record->maxFileSize = location->maxFileSize;
-        record->setFlag(TextIndexFile::skipBinary, location->skipBinary != 0);
-        record->setFlag(TextIndexFile::namesOnly, location->namesOnly != 0);
-        record->lastWrite = 0;
+    const TextIndexLocation* location = job->location;
+    const groupMask_t groupBit = groupMask_t(1) << (location->groupIndex & 63);
+    if (TextIndexFile* record = file.record) {
+        record->scanState |= TextIndexFile::seen;
+        // Other reading rules than the content was read with: read it again.
+        if (record->maxFileSize != location->maxFileSize
+            || record->hasFlag(TextIndexFile::skipBinary) != (location->skipBinary != 0)
+            || record->hasFlag(TextIndexFile::namesOnly) != (location->namesOnly != 0)) {
+            record->maxFileSize = location->maxFileSize;
+            record->setFlag(TextIndexFile::skipBinary, location->skipBinary != 0);
+            record->setFlag(TextIndexFile::namesOnly, location->namesOnly != 0);
+            record->lastWrite = 0;
+        }
+        record->groupMask |= groupBit;
+        if (file.lastWrite != 0 && file.lastWrite == record->lastWrite) {
+            record->scanState |= TextIndexFile::unchanged;
+            record->setFlag(TextIndexFile::readOnly, file.readOnly);
+        }
+        return;
     }
-    record->groupMask |= groupMask_t(1) << (location->groupIndex & 63);
-    if (file.lastWrite != 0 && file.lastWrite == record->lastWrite) {
-        record->scanState |= TextIndexFile::unchanged;
-        record->setFlag(TextIndexFile::readOnly, file.readOnly);
-    }
-}
 
-std::unique_ptr<TextIndexFile> ScanThreadPool::newRecord(const std::string& path, const TextIndexLocation* location)
-{
-    std::unique_ptr<TextIndexFile> record(new (std::nothrow) TextIndexFile);
-    if (!record || !record->setPath(path.data(), path.size()))
-        return nullptr;
+    std::unique_ptr<TextIndexFile> added(new (std::nothrow) TextIndexFile);
+    if (!added || !added->setPath(file.path.data(), file.path.size())) {
+        debugPrint("[ScanFileThread] out of memory, not registered: %s\n", file.path.c_str());
+        job->status = kJobOutOfMemory;
+        return;
+    }
     uint8_t flags = TextIndexFile::text;
     if (location->skipBinary)
         flags |= TextIndexFile::skipBinary;
     if (location->namesOnly)
         flags |= TextIndexFile::namesOnly;
-    record->flags = flags;
-    record->scanState = TextIndexFile::seen;
-    record->expectedState = TextIndexFile::seen | TextIndexFile::onDisk;
-    record->groupMask = groupMask_t(1) << (location->groupIndex & 63);
-    record->maxFileSize = location->maxFileSize;
-    return record;
+    added->flags = flags;
+    added->scanState = TextIndexFile::seen;
+    added->expectedState = TextIndexFile::seen | TextIndexFile::onDisk;
+    added->groupMask = groupBit;
+    added->maxFileSize = location->maxFileSize;
+    file.added = std::move(added);
 }
 
 bool scanLocation(TextIndexInternal& index, const TextIndexLocation* location,

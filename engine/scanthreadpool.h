@@ -60,10 +60,10 @@ public:
     // Reads the last-write time of the gathered files that the table holds, and for those found
     // unchanged the access test; a new file gets both from the load, which opens it anyway.
     static void checkRecordedFiles(const char* dir, std::vector<GatheredFile>& gathered);
-    // Marks a file the table holds as seen by this walk.
-    static void updateRecorded(const GatheredFile& file, const TextIndexLocation* location);
-    // A record for a file the table lacks; null when memory ran out.
-    static std::unique_ptr<TextIndexFile> newRecord(const std::string& path, const TextIndexLocation* location);
+    // Registers one gathered file without the lock: a file the table holds is marked as seen by
+    // this walk; for a new one a record is made into file.added, which the caller then inserts
+    // under the lock (status kJobOutOfMemory when it could not be made).
+    static void addFile(GatheredFile& file, ScanJob* job);
 
     // Status 0, abort cleared, stack emptied, busy 0, pointers null.
     void resetJob();
