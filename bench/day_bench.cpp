@@ -167,7 +167,7 @@ void doubleClickLine(SearchTab *tab, int line)
 
 int main(int argc, char **argv)
 {
-    restartWithHugePageHeap(argv);
+    applyHeapPagePolicy(argv); // as the program runs
     QTemporaryDir sandbox;
     if (!prepareWindowBench("day_bench", sandbox))
         return 1;

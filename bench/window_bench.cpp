@@ -148,7 +148,7 @@ void closeWindow(Run &run)
 
 int main(int argc, char **argv)
 {
-    restartWithHugePageHeap(argv);
+    applyHeapPagePolicy(argv); // as the program runs
     QTemporaryDir sandbox;
     if (!prepareWindowBench("window_bench", sandbox))
         return 1;

@@ -108,6 +108,17 @@ Settings_User fullStore()
     return store;
 }
 
+// The stored lists of two stores are equal, field by field so a failure names the field.
+void expectSameLists(const Settings_User &got, const Settings_User &expected)
+{
+    EXPECT_EQ(got.groups, expected.groups);
+    EXPECT_EQ(got.editors, expected.editors);
+    EXPECT_EQ(got.bookmarks, expected.bookmarks);
+    EXPECT_EQ(got.tabs, expected.tabs);
+    EXPECT_EQ(got.filterBoxes, expected.filterBoxes);
+    EXPECT_EQ(got.pathIdentifiers, expected.pathIdentifiers);
+}
+
 TEST_F(UserSettingsTest, RoundTripGivesBackEveryRecord)
 {
     const Settings_User original = fullStore();
@@ -116,12 +127,7 @@ TEST_F(UserSettingsTest, RoundTripGivesBackEveryRecord)
 
     Settings_User back;
     ASSERT_TRUE(back.load(path, Settings_User::SECTION_ALL));
-    EXPECT_EQ(back.groups, original.groups);
-    EXPECT_EQ(back.editors, original.editors);
-    EXPECT_EQ(back.bookmarks, original.bookmarks);
-    EXPECT_EQ(back.tabs, original.tabs);
-    EXPECT_EQ(back.filterBoxes, original.filterBoxes);
-    EXPECT_EQ(back.pathIdentifiers, original.pathIdentifiers);
+    expectSameLists(back, original);
 
     // save onto a device writes the same document.
     QByteArray bytes;
@@ -472,12 +478,7 @@ TEST_F(UserSettingsTest, ReadingAgainReplacesWhatWasRead)
     store.tabs.push_back({QStringLiteral("added tab"), 2});
     store.pathIdentifiers.push_back({QStringLiteral("NEW"), QStringLiteral("/new")});
     ASSERT_TRUE(store.read());
-    EXPECT_EQ(store.groups, written.groups);
-    EXPECT_EQ(store.editors, written.editors);
-    EXPECT_EQ(store.bookmarks, written.bookmarks);
-    EXPECT_EQ(store.tabs, written.tabs);
-    EXPECT_EQ(store.pathIdentifiers, written.pathIdentifiers);
-    EXPECT_EQ(store.filterBoxes, written.filterBoxes);
+    expectSameLists(store, written);
 }
 
 TEST_F(UserSettingsTest, BadFilesKeepWhatWasRead)
