@@ -108,8 +108,10 @@ bool writeBatch(StateCacheThreadPool& job, FileHandle& out, StateCacheChunk* slo
             job.fail(kJobAborted);
             return false;
         }
-        // Written: its block goes, so a batch holds only the chunks built and not yet written.
-        chunk.stored.release();
+        // Written: its block serves a later chunk, so a batch holds only the chunks built and
+        // not yet written.
+        job.keepSpareBlock(std::move(chunk.stored));
+        job.chunkWritten(i);
     }
     return true;
 }
@@ -283,6 +285,8 @@ bool readBatch(StateCacheThreadPool& job, StateFileReader& in, StateCacheChunk* 
             job.fail(kJobStateFileCorrupt);
             return false;
         }
+        if (!chunk.stored.data)
+            chunk.stored = job.takeSpareBlock();
         unsigned char* data = chunk.prepareRead();
         if (data == nullptr) {
             job.fail(kJobOutOfMemory);

@@ -7,6 +7,7 @@
 #include "engine/textindexfile.h"
 
 #include <snappy.h>
+#define ZSTD_STATIC_LINKING_ONLY  // contexts with memory of our choosing
 #include <zstd.h>
 
 #include <algorithm>
@@ -40,6 +41,31 @@ bool reserveRaw(ByteBuffer& raw, uint64_t size, bool keep)
     return keep ? raw.resize(grown) : raw.allocate(grown);
 }
 
+// zstd's working memory as whole pages, each allocation with its size in front: a save's
+// contexts live only while it runs, like its blocks.
+constexpr size_t kPageHeader = 64;
+
+void* contextAllocate(void*, size_t size)
+{
+    auto* pages = static_cast<char*>(mapPages(size + kPageHeader));
+    if (!pages)
+        return nullptr;
+    std::memcpy(pages, &size, sizeof size);
+    return pages + kPageHeader;
+}
+
+void contextFree(void*, void* address)
+{
+    if (!address)
+        return;
+    char* pages = static_cast<char*>(address) - kPageHeader;
+    size_t size = 0;
+    std::memcpy(&size, pages, sizeof size);
+    unmapPages(pages, size + kPageHeader);
+}
+
+const ZSTD_customMem kPageMemory = {contextAllocate, contextFree, nullptr};
+
 // Small fields are gathered in a staging block of this size before zstd gets them; runs at
 // least kDirectRun long go to zstd in place.
 constexpr uint64_t kStagingSize = 0x20000;
@@ -50,15 +76,23 @@ constexpr uint64_t kDirectRun = 0x1000;
 // memory than a small one.
 class CompressingSink final : public StateCacheEntrySink {
 public:
-    CompressingSink(ZSTD_CCtx* context, ByteBuffer& staging, ByteBuffer& stored)
+    CompressingSink(ZSTD_CCtx* context, PageBlock& staging, PageBlock& stored)
         : context_(context), staging_(staging), stored_(stored)
     {
     }
 
-    // Starts a frame that declares size bytes, as the reader checks.
+    // Starts a frame that declares size bytes, as the reader checks. The stored block is mapped
+    // for the most the frame can take at once: its pages count only once written, and growing a
+    // mapping costs every thread of the process a pause.
     bool begin(uint64_t size)
     {
         ZSTD_CCtx_reset(context_, ZSTD_reset_session_only);
+        const uint64_t bound = ZSTD_compressBound(size);
+        if (stored_.length < bound && !stored_.resize(bound)) {
+            error_ = "out of memory";
+            failed_ = true;
+            return false;
+        }
         return check(ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, 1))
             && check(ZSTD_CCtx_setPledgedSrcSize(context_, size)) && roomForBlock();
     }
@@ -137,8 +171,8 @@ private:
     }
 
     ZSTD_CCtx* context_;
-    ByteBuffer& staging_;
-    ByteBuffer& stored_;
+    PageBlock& staging_;
+    PageBlock& stored_;
     ZSTD_outBuffer out_{nullptr, 0, 0};
     uint64_t staged_ = 0;
     uint64_t taken_ = 0;
@@ -160,8 +194,8 @@ JobStatus StateCacheChunk::build(TextIndexFile* const* files, StateCacheScratch&
         size += stateCacheEntrySize(*files[firstFile + i]);
 
     if (!scratch.compressor)
-        scratch.compressor.reset(ZSTD_createCCtx());
-    ByteBuffer& staging = scratch.raw;
+        scratch.compressor.reset(ZSTD_createCCtx_advanced(kPageMemory));
+    PageBlock& staging = scratch.staging;
     if (!scratch.compressor || (staging.length < kStagingSize && !staging.allocate(kStagingSize)))
         return kJobOutOfMemory;
     CompressingSink sink(scratch.compressor.get(), staging, stored);
@@ -183,10 +217,9 @@ JobStatus StateCacheChunk::build(TextIndexFile* const* files, StateCacheScratch&
 
 unsigned char* StateCacheChunk::prepareRead()
 {
-    if (stored.length < storedSize && !stored.allocate(storedSize))
-        return nullptr;
-    // A zero-byte chunk still gets a valid pointer to read nothing into.
-    if (stored.data == nullptr && !stored.allocate(1))
+    // Sized to the chunk even in a larger block, so that nothing past it reads as the chunk's
+    // (a zero-byte chunk still gets a valid pointer to read nothing into).
+    if (!stored.allocate(std::max<uint64_t>(storedSize, 1)))
         return nullptr;
     return reinterpret_cast<unsigned char*>(stored.data);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // One chunk slot of the state cache: a run of file records serialised and compressed for
-// writing, or read back from stored bytes. Slots are reused from batch to batch, so their
-// buffers are allocated once and grow only when a chunk needs more. A save compresses entries
+// writing, or read back from stored bytes. Slots are reused from batch to batch; their stored
+// blocks pass between the job's spare blocks and the chunk at hand. A save compresses entries
 // as they are written, so no block ever holds a chunk's serialised bytes; a load decompresses
 // into the parsing worker's scratch, which it needs only while it parses.
 
 #include "engine/bytebuffer.h"
 #include "engine/jobstatus.h"
+#include "engine/pageblock.h"
 
 #include <zstd.h>
 
@@ -28,8 +29,9 @@ struct StateCacheScratch {
     // A chunk's raw bytes rarely pass this; a block grown for a larger one is not kept.
     static constexpr uint64_t kKeptRawSize = 0x400000;  // 4 MiB
 
-    ByteBuffer raw;  // the decompressed entries of the chunk at hand, or a save's small fields
-    std::unique_ptr<ZSTD_CCtx, ContextFree> compressor;
+    ByteBuffer raw;       // the decompressed entries of the chunk at hand
+    PageBlock staging;    // a save's small fields, gathered for the compressor
+    std::unique_ptr<ZSTD_CCtx, ContextFree> compressor;  // its memory is whole pages too
     std::unique_ptr<ZSTD_DCtx, ContextFree> decompressor;
 
     // Gives back a raw block that a very large chunk grew, so that each worker does not keep
@@ -47,7 +49,7 @@ struct StateCacheChunk {
     int32_t compression = 0;  // load only
     uint64_t position = 0;    // the raw size once built, read position while parsing
     uint64_t limit = 0;       // bytes of raw readable while parsing
-    ByteBuffer stored;        // the bytes as in the file; its length is the block's size
+    PageBlock stored;         // the bytes as in the file; its length is the block's size
     uint64_t storedSize = 0;
     uint64_t rawSize = 0;
     double totalSeconds = 0;

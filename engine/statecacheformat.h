@@ -17,7 +17,8 @@ constexpr int kFileHeaderSize = 16;
 constexpr int kChunkHeaderSize = 24;
 
 constexpr int kChunksPerBatch = 32;
-constexpr int kChunksQueued = 4;  // a load reads ahead one chunk per parsing worker and this many more
+// A load reads, and a save builds, one chunk per worker and this many more ahead of the others.
+constexpr int kChunksQueued = 4;
 constexpr int kChunkFileLimit = 8192;  // a chunk closes once it holds more than this many files
 constexpr uint64_t kChunkContentLimit = 0x200000;  // 2 MiB of content per chunk
 constexpr int kMaxChunkEntries = kChunkFileLimit + 1;

@@ -45,12 +45,17 @@ void StateCacheThreadPool::begin(Mode mode, StateCacheChunk* slots, TextIndexFil
     chunkCount_ = 0;
     nextChunk_ = 0;
     chunksDone_ = 0;
+    buildAhead_ = threadCount_ + statecache::kChunksQueued;
     pool_.setThreadCount(threadCount_);
 }
 
 void StateCacheThreadPool::end()
 {
     pool_.deleteAll();
+    {
+        std::lock_guard<std::mutex> lock(spareMutex_);
+        spare_.clear();
+    }
     mode_ = kIdle;
     fileCount_ = 0;
     files_ = nullptr;
@@ -68,6 +73,7 @@ bool StateCacheThreadPool::startBatch(int32_t count)
         closed_ = mode_ == kBuild;
         built_.assign(static_cast<size_t>(count), false);
         parsedCount_ = 0;
+        writtenCount_ = 0;
     }
     return pool_.startWork();
 }
@@ -96,6 +102,44 @@ bool StateCacheThreadPool::waitParsed(int32_t count)
     std::unique_lock<std::mutex> lock(progressMutex_);
     progress_.wait(lock, [&] { return parsedCount_ >= count || status != kJobOk || abort; });
     return status == kJobOk && !abort;
+}
+
+void StateCacheThreadPool::chunkWritten(int32_t i)
+{
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        writtenCount_ = i + 1;
+    }
+    progress_.notify_all();
+}
+
+PageBlock StateCacheThreadPool::takeSpareBlock()
+{
+    PageBlock block;
+    {
+        std::lock_guard<std::mutex> lock(spareMutex_);
+        if (!spare_.empty()) {
+            block = std::move(spare_.back());
+            spare_.pop_back();
+            return block;
+        }
+    }
+    if (block.allocate(kSpareBlockBytes))
+        block.clear();  // no bytes yet; the chunk sets what it holds
+    return block;
+}
+
+void StateCacheThreadPool::keepSpareBlock(PageBlock&& block)
+{
+    PageBlock taken(std::move(block));
+    if (taken.capacity() != kSpareBlockBytes)
+        return;
+    std::lock_guard<std::mutex> lock(spareMutex_);
+    try {
+        spare_.push_back(std::move(taken));
+    } catch (const std::bad_alloc&) {
+        // not kept: the next chunk maps a block of its own
+    }
 }
 
 bool StateCacheThreadPool::waitChunkBuilt(int32_t i)
@@ -130,6 +174,8 @@ bool StateCacheThreadPool::failed()
 
 void StateCacheThreadPool::buildChunk(int32_t i, StateCacheScratch& scratch)
 {
+    if (!chunks_[i].stored.data)
+        chunks_[i].stored = takeSpareBlock();
     JobStatus result = chunks_[i].build(files_, scratch);
     if (result != kJobOk) {
         fail(result);
@@ -150,9 +196,8 @@ void StateCacheThreadPool::parseChunk(int32_t i, StateCacheScratch& scratch)
     if (chunks_[i].rawSize > statecache::maxChunkRawSize(statecache::kMaxChunkEntries))
         large.lock();
     JobStatus result = chunks_[i].parse(scratch);
-    // Parsed: the stored bytes are not read again, and a slot would keep a block as large as the
-    // largest chunk it ever held.
-    chunks_[i].stored.release();
+    // Parsed: the stored bytes are not read again.
+    keepSpareBlock(std::move(chunks_[i].stored));
     scratch.trim();
     if (result != kJobOk) {
         fail(result);
@@ -178,9 +223,16 @@ bool StateCacheThreadPool::runNextChunk(StateCacheScratch& scratch)
     }
     int32_t i = nextChunk_.fetch_add(1);
     {
-        // A parse waits until the driving thread has read the chunk's data.
+        // A parse waits until the driving thread has read the chunk's data, a build until few
+        // enough chunks wait to be written.
         std::unique_lock<std::mutex> lock(progressMutex_);
-        progress_.wait(lock, [&] { return i < readyCount_ || closed_ || status != kJobOk || abort; });
+        progress_.wait(lock, [&] {
+            if (status != kJobOk || abort)
+                return true;
+            if (i >= readyCount_)
+                return closed_;
+            return mode_ != kBuild || i < writtenCount_ + buildAhead_;
+        });
         if (status != kJobOk || abort)
             return true; // the next call reports how the job ended
         if (i >= readyCount_)

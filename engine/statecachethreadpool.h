@@ -46,6 +46,9 @@ public:
     void closeBatch();
     // kBuild: waits until slot i is built or the job failed; false when it failed.
     bool waitChunkBuilt(int32_t i);
+    // kBuild: slot i (the next in order) is written. Building runs at most one chunk per worker
+    // and kChunksQueued more ahead of the writing, since every chunk built waits in its block.
+    void chunkWritten(int32_t i);
     // kParse: waits until count slots of the batch are parsed or the job failed; false when it
     // failed. The reader uses it to keep few chunks read and not yet parsed.
     bool waitParsed(int32_t count);
@@ -58,6 +61,16 @@ public:
     // Takes the next chunk of the batch and does its work; false when none is left or the job
     // failed or was stopped. A worker calls it until it gives false.
     bool runNextChunk(StateCacheScratch& scratch);
+
+    // Chunk blocks pass from the thread that fills them to the one that empties them and back,
+    // so a save or load maps each of them once: a slot takes a spare block and gives it back
+    // once its bytes are written or parsed. Each is mapped for kSpareBlockBytes, more than a
+    // chunk of several files takes in practice; only the pages written count, and a mapping
+    // that grows or goes pauses every thread of the process. A block that had to grow for a
+    // larger chunk is not kept.
+    static constexpr uint64_t kSpareBlockBytes = 0x800000;  // 8 MiB
+    PageBlock takeSpareBlock();
+    void keepSpareBlock(PageBlock&& block);
 
     // Sets status (the first failure wins) and wakes everyone waiting on the batch.
     void fail(JobStatus status);
@@ -83,6 +96,10 @@ private:
     bool closed_ = false;          // readyCount_ is final
     std::vector<bool> built_;      // kBuild: slot finished
     int32_t parsedCount_ = 0;      // kParse: slots of the batch parsed
+    int32_t writtenCount_ = 0;     // kBuild: slots of the batch written
+    int32_t buildAhead_ = 1;       // kBuild: chunks that may be taken past the last written
+    std::mutex spareMutex_;
+    std::vector<PageBlock> spare_;
     std::mutex largeChunk_;        // held while a one-file chunk past the size of any other is parsed
 
     ThreadPoolBase pool_;
