@@ -127,10 +127,14 @@ bool ScanThreadPool::scan(const char* root, const TextIndexLocation* location,
         return true;
     }
 
-    m_pool.deleteAll();
-    for (int i = 0; i < m_threadCount; ++i) {
-        if (!m_pool.add(new (std::nothrow) ScanFileThread))
-            break;
+    // The workers stay from one scan to the next: each new thread would get a heap arena of its
+    // own, and with huge pages every arena holds at least one whole 2 MiB page.
+    if (m_pool.count() != m_threadCount) {
+        m_pool.deleteAll();
+        for (int i = 0; i < m_threadCount; ++i) {
+            if (!m_pool.add(new (std::nothrow) ScanFileThread))
+                break;
+        }
     }
     try {
         m_job.stack.emplace_back(root);
@@ -139,7 +143,6 @@ bool ScanThreadPool::scan(const char* root, const TextIndexLocation* location,
     }
     if (m_job.status == kJobOk && m_pool.startWork())
         m_pool.wait();
-    m_pool.deleteAll();
     m_job.stack.clear();
     return m_job.status == kJobOk;
 }

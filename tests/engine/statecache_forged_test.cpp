@@ -15,6 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,29 @@ bool hooksInstalled()
     return false;
 }
 #endif
+
+// A field of /proc/self/status in KiB, or -1.
+int64_t statusKiB(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(field);
+    while (std::getline(in, line)) {
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::atoll(line.c_str() + n + 1);
+    }
+    return -1;
+}
+
+// Starts a new peak of resident memory at what is resident now; false where the system does not
+// allow it. Working blocks mapped outside the heap are seen only this way.
+bool resetResidentPeak()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return bool(out);
+}
 
 void putLe(std::string& out, uint64_t value, int bytes)
 {
@@ -133,6 +159,8 @@ TEST(StateCacheForged, ClaimsBeyondTheBytesFailAtTheMemoryOfARealChunk)
         index.stateCache.setThreadCount(c.threads);
 
         const bool measured = hooksInstalled();
+        const bool residentMeasured = resetResidentPeak();
+        const int64_t residentBefore = statusKiB("VmRSS");
         peakBytes = heldBytes.load();
         const int64_t before = heldBytes.load();
         const auto start = std::chrono::steady_clock::now();
@@ -142,12 +170,19 @@ TEST(StateCacheForged, ClaimsBeyondTheBytesFailAtTheMemoryOfARealChunk)
         EXPECT_EQ(index.fileCount(), 0);
 
         const int64_t peak = peakBytes.load() - before;
-        std::printf("%s: %.1f MiB at most, %.3f s\n", c.name, double(peak) / double(kMiB), seconds);
+        const int64_t residentGrowth = (statusKiB("VmHWM") - residentBefore) * 1024;
+        std::printf("%s: %.1f MiB at most on the heap, %.1f MiB more resident, %.3f s\n", c.name,
+                    double(peak) / double(kMiB), double(residentGrowth) / double(kMiB), seconds);
         // A real chunk of several files holds at most 2 MiB of content; with the first window of
         // its decompression, the stored bytes and each worker's zstd context a load holds a few
         // MiB. 64 MiB leaves plenty of room and is still far below what the claims would cost.
         if (measured) {
             EXPECT_LT(peak, int64_t(64 * kMiB));
+        }
+        // Resident memory also counts the blocks outside the heap, the workers' stacks and, under
+        // the sanitizer, its shadow of the heap: more room, still far below the claims.
+        if (residentMeasured && residentBefore > 0) {
+            EXPECT_LT(residentGrowth, int64_t(128 * kMiB));
         }
     }
     if (!hooksInstalled())
