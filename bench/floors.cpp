@@ -97,19 +97,27 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Text-like bytes without the byte looked for, so memchr reads every one of them.
-    auto* text = static_cast<char*>(freshPages(bytes));
-    onThreads(bytes, threads, [text](size_t first, size_t end) {
+    // Text-like bytes without the byte looked for, so memchr reads every one of them: over the
+    // content, and over as many bytes as content and line records together (what a search whose
+    // hits lie a few lines apart must read).
+    const size_t most = std::max(bytes, kept);
+    auto* text = static_cast<char*>(freshPages(most));
+    onThreads(most, threads, [text](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
             text[i] = (i % 61 == 60) ? '\n' : char('a' + i % 26);
     });
-    std::vector<double> scan;
-    for (int r = 0; r < runs; ++r)
-        scan.push_back(onThreads(bytes, threads, [text](size_t first, size_t end) {
-            if (std::memchr(text + first, '#', end - first))
-                std::abort();
-        }));
-    munmap(text, bytes);
+    auto scanTimes = [&](size_t n) {
+        std::vector<double> times;
+        for (int r = 0; r < runs; ++r)
+            times.push_back(onThreads(n, threads, [text](size_t first, size_t end) {
+                if (std::memchr(text + first, '#', end - first))
+                    std::abort();
+            }));
+        return times;
+    };
+    const std::vector<double> scan = scanTimes(bytes);
+    const std::vector<double> scanKept = scanTimes(kept);
+    munmap(text, most);
 
     std::vector<double> touch;
     for (int r = 0; r < runs; ++r) {
@@ -121,7 +129,7 @@ int main(int argc, char** argv)
         munmap(const_cast<char*>(block), kept);
     }
     std::printf("{\"phase\":\"floors\",\"threads\":%d,\"bytes\":%zu,\"memchr_ms\":%.3f,\"kept\":%zu,"
-                "\"first_touch_ms\":%.3f}\n",
-                threads, bytes, median(scan), kept, median(touch));
+                "\"memchr_kept_ms\":%.3f,\"first_touch_ms\":%.3f}\n",
+                threads, bytes, median(scan), kept, median(scanKept), median(touch));
     return 0;
 }

@@ -33,7 +33,7 @@ constexpr uint64_t kOnePassRawSize = 0x800000;
 constexpr uint64_t kGrowStep = 0x100000;
 
 // Makes raw hold at least size bytes; keep tells whether its bytes so far must survive.
-bool reserveRaw(PageBlock& raw, uint64_t size, bool keep)
+bool reserveRaw(ByteBuffer& raw, uint64_t size, bool keep)
 {
     if (raw.length >= size)
         return true;
@@ -224,7 +224,7 @@ unsigned char* StateCacheChunk::prepareRead()
     return reinterpret_cast<unsigned char*>(stored.data);
 }
 
-JobStatus StateCacheChunk::decompressSnappy(PageBlock& raw)
+JobStatus StateCacheChunk::decompressSnappy(ByteBuffer& raw)
 {
     size_t claimed = 0;
     if (!snappy::GetUncompressedLength(stored.data, storedSize, &claimed)) {
@@ -270,7 +270,7 @@ JobStatus StateCacheChunk::readEntries(const unsigned char* data, uint64_t avail
 
 JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, StateCacheEntryBounds& bounds)
 {
-    PageBlock& raw = scratch.raw;
+    ByteBuffer& raw = scratch.raw;
     auto mismatch = [this](uint64_t produced) {
         debugPrint("loadState: state file is corrupt (zstd decompress did not return uncomp size: %" PRIu64
                    " - %" PRIu64 ")\n",
@@ -335,7 +335,7 @@ JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, 
 
 JobStatus StateCacheChunk::parse(StateCacheScratch& scratch)
 {
-    PageBlock& raw = scratch.raw;
+    ByteBuffer& raw = scratch.raw;
     double start = timeNow();
     records.clear();
     position = 0;

@@ -29,7 +29,9 @@ struct StateCacheScratch {
     // A chunk's raw bytes rarely pass this; a block grown for a larger one is not kept.
     static constexpr uint64_t kKeptRawSize = 0x400000;  // 4 MiB
 
-    PageBlock raw;        // the decompressed entries of the chunk at hand
+    // The decompressed entries of the chunk at hand. It stays on the heap, in its huge pages:
+    // decompression reads back across its output, which in 4 KiB pages took twice as long.
+    ByteBuffer raw;
     PageBlock staging;    // a save's small fields, gathered for the compressor
     std::unique_ptr<ZSTD_CCtx, ContextFree> compressor;  // its memory is whole pages too
     std::unique_ptr<ZSTD_DCtx, ContextFree> decompressor;
@@ -74,7 +76,7 @@ struct StateCacheChunk {
     JobStatus parse(StateCacheScratch& scratch);
 
 private:
-    JobStatus decompressSnappy(PageBlock& raw);
+    JobStatus decompressSnappy(ByteBuffer& raw);
     JobStatus parseZstd(StateCacheScratch& scratch, int32_t& next, StateCacheEntryBounds& bounds);
     // Reads the entries from next on that lie whole in data[0, available); next advances.
     JobStatus readEntries(const unsigned char* data, uint64_t available, int32_t& next,
