@@ -19,14 +19,9 @@ using namespace statecache;
 
 namespace {
 
-// A zstd chunk is decompressed into a window of this size first, which doubles only while the
-// entries read so far hold.
-constexpr uint64_t kFirstWindow = 0x100000;
-
-// A zstd chunk of at most this many raw bytes (nine in ten of a source tree's) is decompressed
-// in one pass straight into its window: streamed, zstd first decodes every byte into a buffer of
-// its own and copies it out. A forged chunk of this size costs no more than a real one.
-constexpr uint64_t kOnePassRawSize = 0x800000;
+// A frame this program writes has a window of at most 2^19 bytes (zstd level 1); a few times
+// that leaves room for other versions of the library.
+constexpr int kMaxWindowLog = 23;
 
 // A scratch buffer grows by at least this much, so a run of slightly larger chunks does not
 // reallocate it each time.
@@ -181,6 +176,82 @@ private:
     const char* error_ = "";
 };
 
+// The output of one zstd frame, taken in runs: a run shorter than kDirectRun comes through the
+// staging block, which zstd fills ahead; a longer one is decompressed straight into its
+// destination, so that line records and content reach their blocks without a copy of the chunk.
+class FrameSource final : public StateCacheEntrySource {
+public:
+    FrameSource(ZSTD_DCtx* context, const char* frame, uint64_t size, ByteBuffer& staging, uint64_t rawSize)
+        : context_(context), in_{frame, size, 0}, staging_(staging), rawSize_(rawSize)
+    {
+    }
+
+    bool take(void* dst, uint64_t n) override
+    {
+        auto* out = static_cast<unsigned char*>(dst);
+        const uint64_t staged = std::min(n, stagedEnd_ - stagedAt_);
+        if (staged != 0)
+            std::memcpy(out, staging_.data + stagedAt_, staged);
+        stagedAt_ += staged;
+        out += staged;
+        n -= staged;
+        if (n == 0)
+            return true;
+        if (n >= kDirectRun)
+            return produce(out, n, n);
+        // The staging block is empty here: refill it with at least n bytes.
+        stagedAt_ = 0;
+        stagedEnd_ = 0;
+        if (!produce(reinterpret_cast<unsigned char*>(staging_.data), staging_.length, n, &stagedEnd_))
+            return false;
+        std::memcpy(out, staging_.data, n);
+        stagedAt_ = n;
+        return true;
+    }
+
+    double codecSeconds() const { return codecSeconds_; }
+
+private:
+    // Decompresses into dst[0, room) until at least need bytes came (their count in got, when
+    // given); false (logged) when zstd fails or the frame ends or stops short.
+    bool produce(unsigned char* dst, uint64_t room, uint64_t need, uint64_t* got = nullptr)
+    {
+        ZSTD_outBuffer out{dst, room, 0};
+        const double start = timeNow();
+        bool ok = true;
+        while (out.pos < need) {
+            const size_t before = in_.pos + out.pos;
+            const size_t hint = ZSTD_decompressStream(context_, &out, &in_);
+            if (ZSTD_isError(hint)) {
+                debugPrint("loadState: state file is corrupt (zstd: %s)\n", ZSTD_getErrorName(hint));
+                ok = false;
+                break;
+            }
+            if (out.pos < need && (hint == 0 || in_.pos + out.pos == before)) {
+                debugPrint("loadState: state file is corrupt (zstd decompress did not return uncomp size: %" PRIu64
+                           " - %" PRIu64 ")\n",
+                           uint64_t(produced_ + out.pos), rawSize_);
+                ok = false;
+                break;
+            }
+        }
+        codecSeconds_ += timeNow() - start;
+        produced_ += out.pos;
+        if (got)
+            *got = out.pos;
+        return ok;
+    }
+
+    ZSTD_DCtx* context_;
+    ZSTD_inBuffer in_;
+    ByteBuffer& staging_;
+    uint64_t rawSize_;
+    uint64_t stagedAt_ = 0;
+    uint64_t stagedEnd_ = 0;
+    uint64_t produced_ = 0;
+    double codecSeconds_ = 0;
+};
+
 } // namespace
 
 JobStatus StateCacheChunk::build(TextIndexFile* const* files, StateCacheScratch& scratch)
@@ -270,67 +341,40 @@ JobStatus StateCacheChunk::readEntries(const unsigned char* data, uint64_t avail
 
 JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, StateCacheEntryBounds& bounds)
 {
-    ByteBuffer& raw = scratch.raw;
-    auto mismatch = [this](uint64_t produced) {
-        debugPrint("loadState: state file is corrupt (zstd decompress did not return uncomp size: %" PRIu64
-                   " - %" PRIu64 ")\n",
-                   produced, rawSize);
-        return kJobStateFileCorrupt;
-    };
     if (ZSTD_getFrameContentSize(stored.data, storedSize) != rawSize)
-        return mismatch(ZSTD_getFrameContentSize(stored.data, storedSize));
-
-    const bool onePass = rawSize <= kOnePassRawSize;
-    uint64_t room = onePass ? rawSize : std::min(rawSize, kFirstWindow);
-    if (!reserveRaw(raw, room, false))
-        return kJobOutOfMemory;
+        return frameMismatch(ZSTD_getFrameContentSize(stored.data, storedSize));
     if (!scratch.decompressor)
         scratch.decompressor.reset(ZSTD_createDCtx());
     ZSTD_DCtx* context = scratch.decompressor.get();
     if (context == nullptr)
         return kJobOutOfMemory;
     ZSTD_DCtx_reset(context, ZSTD_reset_session_only);
+    // No frame this program writes needs a larger window; a forged one that asks for more fails
+    // before zstd allocates it.
+    if (ZSTD_isError(ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, kMaxWindowLog)))
+        return kJobOutOfMemory;
+    if (scratch.raw.length < kStagingSize && !scratch.raw.allocate(kStagingSize))
+        return kJobOutOfMemory;
     limit = rawSize;
 
-    if (onePass) {
-        const double start = timeNow();
-        const size_t produced = ZSTD_decompressDCtx(context, raw.data, room, stored.data, storedSize);
-        codecSeconds += timeNow() - start;
-        if (ZSTD_isError(produced)) {
-            debugPrint("loadState: state file is corrupt (zstd: %s)\n", ZSTD_getErrorName(produced));
-            return kJobStateFileCorrupt;
-        }
-        if (produced != rawSize)
-            return mismatch(produced);
-        return readEntries(reinterpret_cast<const unsigned char*>(raw.data), rawSize, next, bounds);
-    }
-
-    // Entries are read as their bytes come out, and the header of the next is checked before
-    // more is produced, so a forged stream fails at the size of its first window.
-    ZSTD_inBuffer in{stored.data, storedSize, 0};
-    ZSTD_outBuffer out{raw.data, room, 0};
-    for (;;) {
-        double start = timeNow();
-        size_t before = in.pos + out.pos;
-        size_t hint = ZSTD_decompressStream(context, &out, &in);
-        codecSeconds += timeNow() - start;
-        if (ZSTD_isError(hint)) {
-            debugPrint("loadState: state file is corrupt (zstd: %s)\n", ZSTD_getErrorName(hint));
-            return kJobStateFileCorrupt;
-        }
-        JobStatus status = readEntries(reinterpret_cast<const unsigned char*>(raw.data), out.pos, next, bounds);
-        if (status != kJobOk || next == fileCount)
+    FrameSource source(context, stored.data, storedSize, scratch.raw, rawSize);
+    for (; next < fileCount; ++next) {
+        JobStatus status = readStateCacheEntry(source, limit, position, bounds, records[size_t(next)]);
+        if (status != kJobOk) {
+            codecSeconds += source.codecSeconds();
             return status;
-        if (out.pos == out.size && out.size < rawSize) {
-            room = std::min(rawSize, out.size * 2);
-            if (!reserveRaw(raw, room, true))
-                return kJobOutOfMemory;
-            out.dst = raw.data;
-            out.size = room;
-        } else if (hint == 0 || in.pos == in.size || in.pos + out.pos == before) {
-            return mismatch(out.pos);
         }
     }
+    codecSeconds += source.codecSeconds();
+    return kJobOk;
+}
+
+JobStatus StateCacheChunk::frameMismatch(uint64_t produced) const
+{
+    debugPrint("loadState: state file is corrupt (zstd decompress did not return uncomp size: %" PRIu64 " - %" PRIu64
+               ")\n",
+               produced, rawSize);
+    return kJobStateFileCorrupt;
 }
 
 JobStatus StateCacheChunk::parse(StateCacheScratch& scratch)

@@ -2,8 +2,8 @@
 // One chunk slot of the state cache: a run of file records serialised and compressed for
 // writing, or read back from stored bytes. Slots are reused from batch to batch; their stored
 // blocks pass between the job's spare blocks and the chunk at hand. A save compresses entries
-// as they are written, so no block ever holds a chunk's serialised bytes; a load decompresses
-// into the parsing worker's scratch, which it needs only while it parses.
+// as they are written, so no block ever holds a chunk's serialised bytes; a load decompresses a
+// zstd chunk straight into the records' own blocks, small fields through the worker's scratch.
 
 #include "engine/bytebuffer.h"
 #include "engine/jobstatus.h"
@@ -29,8 +29,7 @@ struct StateCacheScratch {
     // A chunk's raw bytes rarely pass this; a block grown for a larger one is not kept.
     static constexpr uint64_t kKeptRawSize = 0x400000;  // 4 MiB
 
-    // The decompressed entries of the chunk at hand. It stays on the heap, in its huge pages:
-    // decompression reads back across its output, which in 4 KiB pages took twice as long.
+    // A load's small fields of a zstd chunk, or the whole decompressed snappy chunk at hand.
     ByteBuffer raw;
     PageBlock staging;    // a save's small fields, gathered for the compressor
     std::unique_ptr<ZSTD_CCtx, ContextFree> compressor;  // its memory is whole pages too
@@ -69,15 +68,16 @@ struct StateCacheChunk {
     // is to be read; null when out of memory.
     unsigned char* prepareRead();
 
-    // Decompresses into scratch.raw (rawSize, from the chunk header, must be what comes out; stored
-    // bytes are read in place when not compressed) and reads fileCount entries into records; a
-    // zstd chunk grows its block only while the entries that came out hold.
+    // Reads fileCount entries into records: a zstd chunk as its frame gives them out, field by
+    // field (rawSize, from the chunk header, is what the frame declares), a snappy chunk from
+    // scratch.raw, an uncompressed one in place.
     // kJobStateFileCorrupt (logged) or kJobOutOfMemory on failure, with records emptied.
     JobStatus parse(StateCacheScratch& scratch);
 
 private:
     JobStatus decompressSnappy(ByteBuffer& raw);
     JobStatus parseZstd(StateCacheScratch& scratch, int32_t& next, StateCacheEntryBounds& bounds);
+    JobStatus frameMismatch(uint64_t produced) const;
     // Reads the entries from next on that lie whole in data[0, available); next advances.
     JobStatus readEntries(const unsigned char* data, uint64_t available, int32_t& next,
                           StateCacheEntryBounds& bounds);

@@ -393,3 +393,275 @@ JobStatus readStateCacheEntry(const unsigned char* data, uint64_t limit, uint64_
     position = in.position();
     return kJobOk;
 }
+
+namespace {
+
+// Blocks up to this size are allocated whole as their count arrives; a chunk of several files
+// holds no more content than this, nor its lines' records beyond twice this.
+constexpr uint64_t kWholeBlock = 2 * kChunkContentLimit;
+
+// An entry as its fields come from a source, against the bytes its chunk claims.
+class StreamedEntry {
+public:
+    StreamedEntry(StateCacheEntrySource& in, uint64_t limit, uint64_t position)
+        : in_(in), limit_(limit), at_(position)
+    {
+    }
+
+    uint64_t position() const { return at_; }
+    uint64_t left() const { return at_ < limit_ ? limit_ - at_ : 0; }
+
+    // The next n bytes into dst; false when they pass the chunk's claim (logged) or did not come.
+    bool take(void* dst, uint64_t n)
+    {
+        if (n > left()) {
+            debugPrint("loadState: state file is corrupt (entry read consumed more data than chunk contains)\n");
+            return false;
+        }
+        if (n != 0 && !in_.take(dst, n))
+            return false;
+        at_ += n;
+        return true;
+    }
+
+    bool u32(uint32_t& value)
+    {
+        unsigned char bytes[4];
+        if (!take(bytes, sizeof bytes))
+            return false;
+        value = getU32(bytes);
+        return true;
+    }
+
+    bool u64(uint64_t& value)
+    {
+        unsigned char bytes[8];
+        if (!take(bytes, sizeof bytes))
+            return false;
+        value = getU64(bytes);
+        return true;
+    }
+
+    // count records of size bytes each into records: allocated whole when they fit kWholeBlock,
+    // otherwise grown by doubling as they come, so that only bytes that came are held. seen is
+    // told of each run that came, from its first record; false when a run failed or seen did.
+    template <typename Record, typename Seen>
+    bool records(std::vector<Record>& out, uint64_t count, Seen seen)
+    {
+        static_assert(sizeof(Record) == 12 || sizeof(Record) == 8, "records as stored");
+        const uint64_t whole = std::max<uint64_t>(1, kWholeBlock / sizeof(Record));
+        uint64_t have = 0;
+        while (have < count) {
+            const uint64_t next = std::min(count, have == 0 ? whole : have * 2);
+            out.resize(next);
+            if (kRecordsAsStored) {
+                if (!take(out.data() + have, (next - have) * sizeof(Record)))
+                    return false;
+            } else {
+                for (uint64_t i = have; i < next; ++i) {
+                    if (!storedFields(out[i]))
+                        return false;
+                }
+            }
+            if (!seen(out.data() + have, next - have))
+                return false;
+            have = next;
+        }
+        return true;
+    }
+
+    // size bytes of content into content, followed by the NUL its length does not count; grown
+    // as it comes past kWholeBlock.
+    bool content(ByteBuffer& content, uint64_t size, bool& outOfMemory)
+    {
+        uint64_t have = 0;
+        uint64_t room = std::min(size, kWholeBlock);
+        if (!content.allocate(room + 1)) {
+            outOfMemory = true;
+            return false;
+        }
+        for (;;) {
+            if (!take(content.data + have, room - have))
+                return false;
+            have = room;
+            if (have == size)
+                break;
+            room = std::min(size, have * 2);
+            if (!content.resize(room + 1)) {
+                outOfMemory = true;
+                return false;
+            }
+        }
+        content.data[size] = 0;
+        content.length = size;
+        return true;
+    }
+
+private:
+    bool storedFields(TextIndexLine& line)
+    {
+        uint32_t offset = 0;
+        if (!u32(offset) || !u32(line.length) || !u32(line.mask))
+            return false;
+        line.offset = static_cast<int32_t>(offset);
+        return true;
+    }
+
+    bool storedFields(TextIndexPage& page)
+    {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        if (!u32(first) || !u32(last))
+            return false;
+        page.firstLine = static_cast<int32_t>(first);
+        page.lastLine = static_cast<int32_t>(last);
+        return true;
+    }
+
+    StateCacheEntrySource& in_;
+    uint64_t limit_;
+    uint64_t at_;
+};
+
+// Lines come as the load cut them: in order, none overlapping the one before; told of the
+// records run by run.
+class LineOrder {
+public:
+    bool add(const TextIndexLine* lines, uint64_t count)
+    {
+        for (uint64_t i = 0; i < count; ++i) {
+            const uint64_t offset = uint32_t(lines[i].offset);
+            if (any_ && (offset <= previousOffset_ || offset < previousEnd_)) {
+                debugPrint("loadState: state file is corrupt (line record outside its content)\n");
+                return false;
+            }
+            any_ = true;
+            previousOffset_ = offset;
+            previousEnd_ = offset + lines[i].length;
+        }
+        return true;
+    }
+
+private:
+    bool any_ = false;
+    uint64_t previousOffset_ = 0;
+    uint64_t previousEnd_ = 0;
+};
+
+JobStatus readStreamedEntry(StreamedEntry& in, const StateCacheEntryBounds& bounds, TextIndexFile& file)
+{
+    const uint64_t contentRoom = bounds.oneFile ? kMaxFileContent : bounds.contentLeft;
+
+    unsigned char stored[sizeof kStoredFlags];
+    uint32_t pathSize = 0;
+    if (!in.take(stored, sizeof stored) || !in.u32(pathSize))
+        return corrupt();
+    if (pathSize > in.left()) {
+        debugPrint("loadState: state file is corrupt (filePathSize(%u) > bytes left in chunk(%" PRIu64 "))\n",
+                   pathSize, in.left());
+        return corrupt();
+    }
+    if (pathSize > kMaxPathBytes) {
+        debugPrint("loadState: state file is corrupt (filePathSize(%u) longer than any path)\n", pathSize);
+        return corrupt();
+    }
+    if (!file.path.allocatePadded(pathSize, 8))
+        return kJobOutOfMemory;
+    if (!in.take(file.path.data, pathSize))
+        return corrupt();
+    if (!pathIsTerminated(reinterpret_cast<const unsigned char*>(file.path.data), pathSize)) {
+        debugPrint("loadState: state file is corrupt (file path not ended by exactly one NUL)\n");
+        return corrupt();
+    }
+    uint8_t flags = 0;
+    for (size_t i = 0; i < sizeof kStoredFlags; ++i) {
+        if (stored[i] & 1)
+            flags |= kStoredFlags[i];
+    }
+    file.flags = flags;
+
+    uint64_t lineCount = 0;
+    if (!in.u32(file.maxFileSize) || !in.u64(file.lastWrite) || !in.u64(file.fileSize)
+        || !in.u32(file.contentMask) || !in.u64(lineCount))
+        return corrupt();
+    if (lineCount > in.left() / kLineRecordSize || lineCount > contentRoom + 1) {
+        debugPrint("loadState: state file is corrupt (lineCount(%" PRIu64
+                   ") lines do not fit the bytes left in chunk(%" PRIu64 ") or its content)\n",
+                   lineCount, in.left());
+        return corrupt();
+    }
+    LineOrder order;
+    if (!in.records(file.lines, lineCount,
+                    [&order](const TextIndexLine* lines, uint64_t n) { return order.add(lines, n); }))
+        return corrupt();
+    file.linesInOrder = true;
+
+    uint64_t pageCount = 0;
+    if (!in.u64(pageCount))
+        return corrupt();
+    if (pageCount != 0 && pageCount > in.left() / kPageRecordSize) {
+        uint64_t claimed = pageCount > UINT64_MAX / kPageRecordSize ? UINT64_MAX : pageCount * kPageRecordSize;
+        debugPrint("loadState: state file is corrupt (numPages*pagesize(%" PRIu64 ") > bytes left in chunk(%" PRIu64
+                   "))\n",
+                   claimed, in.left());
+        return corrupt();
+    }
+    if (!in.records(file.pages, pageCount, [](const TextIndexPage*, uint64_t) { return true; }))
+        return corrupt();
+
+    uint64_t contentSize = 0;
+    if (!in.u64(contentSize))
+        return corrupt();
+    if (contentSize > in.left()) {
+        debugPrint("loadState: state file is corrupt (fileDataSize(%" PRIu64 ") > bytes left in chunk(%" PRIu64 "))\n",
+                   contentSize, in.left());
+        return corrupt();
+    }
+    if (contentSize > contentRoom) {
+        debugPrint("loadState: state file is corrupt (fileDataSize(%" PRIu64 ") more than the chunk can hold)\n",
+                   contentSize);
+        return corrupt();
+    }
+    if (!linesFitContent(file.lines, contentSize)) {
+        debugPrint("loadState: state file is corrupt (line record outside its content)\n");
+        return corrupt();
+    }
+    if (!pagesFitLines(file.pages, lineCount)) {
+        debugPrint("loadState: state file is corrupt (page record outside its lines)\n");
+        return corrupt();
+    }
+    bool outOfMemory = false;
+    if (!in.content(file.content, contentSize, outOfMemory))
+        return outOfMemory ? kJobOutOfMemory : corrupt();
+
+    uint32_t magic = 0;
+    if (!in.u32(magic))
+        return corrupt();
+    if (magic != kMagic) {
+        debugPrint("loadState: state file is corrupt (bad entry magic (0x%x))\n", magic);
+        return corrupt();
+    }
+    return kJobOk;
+}
+
+} // namespace
+
+JobStatus readStateCacheEntry(StateCacheEntrySource& source, uint64_t limit, uint64_t& position,
+                              StateCacheEntryBounds& bounds, std::unique_ptr<TextIndexFile>& record)
+{
+    record.reset();
+    StreamedEntry in(source, limit, position);
+    try {
+        auto file = std::make_unique<TextIndexFile>();
+        JobStatus status = readStreamedEntry(in, bounds, *file);
+        if (status != kJobOk)
+            return status;
+        if (!bounds.oneFile)
+            bounds.contentLeft -= file->content.length;
+        record = std::move(file);
+    } catch (const std::bad_alloc&) {
+        return kJobOutOfMemory;
+    }
+    position = in.position();
+    return kJobOk;
+}

@@ -45,6 +45,25 @@ enum class StateCacheEntryCheck { Whole, NeedMore, Corrupt };
 StateCacheEntryCheck checkStateCacheEntry(const unsigned char* data, uint64_t available, uint64_t limit,
                                           uint64_t position, const StateCacheEntryBounds& bounds);
 
+// Gives an entry's bytes in order, each run into a block of the reader's choosing, so that the
+// line records and the content come straight into the record's own blocks.
+class StateCacheEntrySource {
+public:
+    // Fills dst with the next n bytes; false (logged) when they do not come.
+    virtual bool take(void* dst, uint64_t n) = 0;
+
+protected:
+    ~StateCacheEntrySource() = default;
+};
+
+// Reads the entry that comes next from in, of a chunk that claims limit bytes of which position
+// were taken before; position advances past it. The checks are those of checkStateCacheEntry and
+// readStateCacheEntry, each made as soon as its field came. A block is allocated whole only up to
+// what a chunk of several files can hold; a larger one grows with the bytes that actually came,
+// so a forged claim fails at the memory of a real chunk.
+JobStatus readStateCacheEntry(StateCacheEntrySource& in, uint64_t limit, uint64_t& position,
+                              StateCacheEntryBounds& bounds, std::unique_ptr<TextIndexFile>& record);
+
 // Reads the entry that starts at position in data[0, limit) and advances position past it;
 // the content it took is subtracted from bounds. Every count and size is checked against the
 // bytes left and bounds, and every line and page against the content, so nothing outside data

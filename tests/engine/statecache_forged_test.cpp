@@ -97,14 +97,14 @@ void putLe(std::string& out, uint64_t value, int bytes)
 }
 
 // A zstd frame that declares size bytes and produces them as zeros from run-length blocks of
-// 128 KiB: four bytes of file for each block.
-std::string zerosFrame(uint64_t size)
+// 128 KiB: four bytes of file for each block. Its window is 2^windowLog bytes.
+std::string zerosFrame(uint64_t size, int windowLog = 17)
 {
     constexpr uint64_t kBlock = 128 * 1024;
     std::string frame;
     putLe(frame, 0xFD2FB528, 4);
     frame.push_back(char(0xC0));     // an 8-byte content size, no single segment, no checksum
-    frame.push_back(char(7 << 3));   // a 128 KiB window
+    frame.push_back(char((windowLog - 10) << 3));  // the window's exponent, no mantissa
     putLe(frame, size, 8);
     for (uint64_t done = 0; done < size; done += kBlock) {
         const uint64_t n = std::min(kBlock, size - done);
@@ -116,14 +116,14 @@ std::string zerosFrame(uint64_t size)
 }
 
 // A state file whose chunks each claim rawSize bytes of zeros for entryCount entries.
-std::string forgedFile(int chunks, uint32_t entryCount, uint64_t rawSize)
+std::string forgedFile(int chunks, uint32_t entryCount, uint64_t rawSize, int windowLog = 17)
 {
     std::string out;
     FileHeader header;
     header.fileCount = uint32_t(chunks) * entryCount;
     out.resize(kFileHeaderSize);
     header.encode(reinterpret_cast<unsigned char*>(&out[0]));
-    const std::string frame = zerosFrame(rawSize);
+    const std::string frame = zerosFrame(rawSize, windowLog);
     for (int i = 0; i < chunks; ++i) {
         ChunkHeader chunk;
         chunk.entryCount = entryCount;
@@ -187,6 +187,29 @@ TEST(StateCacheForged, ClaimsBeyondTheBytesFailAtTheMemoryOfARealChunk)
     }
     if (!hooksInstalled())
         GTEST_SKIP() << "the allocator cannot report its blocks in this build; memory was not measured";
+}
+
+// A frame may ask for a window of up to 128 MiB before zstd itself refuses; one far larger than
+// any this program writes fails before the window is allocated.
+TEST(StateCacheForged, AFrameAskingForAHugeWindowFailsBeforeItIsAllocated)
+{
+    TempDir dir;
+    dir.write("full.tsc", forgedFile(1, 1, 64 * kMiB, 26));
+    TextIndexInternal index;
+    index.stateCache.setThreadCount(1);
+    const bool measured = hooksInstalled();
+    const bool residentMeasured = resetResidentPeak();
+    const int64_t residentBefore = statusKiB("VmRSS");
+    peakBytes = heldBytes.load();
+    const int64_t before = heldBytes.load();
+    EXPECT_FALSE(loadState(index, dir.path().c_str()));
+    EXPECT_EQ(index.stateCache.status.load(), kJobStateFileCorrupt);
+    if (measured) {
+        EXPECT_LT(peakBytes.load() - before, int64_t(16 * kMiB));
+    }
+    if (residentMeasured && residentBefore > 0) {
+        EXPECT_LT((statusKiB("VmHWM") - residentBefore) * 1024, int64_t(48 * kMiB));
+    }
 }
 
 TEST(StateCacheForged, ARealCacheWithOneVeryLargeFileLoads)

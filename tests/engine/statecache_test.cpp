@@ -370,9 +370,9 @@ struct CorruptCase {
     const char* logged;
 };
 
-TEST(StateCacheCorruption, EveryDamagedFileGivesCorruptAndAnEmptyTable)
+std::vector<CorruptCase> corruptCases()
 {
-    const CorruptCase cases[] = {
+    return {
         {"short header", kCompressionZstd, [](TwoChunkFile& f) { f.file.cutTo = 10; }, "is corrupt\n"},
         {"header cut inside the magic", kCompressionZstd, [](TwoChunkFile& f) { f.file.cutTo = 3; },
          "invalid magic"},
@@ -460,21 +460,43 @@ TEST(StateCacheCorruption, EveryDamagedFileGivesCorruptAndAnEmptyTable)
         {"a path that occurs twice", kCompressionZstd,
          [](TwoChunkFile& f) { f.raw() = entryOf(*f.first); }, "a path occurs twice"},
     };
-    for (const CorruptCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TwoChunkFile damaged(c.compression);
-        c.damage(damaged);
-        TempDir dir;
-        dir.write("full.tsc", damaged.file.bytes());
+}
 
-        TextIndexInternal index;
-        index.stateCache.setThreadCount(2);
-        DebugCapture log;
-        EXPECT_FALSE(loadState(index, dir.path().c_str()));
-        EXPECT_EQ(index.fileCount(), 0);
-        EXPECT_EQ(index.findFile("/ok/first.txt"), -1);
-        EXPECT_EQ(index.stateCache.status.load(), kJobStateFileCorrupt);
-        EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.lines());
+void expectCorrupt(const CorruptCase& c, uint32_t compression)
+{
+    TwoChunkFile damaged(compression);
+    c.damage(damaged);
+    TempDir dir;
+    dir.write("full.tsc", damaged.file.bytes());
+
+    TextIndexInternal index;
+    index.stateCache.setThreadCount(2);
+    DebugCapture log;
+    EXPECT_FALSE(loadState(index, dir.path().c_str()));
+    EXPECT_EQ(index.fileCount(), 0);
+    EXPECT_EQ(index.findFile("/ok/first.txt"), -1);
+    EXPECT_EQ(index.stateCache.status.load(), kJobStateFileCorrupt);
+    EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.lines());
+}
+
+TEST(StateCacheCorruption, EveryDamagedFileGivesCorruptAndAnEmptyTable)
+{
+    for (const CorruptCase& c : corruptCases()) {
+        SCOPED_TRACE(c.name);
+        expectCorrupt(c, c.compression);
+    }
+}
+
+// A zstd chunk's entries are checked as they come out of the frame, field by field, apart from
+// the whole-chunk check of stored entries: each damage to a stored entry must be found there too.
+TEST(StateCacheCorruption, ZstdChunksFindEveryDamageOfAStoredEntry)
+{
+    for (const CorruptCase& c : corruptCases()) {
+        // The cut falls at an offset of the stored bytes, which compression moves.
+        if (c.compression != kCompressionNone || std::string(c.name) == "chunk header cut")
+            continue;
+        SCOPED_TRACE(c.name);
+        expectCorrupt(c, kCompressionZstd);
     }
 }
 
