@@ -396,8 +396,8 @@ JobStatus readStateCacheEntry(const unsigned char* data, uint64_t limit, uint64_
 
 namespace {
 
-// Blocks up to this size are allocated whole as their count arrives; a chunk of several files
-// holds no more content than this, nor its lines' records beyond twice this.
+// Blocks up to this size, twice the content a chunk of several files holds, are allocated whole
+// as their count arrives; a larger one grows by doubling with the bytes that came.
 constexpr uint64_t kWholeBlock = 2 * kChunkContentLimit;
 
 // An entry as its fields come from a source, against the bytes its chunk claims.
