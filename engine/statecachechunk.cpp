@@ -176,6 +176,14 @@ private:
     const char* error_ = "";
 };
 
+JobStatus sizeMismatch(uint64_t produced, uint64_t rawSize)
+{
+    debugPrint("loadState: state file is corrupt (zstd decompress did not return uncomp size: %" PRIu64 " - %" PRIu64
+               ")\n",
+               produced, rawSize);
+    return kJobStateFileCorrupt;
+}
+
 // The output of one zstd frame, taken in runs: a run shorter than kDirectRun comes through the
 // staging block, which zstd fills ahead; a longer one is decompressed straight into its
 // destination, so that line records and content reach their blocks without a copy of the chunk.
@@ -228,9 +236,7 @@ private:
                 break;
             }
             if (out.pos < need && (hint == 0 || in_.pos + out.pos == before)) {
-                debugPrint("loadState: state file is corrupt (zstd decompress did not return uncomp size: %" PRIu64
-                           " - %" PRIu64 ")\n",
-                           uint64_t(produced_ + out.pos), rawSize_);
+                sizeMismatch(produced_ + out.pos, rawSize_);
                 ok = false;
                 break;
             }
@@ -342,7 +348,7 @@ JobStatus StateCacheChunk::readEntries(const unsigned char* data, uint64_t avail
 JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, StateCacheEntryBounds& bounds)
 {
     if (ZSTD_getFrameContentSize(stored.data, storedSize) != rawSize)
-        return frameMismatch(ZSTD_getFrameContentSize(stored.data, storedSize));
+        return sizeMismatch(ZSTD_getFrameContentSize(stored.data, storedSize), rawSize);
     if (!scratch.decompressor)
         scratch.decompressor.reset(ZSTD_createDCtx());
     ZSTD_DCtx* context = scratch.decompressor.get();
@@ -367,14 +373,6 @@ JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, 
     }
     codecSeconds += source.codecSeconds();
     return kJobOk;
-}
-
-JobStatus StateCacheChunk::frameMismatch(uint64_t produced) const
-{
-    debugPrint("loadState: state file is corrupt (zstd decompress did not return uncomp size: %" PRIu64 " - %" PRIu64
-               ")\n",
-               produced, rawSize);
-    return kJobStateFileCorrupt;
 }
 
 JobStatus StateCacheChunk::parse(StateCacheScratch& scratch)

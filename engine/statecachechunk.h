@@ -77,7 +77,6 @@ struct StateCacheChunk {
 private:
     JobStatus decompressSnappy(ByteBuffer& raw);
     JobStatus parseZstd(StateCacheScratch& scratch, int32_t& next, StateCacheEntryBounds& bounds);
-    JobStatus frameMismatch(uint64_t produced) const;
     // Reads the entries from next on that lie whole in data[0, available); next advances.
     JobStatus readEntries(const unsigned char* data, uint64_t available, int32_t& next,
                           StateCacheEntryBounds& bounds);
