@@ -1,7 +1,7 @@
 #pragma once
 
 // A block of whole pages mapped straight from the system, outside the heap, for working blocks
-// that come and go while the index stays (the state file's chunks and codec contexts). Released,
+// that come and go while the index stays (the state file's chunks and compressor). Released,
 // its pages are the system's again at once; a huge-page heap would round each worker's share up
 // to 2 MiB pages and strand the freed bytes between the index's own blocks.
 
