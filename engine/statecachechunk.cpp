@@ -27,13 +27,12 @@ constexpr int kMaxWindowLog = 23;
 // reallocate it each time.
 constexpr uint64_t kGrowStep = 0x100000;
 
-// Makes raw hold at least size bytes; keep tells whether its bytes so far must survive.
-bool reserveRaw(ByteBuffer& raw, uint64_t size, bool keep)
+// Makes raw hold at least size bytes; its bytes so far need not survive.
+bool reserveRaw(ByteBuffer& raw, uint64_t size)
 {
     if (raw.length >= size)
         return true;
-    uint64_t grown = raw.length + std::max(size - raw.length, kGrowStep);
-    return keep ? raw.resize(grown) : raw.allocate(grown);
+    return raw.allocate(raw.length + std::max(size - raw.length, kGrowStep));
 }
 
 // zstd's working memory as whole pages, each allocation with its size in front: a save's
@@ -317,7 +316,7 @@ JobStatus StateCacheChunk::decompressSnappy(ByteBuffer& raw)
         debugPrint("loadState: state file is corrupt (snappy uncomp failure)\n");
         return kJobStateFileCorrupt;
     }
-    if (!reserveRaw(raw, rawSize, false))
+    if (!reserveRaw(raw, rawSize))
         return kJobOutOfMemory;
     if (!snappy::RawUncompress(stored.data, storedSize, raw.data)) {
         debugPrint("loadState: state file is corrupt (snappy uncomp failure)\n");
@@ -326,19 +325,10 @@ JobStatus StateCacheChunk::decompressSnappy(ByteBuffer& raw)
     return kJobOk;
 }
 
-JobStatus StateCacheChunk::readEntries(const unsigned char* data, uint64_t available, int32_t& next,
-                                       StateCacheEntryBounds& bounds)
+JobStatus StateCacheChunk::readEntries(StateCacheEntrySource& source, int32_t& next, StateCacheEntryBounds& bounds)
 {
     for (; next < fileCount; ++next) {
-        switch (checkStateCacheEntry(data, available, limit, position, bounds)) {
-        case StateCacheEntryCheck::NeedMore:
-            return kJobOk;
-        case StateCacheEntryCheck::Corrupt:
-            return kJobStateFileCorrupt;
-        case StateCacheEntryCheck::Whole:
-            break;
-        }
-        JobStatus status = readStateCacheEntry(data, limit, position, bounds, records[size_t(next)]);
+        JobStatus status = readStateCacheEntry(source, limit, position, bounds, records[size_t(next)]);
         if (status != kJobOk)
             return status;
     }
@@ -364,15 +354,9 @@ JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, 
     limit = rawSize;
 
     FrameSource source(context, stored.data, storedSize, scratch.raw, rawSize);
-    for (; next < fileCount; ++next) {
-        JobStatus status = readStateCacheEntry(source, limit, position, bounds, records[size_t(next)]);
-        if (status != kJobOk) {
-            codecSeconds += source.codecSeconds();
-            return status;
-        }
-    }
+    const JobStatus status = readEntries(source, next, bounds);
     codecSeconds += source.codecSeconds();
-    return kJobOk;
+    return status;
 }
 
 JobStatus StateCacheChunk::parse(StateCacheScratch& scratch)
@@ -392,18 +376,22 @@ JobStatus StateCacheChunk::parse(StateCacheScratch& scratch)
     bounds.contentLeft = kChunkContentLimit;
     JobStatus status = kJobOk;
     int32_t next = 0;
+    auto readBytes = [&](const unsigned char* data) {
+        StateCacheEntryBytes source(data, limit);
+        return readEntries(source, next, bounds);
+    };
     switch (compression) {
     case kCompressionNone:
         rawSize = storedSize;
         limit = std::min(stored.length, storedSize);
-        status = readEntries(reinterpret_cast<const unsigned char*>(stored.data), limit, next, bounds);
+        status = readBytes(reinterpret_cast<const unsigned char*>(stored.data));
         break;
     case kCompressionSnappy:
         status = decompressSnappy(raw);
         codecSeconds = timeNow() - start;
         limit = std::min(raw.length, rawSize);
         if (status == kJobOk)
-            status = readEntries(reinterpret_cast<const unsigned char*>(raw.data), limit, next, bounds);
+            status = readBytes(reinterpret_cast<const unsigned char*>(raw.data));
         break;
     case kCompressionZstd:
         status = parseZstd(scratch, next, bounds);

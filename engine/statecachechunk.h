@@ -16,6 +16,7 @@
 #include <vector>
 
 struct StateCacheEntryBounds;
+class StateCacheEntrySource;
 struct TextIndexFile;
 
 // What one worker reuses from chunk to chunk, so that a batch holds one set of working buffers
@@ -77,7 +78,7 @@ struct StateCacheChunk {
 private:
     JobStatus decompressSnappy(ByteBuffer& raw);
     JobStatus parseZstd(StateCacheScratch& scratch, int32_t& next, StateCacheEntryBounds& bounds);
-    // Reads the entries from next on that lie whole in data[0, available); next advances.
-    JobStatus readEntries(const unsigned char* data, uint64_t available, int32_t& next,
-                          StateCacheEntryBounds& bounds);
+    // Reads the entries from next on, of the limit bytes the chunk claims, from source; next
+    // advances.
+    JobStatus readEntries(StateCacheEntrySource& source, int32_t& next, StateCacheEntryBounds& bounds);
 };

@@ -23,44 +23,6 @@ constexpr uint8_t kStoredFlags[6] = {
     TextIndexFile::text,   TextIndexFile::namesOnly,  TextIndexFile::locked,
 };
 
-// Reads fixed-size fields from [0, limit); a field that does not lie whole inside reads as 0,
-// and the position advances either way (the entry magic check then catches the overrun).
-class EntryReader {
-public:
-    EntryReader(const unsigned char* data, uint64_t limit, uint64_t position)
-        : data_(data), limit_(limit), position_(position)
-    {
-    }
-
-    uint64_t position() const { return position_; }
-    uint64_t bytesLeft() const { return position_ < limit_ ? limit_ - position_ : 0; }
-    bool fits(uint64_t n) const { return n <= bytesLeft(); }
-
-    uint8_t u8() { return static_cast<uint8_t>(fixed(1) ? data_[position_ - 1] : 0); }
-    uint32_t u32() { return fixed(4) ? getU32(data_ + position_ - 4) : 0; }
-    uint64_t u64() { return fixed(8) ? getU64(data_ + position_ - 8) : 0; }
-
-    // Only after fits(n).
-    const unsigned char* take(uint64_t n)
-    {
-        const unsigned char* p = data_ + position_;
-        position_ += n;
-        return p;
-    }
-
-private:
-    bool fixed(uint64_t n)
-    {
-        bool inside = fits(n);
-        position_ += n;
-        return inside;
-    }
-
-    const unsigned char* data_;
-    uint64_t limit_;
-    uint64_t position_;
-};
-
 unsigned char* put(unsigned char* out, const void* bytes, uint64_t n)
 {
     if (n != 0)
@@ -127,90 +89,6 @@ bool pagesFitLines(const std::vector<TextIndexPage>& pages, uint64_t lineCount)
     return true;
 }
 
-// Reads an entry whose header checkStateCacheEntry found whole and sound.
-JobStatus readEntry(EntryReader& in, TextIndexFile& file)
-{
-    uint8_t flags = 0;
-    for (uint8_t flag : kStoredFlags) {
-        if (in.u8() & 1)
-            flags |= flag;
-    }
-    file.flags = flags;
-
-    uint32_t pathSize = in.u32();
-    const unsigned char* path = in.take(pathSize);
-    if (!file.path.allocatePadded(pathSize, 8))
-        return kJobOutOfMemory;
-    std::memcpy(file.path.data, path, pathSize);
-
-    file.maxFileSize = in.u32();
-    file.lastWrite = in.u64();
-    file.fileSize = in.u64();
-    file.contentMask = in.u32();
-
-    uint64_t lineCount = in.u64();
-    file.lines.resize(lineCount);
-    if (kRecordsAsStored) {
-        put(reinterpret_cast<unsigned char*>(file.lines.data()), in.take(lineCount * kLineRecordSize),
-            lineCount * kLineRecordSize);
-    } else {
-        for (TextIndexLine& line : file.lines) {
-            line.offset = static_cast<int32_t>(in.u32());
-            line.length = in.u32();
-            line.mask = in.u32();
-        }
-    }
-
-    uint64_t pageCount = in.u64();
-    file.pages.resize(pageCount);
-    if (kRecordsAsStored) {
-        put(reinterpret_cast<unsigned char*>(file.pages.data()), in.take(pageCount * kPageRecordSize),
-            pageCount * kPageRecordSize);
-    } else {
-        for (TextIndexPage& page : file.pages) {
-            page.firstLine = static_cast<int32_t>(in.u32());
-            page.lastLine = static_cast<int32_t>(in.u32());
-        }
-    }
-
-    uint64_t contentSize = in.u64();
-    const unsigned char* content = in.take(contentSize);
-    in.u32(); // the entry magic, checked
-
-    if (!linesFitContent(file.lines, contentSize)) {
-        debugPrint("loadState: state file is corrupt (line record outside its content)\n");
-        return corrupt();
-    }
-    file.linesInOrder = true;  // checkStateCacheEntry found them so
-    if (!pagesFitLines(file.pages, lineCount)) {
-        debugPrint("loadState: state file is corrupt (page record outside its lines)\n");
-        return corrupt();
-    }
-
-    // Every content is followed by a NUL that its length does not count.
-    if (!file.content.allocate(contentSize + 1))
-        return kJobOutOfMemory;
-    put(reinterpret_cast<unsigned char*>(file.content.data), content, contentSize);
-    file.content.data[contentSize] = 0;
-    file.content.length = contentSize;
-    return kJobOk;
-}
-
-// Lines come as the load cut them: in order, none overlapping the one before.
-bool linesInOrder(const unsigned char* records, uint64_t count)
-{
-    uint64_t previousOffset = 0;
-    uint64_t previousEnd = 0;
-    for (uint64_t i = 0; i < count; ++i, records += kLineRecordSize) {
-        const uint64_t offset = getU32(records);
-        if (i > 0 && (offset <= previousOffset || offset < previousEnd))
-            return false;
-        previousOffset = offset;
-        previousEnd = offset + getU32(records + 4);
-    }
-    return true;
-}
-
 } // namespace
 
 uint64_t stateCacheEntrySize(const TextIndexFile& file)
@@ -271,129 +149,6 @@ unsigned char* writeStateCacheEntry(unsigned char* out, const TextIndexFile& fil
     return sink.end();
 }
 
-StateCacheEntryCheck checkStateCacheEntry(const unsigned char* data, uint64_t available, uint64_t limit,
-                                          uint64_t position, const StateCacheEntryBounds& bounds)
-{
-    using Check = StateCacheEntryCheck;
-    uint64_t at = position;
-    auto left = [&] { return at < limit ? limit - at : 0; };
-    auto here = [&](uint64_t n) { return at <= available && n <= available - at; };
-    // A fixed-size field: present, still to come, or past what the chunk claims.
-    auto field = [&](uint64_t n) {
-        if (n > left()) {
-            debugPrint("loadState: state file is corrupt (entry read consumed more data than chunk contains)\n");
-            return Check::Corrupt;
-        }
-        return here(n) ? Check::Whole : Check::NeedMore;
-    };
-    const uint64_t contentRoom = bounds.oneFile ? kMaxFileContent : bounds.contentLeft;
-
-    Check c = field(sizeof kStoredFlags + 4);
-    if (c != Check::Whole)
-        return c;
-    const uint32_t pathSize = getU32(data + at + sizeof kStoredFlags);
-    at += sizeof kStoredFlags + 4;
-    if (pathSize > left()) {
-        debugPrint("loadState: state file is corrupt (filePathSize(%u) > bytes left in chunk(%" PRIu64 "))\n",
-                   pathSize, left());
-        return Check::Corrupt;
-    }
-    if (pathSize > kMaxPathBytes) {
-        debugPrint("loadState: state file is corrupt (filePathSize(%u) longer than any path)\n", pathSize);
-        return Check::Corrupt;
-    }
-    if (!here(pathSize))
-        return Check::NeedMore;
-    if (!pathIsTerminated(data + at, pathSize)) {
-        debugPrint("loadState: state file is corrupt (file path not ended by exactly one NUL)\n");
-        return Check::Corrupt;
-    }
-    at += pathSize;
-
-    if ((c = field(4 + 8 + 8 + 4 + 8)) != Check::Whole)
-        return c;
-    const uint64_t lineCount = getU64(data + at + 24);
-    at += 32;
-    if (lineCount > left() / kLineRecordSize || lineCount > contentRoom + 1) {
-        debugPrint("loadState: state file is corrupt (lineCount(%" PRIu64
-                   ") lines do not fit the bytes left in chunk(%" PRIu64 ") or its content)\n",
-                   lineCount, left());
-        return Check::Corrupt;
-    }
-    const uint64_t linesHere = at <= available ? std::min(lineCount, (available - at) / kLineRecordSize) : 0;
-    if (!linesInOrder(data + at, linesHere)) {
-        debugPrint("loadState: state file is corrupt (line record outside its content)\n");
-        return Check::Corrupt;
-    }
-    if (linesHere < lineCount)
-        return Check::NeedMore;
-    at += lineCount * kLineRecordSize;
-
-    if ((c = field(8)) != Check::Whole)
-        return c;
-    const uint64_t pageCount = getU64(data + at);
-    at += 8;
-    if (pageCount != 0 && pageCount > left() / kPageRecordSize) {
-        uint64_t claimed = pageCount > UINT64_MAX / kPageRecordSize ? UINT64_MAX : pageCount * kPageRecordSize;
-        debugPrint("loadState: state file is corrupt (numPages*pagesize(%" PRIu64 ") > bytes left in chunk(%" PRIu64
-                   "))\n",
-                   claimed, left());
-        return Check::Corrupt;
-    }
-    if (!here(pageCount * kPageRecordSize))
-        return Check::NeedMore;
-    at += pageCount * kPageRecordSize;
-
-    if ((c = field(8)) != Check::Whole)
-        return c;
-    const uint64_t contentSize = getU64(data + at);
-    at += 8;
-    if (contentSize > left()) {
-        debugPrint("loadState: state file is corrupt (fileDataSize(%" PRIu64 ") > bytes left in chunk(%" PRIu64 "))\n",
-                   contentSize, left());
-        return Check::Corrupt;
-    }
-    if (contentSize > contentRoom) {
-        debugPrint("loadState: state file is corrupt (fileDataSize(%" PRIu64 ") more than the chunk can hold)\n",
-                   contentSize);
-        return Check::Corrupt;
-    }
-    if (!here(contentSize))
-        return Check::NeedMore;
-    at += contentSize;
-
-    if ((c = field(4)) != Check::Whole)
-        return c;
-    const uint32_t magic = getU32(data + at);
-    if (magic != kMagic) {
-        debugPrint("loadState: state file is corrupt (bad entry magic (0x%x))\n", magic);
-        return Check::Corrupt;
-    }
-    return Check::Whole;
-}
-
-JobStatus readStateCacheEntry(const unsigned char* data, uint64_t limit, uint64_t& position,
-                              StateCacheEntryBounds& bounds, std::unique_ptr<TextIndexFile>& record)
-{
-    record.reset();
-    if (checkStateCacheEntry(data, limit, limit, position, bounds) != StateCacheEntryCheck::Whole)
-        return kJobStateFileCorrupt;
-    EntryReader in(data, limit, position);
-    try {
-        auto file = std::make_unique<TextIndexFile>();
-        JobStatus status = readEntry(in, *file);
-        if (status != kJobOk)
-            return status;
-        if (!bounds.oneFile)
-            bounds.contentLeft -= file->content.length;
-        record = std::move(file);
-    } catch (const std::bad_alloc&) {
-        return kJobOutOfMemory;
-    }
-    position = in.position();
-    return kJobOk;
-}
-
 namespace {
 
 // Blocks up to this size, twice the content a chunk of several files holds, are allocated whole
@@ -424,21 +179,15 @@ public:
         return true;
     }
 
-    bool u32(uint32_t& value)
+    // A little-endian field of 4 or 8 bytes.
+    template <typename Number>
+    bool number(Number& value)
     {
-        unsigned char bytes[4];
+        static_assert(sizeof(Number) == 4 || sizeof(Number) == 8, "a stored field");
+        unsigned char bytes[sizeof(Number)];
         if (!take(bytes, sizeof bytes))
             return false;
-        value = getU32(bytes);
-        return true;
-    }
-
-    bool u64(uint64_t& value)
-    {
-        unsigned char bytes[8];
-        if (!take(bytes, sizeof bytes))
-            return false;
-        value = getU64(bytes);
+        value = Number(sizeof(Number) == 4 ? getU32(bytes) : getU64(bytes));
         return true;
     }
 
@@ -501,7 +250,7 @@ private:
     bool storedFields(TextIndexLine& line)
     {
         uint32_t offset = 0;
-        if (!u32(offset) || !u32(line.length) || !u32(line.mask))
+        if (!number(offset) || !number(line.length) || !number(line.mask))
             return false;
         line.offset = static_cast<int32_t>(offset);
         return true;
@@ -511,7 +260,7 @@ private:
     {
         uint32_t first = 0;
         uint32_t last = 0;
-        if (!u32(first) || !u32(last))
+        if (!number(first) || !number(last))
             return false;
         page.firstLine = static_cast<int32_t>(first);
         page.lastLine = static_cast<int32_t>(last);
@@ -554,7 +303,7 @@ JobStatus readStreamedEntry(StreamedEntry& in, const StateCacheEntryBounds& boun
 
     unsigned char stored[sizeof kStoredFlags];
     uint32_t pathSize = 0;
-    if (!in.take(stored, sizeof stored) || !in.u32(pathSize))
+    if (!in.take(stored, sizeof stored) || !in.number(pathSize))
         return corrupt();
     if (pathSize > in.left()) {
         debugPrint("loadState: state file is corrupt (filePathSize(%u) > bytes left in chunk(%" PRIu64 "))\n",
@@ -581,8 +330,8 @@ JobStatus readStreamedEntry(StreamedEntry& in, const StateCacheEntryBounds& boun
     file.flags = flags;
 
     uint64_t lineCount = 0;
-    if (!in.u32(file.maxFileSize) || !in.u64(file.lastWrite) || !in.u64(file.fileSize)
-        || !in.u32(file.contentMask) || !in.u64(lineCount))
+    if (!in.number(file.maxFileSize) || !in.number(file.lastWrite) || !in.number(file.fileSize)
+        || !in.number(file.contentMask) || !in.number(lineCount))
         return corrupt();
     if (lineCount > in.left() / kLineRecordSize || lineCount > contentRoom + 1) {
         debugPrint("loadState: state file is corrupt (lineCount(%" PRIu64
@@ -597,7 +346,7 @@ JobStatus readStreamedEntry(StreamedEntry& in, const StateCacheEntryBounds& boun
     file.linesInOrder = true;
 
     uint64_t pageCount = 0;
-    if (!in.u64(pageCount))
+    if (!in.number(pageCount))
         return corrupt();
     if (pageCount != 0 && pageCount > in.left() / kPageRecordSize) {
         uint64_t claimed = pageCount > UINT64_MAX / kPageRecordSize ? UINT64_MAX : pageCount * kPageRecordSize;
@@ -610,7 +359,7 @@ JobStatus readStreamedEntry(StreamedEntry& in, const StateCacheEntryBounds& boun
         return corrupt();
 
     uint64_t contentSize = 0;
-    if (!in.u64(contentSize))
+    if (!in.number(contentSize))
         return corrupt();
     if (contentSize > in.left()) {
         debugPrint("loadState: state file is corrupt (fileDataSize(%" PRIu64 ") > bytes left in chunk(%" PRIu64 "))\n",
@@ -635,7 +384,7 @@ JobStatus readStreamedEntry(StreamedEntry& in, const StateCacheEntryBounds& boun
         return outOfMemory ? kJobOutOfMemory : corrupt();
 
     uint32_t magic = 0;
-    if (!in.u32(magic))
+    if (!in.number(magic))
         return corrupt();
     if (magic != kMagic) {
         debugPrint("loadState: state file is corrupt (bad entry magic (0x%x))\n", magic);
@@ -664,4 +413,14 @@ JobStatus readStateCacheEntry(StateCacheEntrySource& source, uint64_t limit, uin
     }
     position = in.position();
     return kJobOk;
+}
+
+bool StateCacheEntryBytes::take(void* dst, uint64_t n)
+{
+    if (n > size_ - at_)
+        return false;
+    if (n != 0)
+        std::memcpy(dst, data_ + at_, n);
+    at_ += n;
+    return true;
 }

@@ -35,16 +35,6 @@ struct StateCacheEntryBounds {
     uint64_t contentLeft = 0;    // otherwise: content the chunk's remaining entries may share
 };
 
-enum class StateCacheEntryCheck { Whole, NeedMore, Corrupt };
-
-// Checks the entry that starts at position in data, of which [0, available) has arrived out of
-// the limit bytes the chunk claims: each count and size against what the chunk can hold and
-// the bytes it claims, as soon as its field is there, so a forged entry fails before its
-// claimed bytes are produced. Whole when the entry lies whole in available and its header
-// holds, NeedMore when more bytes must come to tell, Corrupt (logged) otherwise.
-StateCacheEntryCheck checkStateCacheEntry(const unsigned char* data, uint64_t available, uint64_t limit,
-                                          uint64_t position, const StateCacheEntryBounds& bounds);
-
 // Gives an entry's bytes in order, each run into a block of the reader's choosing, so that the
 // line records and the content come straight into the record's own blocks.
 class StateCacheEntrySource {
@@ -56,18 +46,24 @@ protected:
     ~StateCacheEntrySource() = default;
 };
 
-// Reads the entry that comes next from in, of a chunk that claims limit bytes of which position
-// were taken before; position advances past it. The checks are those of checkStateCacheEntry and
-// readStateCacheEntry, each made as soon as its field came. A block is allocated whole only up to
-// what a chunk of several files can hold; a larger one grows with the bytes that actually came,
-// so a forged claim fails at the memory of a real chunk.
-JobStatus readStateCacheEntry(StateCacheEntrySource& in, uint64_t limit, uint64_t& position,
-                              StateCacheEntryBounds& bounds, std::unique_ptr<TextIndexFile>& record);
+// The bytes of a chunk already in memory, from its first entry on.
+class StateCacheEntryBytes final : public StateCacheEntrySource {
+public:
+    StateCacheEntryBytes(const unsigned char* data, uint64_t size) : data_(data), size_(size) {}
+    bool take(void* dst, uint64_t n) override;
 
-// Reads the entry that starts at position in data[0, limit) and advances position past it;
-// the content it took is subtracted from bounds. Every count and size is checked against the
-// bytes left and bounds, and every line and page against the content, so nothing outside data
-// is read and no allocation is larger than the bytes left.
+private:
+    const unsigned char* data_;
+    uint64_t size_;
+    uint64_t at_ = 0;
+};
+
+// Reads the entry that comes next from in, of a chunk that claims limit bytes of which position
+// were taken before; position advances past it and the content it took is subtracted from
+// bounds. Every count and size is checked against the bytes the chunk claims and bounds, every
+// line and page against the content, each as soon as its field came. A block is allocated whole
+// only up to what a chunk of several files can hold; a larger one grows with the bytes that
+// actually came, so a forged claim fails at the memory of a real chunk.
 // Gives kJobOk with the record, kJobStateFileCorrupt (logged) or kJobOutOfMemory without one.
-JobStatus readStateCacheEntry(const unsigned char* data, uint64_t limit, uint64_t& position,
+JobStatus readStateCacheEntry(StateCacheEntrySource& in, uint64_t limit, uint64_t& position,
                               StateCacheEntryBounds& bounds, std::unique_ptr<TextIndexFile>& record);

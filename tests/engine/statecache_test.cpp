@@ -487,8 +487,9 @@ TEST(StateCacheCorruption, EveryDamagedFileGivesCorruptAndAnEmptyTable)
     }
 }
 
-// A zstd chunk's entries are checked as they come out of the frame, field by field, apart from
-// the whole-chunk check of stored entries: each damage to a stored entry must be found there too.
+// A zstd chunk's entries come out of the frame in runs, small fields through a staging block and
+// records and content straight into their blocks: each damage to a stored entry must be found
+// there as in an uncompressed chunk.
 TEST(StateCacheCorruption, ZstdChunksFindEveryDamageOfAStoredEntry)
 {
     for (const CorruptCase& c : corruptCases()) {
