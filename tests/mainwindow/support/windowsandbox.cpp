@@ -4,11 +4,13 @@
 #include "app/textindexworker.h"
 #include "engine/textindex.h"
 #include "mainwindow/workwindow.h"
+#include "settings/apppaths.h"
 #include "settings/settings_registry.h"
 #include "settings/styleinstall.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,6 +34,8 @@ WindowSandbox::WindowSandbox()
 WindowSandbox::~WindowSandbox()
 {
     close();
+    if (!m_programFolder.isEmpty())
+        g_appPaths[APPPATH_PROGRAM] = m_programFolder;
     g_textIndex.resetScan();
     g_textIndex.clear();
 }
@@ -60,6 +64,31 @@ WorkWindow *WindowSandbox::open(bool waitForFirstScan)
     if (waitForFirstScan && waitForSignal(loaded, 60000))
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     return m_window.get();
+}
+
+WorkWindow *WindowSandbox::start(bool waitForFirstScan)
+{
+    if (m_programFolder.isEmpty())
+        m_programFolder = g_appPaths[APPPATH_PROGRAM];
+    g_appPaths[APPPATH_PROGRAM] = builtProgramFolder();
+    WorkWindow *window = open(waitForFirstScan);
+    if (!QTest::qWaitForWindowExposed(window))
+        return window;
+    // The language change the translator posted, and whatever it posts in turn.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(20);
+    }
+    return window;
+}
+
+QString builtProgramFolder()
+{
+    for (QDir dir(QCoreApplication::applicationDirPath()); !dir.isRoot(); dir.cdUp()) {
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("languages/orvel_en.qm"))))
+            return dir.path();
+    }
+    return QString();
 }
 
 bool WindowSandbox::close()

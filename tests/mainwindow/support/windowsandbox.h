@@ -28,6 +28,11 @@ public:
     void storeSettings(const std::function<void()> &adjust);
     // Builds and shows the window; waits for the first scan to end when asked.
     WorkWindow *open(bool waitForFirstScan = true);
+    // Builds and shows the window as the program's main() does: the translations compiled
+    // beside the built program, the shipped style sheet, the window as the application's event
+    // filter, and the event loop run until what the start posted (the language change among
+    // it) has been handled. Faults that only show once the loop ran are reached this way.
+    WorkWindow *start(bool waitForFirstScan = true);
     // Ends the window as the program does: finish (the settings saved), then destruction.
     bool close();
     WorkWindow *window() const { return m_window.get(); }
@@ -41,7 +46,12 @@ private:
     QLabel *statusLabel(const char *name) const;
 
     std::unique_ptr<WorkWindow> m_window;
+    QString m_programFolder;
 };
+
+// The build folder: the one that holds languages/ with the compiled translations, found
+// upwards from the test program's folder; empty when there is none.
+QString builtProgramFolder();
 
 // Readable failures for the texts tests compare.
 inline void PrintTo(const QString &text, std::ostream *os)
