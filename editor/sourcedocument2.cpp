@@ -344,6 +344,9 @@ bool SourceDocument2::onSelectionChanged(bool report)
 
 void SourceDocument2::highlightSelectedWord(int start, int end)
 {
+    // A caret on white space is no word: the query's marks stay.
+    if (start == end)
+        return;
     if (start != send(SB::SCI_WORDSTARTPOSITION, static_cast<uptr_t>(start), 1) ||
         end != send(SB::SCI_WORDENDPOSITION, static_cast<uptr_t>(start), 1))
         return;

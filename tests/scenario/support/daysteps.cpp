@@ -71,4 +71,21 @@ QString sourceText(SearchTab *tab)
     return QString::fromUtf8(doc->textRange(0, int(doc->send(QsciScintillaBase::SCI_GETLENGTH))));
 }
 
+QStringList markedTexts(SearchTab *tab)
+{
+    SourceDocument2 *doc = tab->sourceView();
+    const auto indicator = static_cast<unsigned long>(SourceDocument2::kIndicator);
+    const long length = doc->send(QsciScintillaBase::SCI_GETLENGTH);
+    QStringList texts;
+    for (long at = 0; at < length;) {
+        const long end = doc->send(QsciScintillaBase::SCI_INDICATOREND, indicator, at);
+        if (doc->send(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, at) != 0)
+            texts << QString::fromUtf8(doc->textRange(int(at), int(end)));
+        if (end <= at)
+            break;
+        at = end;
+    }
+    return texts;
+}
+
 } // namespace daysteps

@@ -23,6 +23,8 @@ void doubleClickHit(SearchTab *tab, int line);
 QPushButton *fileBarButton(SearchTab *tab, const char *name);
 // The source view's whole text.
 QString sourceText(SearchTab *tab);
+// The texts the source view marks as the query's terms (or as the selected word), in order.
+QStringList markedTexts(SearchTab *tab);
 bool waitWorkerIdle(int timeoutMs = 30000);
 
 } // namespace daysteps
