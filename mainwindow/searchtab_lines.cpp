@@ -198,6 +198,18 @@ void SearchTab::updateSingleFileResults(const SearchQuery *, const TextIndexSear
         m_selectedLine = first + (m_listFormat == LIST_GROUPED && f > 1 ? 1 : 0);
         m_openFile = fileIndex;
         if (fileFlags & FILEFLAG_SAVED) {
+            // The view stays where it was saved: the list follows it when that line is a hit.
+            const SourceDocument2 *doc = ui->textFileContents;
+            const int shown = doc->pendingGotoPos == -1
+                                  ? doc->caretLine()
+                                  : static_cast<int>(doc->send(SourceDocument2::SCI_LINEFROMPOSITION,
+                                                               static_cast<uintptr_t>(doc->pendingGotoPos)));
+            for (int i = m_selectedLine; i < from + f; ++i) {
+                if (entries[i].fileIndex == fileIndex && entries[i].line == shown) {
+                    m_selectedLine = i;
+                    break;
+                }
+            }
             hits->selectLine(m_selectedLine, false);
             takeSavedState();
         } else {
