@@ -172,6 +172,9 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
 WorkWindow::~WorkWindow()
 {
     finish();
+    // The views report losing the focus to this window: they lose it while the window is whole.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 void WorkWindow::startLocalServer()
