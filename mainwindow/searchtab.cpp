@@ -15,6 +15,7 @@
 #include "settings/settings_registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -60,6 +61,11 @@ SearchTab::SearchTab(TabWidget_Custom *parent) : QWidget(parent), tabId(g_nextTa
     addAction(escapeAction);
 
     connectForm();
+    // The focus lands on the tab's widgets, hardly ever on the tab itself.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            noteUse();
+    });
     ui->searchInput->installEventFilter(this);
     ui->searchInput->setFocus(Qt::OtherFocusReason);
     makeFindBar();
@@ -157,9 +163,14 @@ bool SearchTab::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SearchTab::focusInEvent(QFocusEvent *event)
+void SearchTab::noteUse()
 {
     lastFocusMs = focusClockMs();
+}
+
+void SearchTab::focusInEvent(QFocusEvent *event)
+{
+    noteUse();
     QWidget::focusInEvent(event);
 }
 

@@ -119,8 +119,10 @@ public:
 
     // Serial number of the tab in this process; closed-tab records and the tab switcher keep it.
     const int tabId;
-    // focusClockMs when the tab last got the focus; -1 until then.
+    // focusClockMs when the tab was last used (it or a widget in it took the focus, or it became
+    // the current tab); -1 until then.
     int64_t lastFocusMs = -1;
+    void noteUse();
 
 signals:
     void findInNewTab(QString text);

@@ -65,7 +65,8 @@ void TabStepWidget::step(bool forward)
             return;
         fillList();
         list->setCurrentRow(0);
-        move(tabWidget->geometry().topLeft() + QPoint(0, tabWidget->tabBar()->height() + 20));
+        // The tab widget sits in a layout of its own, not straight in the window.
+        move(tabWidget->mapTo(parentWidget(), QPoint(0, tabWidget->tabBar()->height() + 20)));
         show();
         raise();
     }

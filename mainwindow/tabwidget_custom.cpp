@@ -209,6 +209,7 @@ void TabWidget_Custom::currentTabChanged(int index)
         setCurrentIndex(index);
     }
     if (SearchTab *tab = currentSearchTab()) {
+        tab->noteUse();
         if (tab->hasPending(SearchTab::REFRESH_RESEARCH))
             tab->researchCurrent();
         else if (tab->hasPending(SearchTab::REFRESH_SHOW))
