@@ -111,6 +111,9 @@ void WorkWindow::createGroupButtons()
         group_horizontal->addWidget(button);
         button->setVisible(groups[i].active);
     }
+    // New buttons show what the tab searches, not a pressed state it never had.
+    if (SearchTab *tab = currentSearchTab())
+        showTabGroups(tab);
     fillGroupsMenu();
 }
 
