@@ -502,6 +502,10 @@ Do you want to overwrite with the changes made in Tarnelo?</translation>
             <source>Line(1 - %1)</source>
             <translation>Line(1 - %1)</translation>
         </message>
+        <message>
+            <source>No Groups specified, please set active groups and search again</source>
+            <translation>No Groups specified, please set active groups and search again</translation>
+        </message>
     </context>
     <context>
         <name>SearchTextInput</name>

@@ -502,6 +502,10 @@ Vill du skriva över den med ändringarna som gjorts i Tarnelo?</translation>
             <source>Line(1 - %1)</source>
             <translation>Rad (1 - %1)</translation>
         </message>
+        <message>
+            <source>No Groups specified, please set active groups and search again</source>
+            <translation>Inga grupper angivna, aktivera grupper och sök igen</translation>
+        </message>
     </context>
     <context>
         <name>SearchTextInput</name>

@@ -36,6 +36,14 @@ QString firstLine(const QString &text)
     return line;
 }
 
+bool searchesAnActiveGroup(groupMask_t mask)
+{
+    for (const Settings_User::group_t &group : g_settings.groups())
+        if (group.active && (mask & (groupMask_t(1) << (group.maskIndex & 63))))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int64_t SearchTab::focusClockMs()
@@ -264,6 +272,10 @@ void SearchTab::search(const QString &text, bool limited, int fileIndex, int fil
         pageSize = ui->textFileHits->setPageSize(limited);
         m_limited = limited;
         ui->searchInput->clearMessage();
+        // Where the hits would be: without it a search over no group looks like one that found nothing.
+        ui->textFileHits->setPlaceholderText(text.isEmpty() || searchesAnActiveGroup(m_groupMask)
+                                                 ? QString()
+                                                 : tr("No Groups specified, please set active groups and search again"));
     } else {
         pageSize = ui->textFileHits->setPageSize(m_limited);
     }
