@@ -22,7 +22,7 @@ bool tableSettled(const TextIndexWorker *worker)
     if (!worker || (!worker->scanPending() && worker->state() != TextIndexWorker::Loading))
         return true;
     showInformation(QCoreApplication::translate("WorkWindow", "Index update running"),
-                    QCoreApplication::translate("WorkWindow", "The focused replace starts once the index update has ended."),
+                    QCoreApplication::translate("WorkWindow", "Start the focused replace again once the index update has ended."),
                     QString());
     return false;
 }
