@@ -190,9 +190,12 @@ TextSpan TextIndex::fileContent(int fileIndex) const
 
 TextSpan TextIndex::lineText(int fileIndex, int line) const
 {
-    if (line < 0)
+    // A result list may be older than a reload that shortened the file.
+    if (line < 0 || !isValidFile(fileIndex))
         return {};
     const TextIndexFile& f = record(fileIndex);
+    if (size_t(line) >= f.lines.size())
+        return {};
     const TextIndexLine& l = f.lines[size_t(line)];
     return {f.content.data + l.offset, int32_t(l.length)};
 }

@@ -66,7 +66,8 @@ public:
     TextSpan filePath(int fileIndex) const;
     // A NUL follows the text, outside the length.
     TextSpan fileContent(int fileIndex) const;
-    // {null, 0} when line is negative; otherwise line must be below the record's line count.
+    // {null, 0} for a line the table does not hold: negative, past the record's lines, or of an
+    // index that names no record.
     TextSpan lineText(int fileIndex, int line) const;
     bool isBinary(int fileIndex) const;
     bool isText(int fileIndex) const;

@@ -161,24 +161,32 @@ All rights reserved.</translation>
             <translation>File could not be read</translation>
         </message>
         <message>
-            <source>The file was removed after it was read; it is not created again.</source>
-            <translation>The file was removed after it was read; it is not created again.</translation>
-        </message>
-        <message>
             <source>File changed on disk</source>
             <translation>File changed on disk</translation>
-        </message>
-        <message>
-            <source>The file changed after it was read; it was not written and keeps its new content.</source>
-            <translation>The file changed after it was read; it was not written and keeps its new content.</translation>
         </message>
         <message>
             <source>Save failed</source>
             <translation>Save failed</translation>
         </message>
         <message>
-            <source>The file could not be written. It is unchanged on disk.</source>
-            <translation>The file could not be written. It is unchanged on disk.</translation>
+            <source>Permission denied</source>
+            <translation>Permission denied</translation>
+        </message>
+        <message>
+            <source>Not every file was changed</source>
+            <translation>Not every file was changed</translation>
+        </message>
+        <message>
+            <source>These files were left as they are on disk:</source>
+            <translation>These files were left as they are on disk:</translation>
+        </message>
+        <message>
+            <source>and %1 more</source>
+            <translation>and %1 more</translation>
+        </message>
+        <message>
+            <source>Changed since the search, hits skipped</source>
+            <translation>Changed since the search, hits skipped</translation>
         </message>
         <message>
             <source>Replaced %1 Skipped %2 results</source>
@@ -779,6 +787,22 @@ Enter shows all results when the list was cut short.</translation>
         <message>
             <source>Only filenames</source>
             <translation>Only filenames</translation>
+        </message>
+        <message>
+            <source>Index update running</source>
+            <translation>Index update running</translation>
+        </message>
+        <message>
+            <source>Start the focused replace again once the index update has ended.</source>
+            <translation>Start the focused replace again once the index update has ended.</translation>
+        </message>
+        <message>
+            <source>Files left out</source>
+            <translation>Files left out</translation>
+        </message>
+        <message>
+            <source>These file names cannot be written back unchanged; their hits are left out.</source>
+            <translation>These file names cannot be written back unchanged; their hits are left out.</translation>
         </message>
         <message>
             <source>Rescan</source>

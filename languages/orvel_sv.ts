@@ -161,24 +161,32 @@ Med ensamrätt.</translation>
             <translation>Filen kunde inte läsas</translation>
         </message>
         <message>
-            <source>The file was removed after it was read; it is not created again.</source>
-            <translation>Filen togs bort efter att den lästes; den skapas inte igen.</translation>
-        </message>
-        <message>
             <source>File changed on disk</source>
             <translation>Filen har ändrats på disken</translation>
-        </message>
-        <message>
-            <source>The file changed after it was read; it was not written and keeps its new content.</source>
-            <translation>Filen ändrades efter att den lästes; den skrevs inte och behåller sitt nya innehåll.</translation>
         </message>
         <message>
             <source>Save failed</source>
             <translation>Det gick inte att spara</translation>
         </message>
         <message>
-            <source>The file could not be written. It is unchanged on disk.</source>
-            <translation>Filen kunde inte skrivas. Den är oförändrad på disken.</translation>
+            <source>Permission denied</source>
+            <translation>Åtkomst nekad</translation>
+        </message>
+        <message>
+            <source>Not every file was changed</source>
+            <translation>Inte alla filer ändrades</translation>
+        </message>
+        <message>
+            <source>These files were left as they are on disk:</source>
+            <translation>Dessa filer lämnades som de är på disken:</translation>
+        </message>
+        <message>
+            <source>and %1 more</source>
+            <translation>och %1 till</translation>
+        </message>
+        <message>
+            <source>Changed since the search, hits skipped</source>
+            <translation>Ändrad sedan sökningen, träffarna hoppades över</translation>
         </message>
         <message>
             <source>Replaced %1 Skipped %2 results</source>
@@ -779,6 +787,22 @@ Enter visar alla resultat när listan blev avkortad.</translation>
         <message>
             <source>Only filenames</source>
             <translation>Endast filnamn</translation>
+        </message>
+        <message>
+            <source>Index update running</source>
+            <translation>Indexet uppdateras</translation>
+        </message>
+        <message>
+            <source>Start the focused replace again once the index update has ended.</source>
+            <translation>Starta den fokuserade ersättningen igen när indexuppdateringen är klar.</translation>
+        </message>
+        <message>
+            <source>Files left out</source>
+            <translation>Filer utelämnade</translation>
+        </message>
+        <message>
+            <source>These file names cannot be written back unchanged; their hits are left out.</source>
+            <translation>Dessa filnamn kan inte skrivas tillbaka oförändrade; deras träffar utelämnas.</translation>
         </message>
         <message>
             <source>Rescan</source>

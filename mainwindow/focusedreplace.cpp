@@ -1,5 +1,6 @@
 #include "mainwindow/focusedreplace.h"
 
+#include "app/textindexworker.h"
 #include "engine/platform_file.h"
 #include "engine/textindex.h"
 #include "mainwindow/multiactiondialog.h"
@@ -13,6 +14,18 @@
 #include <QFile>
 
 namespace {
+
+// The table changes while a scan or a reload runs; the hits are read from it only when it holds
+// still.
+bool tableSettled(const TextIndexWorker *worker)
+{
+    if (!worker || (!worker->scanPending() && worker->state() != TextIndexWorker::Loading))
+        return true;
+    showInformation(QCoreApplication::translate("WorkWindow", "Index update running"),
+                    QCoreApplication::translate("WorkWindow", "Start the focused replace again once the index update has ended."),
+                    QString());
+    return false;
+}
 
 // False when the user gave up the focused replace.
 bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, TextIndexWorker *worker,
@@ -48,16 +61,27 @@ bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, T
 
 } // namespace
 
-bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<resultLine_t> &lines,
+bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<resultLine_t> &tabLines,
                        TextIndexWorker *worker, const std::function<void()> &openCheckoutSettings)
 {
+    if (!tableSettled(worker))
+        return false;
+    // The tab may search again while the dialogs below wait for the user.
+    const std::vector<resultLine_t> lines = tabLines;
     replaceModel_t model;
     QStringList readOnlyNames;
+    QVector<int> unnamable;
+    QStringList unnamableNames;
     int previous = -1;
     for (const resultLine_t &entry : lines) {
-        if (entry.fileIndex != -1 && entry.fileIndex != previous) {
-            const QString path = indexFilePath(entry.fileIndex);
-            if (!isPathReadOnly(QFile::encodeName(path).constData())) {
+        if (entry.fileIndex != -1 && entry.fileIndex != previous && g_textIndex.isValidFile(entry.fileIndex)) {
+            const QByteArray bytes = indexFilePathBytes(entry.fileIndex);
+            const QString path = QFile::decodeName(bytes);
+            // Files are written by their decoded name: one that names another file is left out.
+            if (QFile::encodeName(path) != bytes) {
+                unnamable.append(entry.fileIndex);
+                unnamableNames.append(path);
+            } else if (!isPathReadOnly(bytes.constData())) {
                 model.writableFiles.append(entry.fileIndex);
             } else {
                 model.readOnlyFiles.append(entry.fileIndex);
@@ -74,6 +98,15 @@ bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<
     }
     if (!readOnlyNames.isEmpty() && !dealWithReadOnly(model, readOnlyNames, worker, openCheckoutSettings))
         return false;
+    if (!tableSettled(worker))
+        return false;
+    if (!unnamable.isEmpty()) {
+        model.readOnlyFiles += unnamable;
+        showInformation(QCoreApplication::translate("WorkWindow", "Files left out"),
+                        QCoreApplication::translate("WorkWindow",
+                                                    "These file names cannot be written back unchanged; their hits are left out."),
+                        unnamableNames.join(QLatin1Char('\n')));
+    }
     model.makeSearchTermVariants(title);
     model.buildHits(lines);
     if (model.hits.isEmpty())

@@ -74,6 +74,15 @@ multiactiondialog::multiactiondialog(QWidget *parent)
 
 multiactiondialog::~multiactiondialog() = default;
 
+void multiactiondialog::setWorker(TextIndexWorker *worker)
+{
+    if (m_worker)
+        disconnect(m_worker, nullptr, this, nullptr);
+    m_worker = worker;
+    if (worker)
+        connect(worker, &TextIndexWorker::fileReloaded, this, &multiactiondialog::onFileReloaded);
+}
+
 void multiactiondialog::setTitleText(const QString &text)
 {
     lblTitle->setText(text);
@@ -130,10 +139,35 @@ void multiactiondialog::onTimerReloadButton()
 
 void multiactiondialog::ReloadClicked()
 {
+    checkoutPending = false;
     if (m_worker) {
-        for (int fileIndex : qAsConst(*readOnly))
-            m_worker->reloadFile(fileIndex, kReloadFlags);
+        for (int fileIndex : qAsConst(*readOnly)) {
+            if (!m_reloading.contains(fileIndex)) {
+                m_reloading.insert(fileIndex);
+                m_worker->reloadFile(fileIndex, kReloadFlags);
+            }
+        }
     }
+    if (m_reloading.isEmpty()) {
+        takeWritableFiles();
+        return;
+    }
+    // The focused replace reads the hits from the index: not before the worker is through.
+    btnReloadMulti->setEnabled(false);
+    btnAccept->setEnabled(false);
+}
+
+void multiactiondialog::onFileReloaded(int fileIndex)
+{
+    if (!m_reloading.remove(fileIndex) || !m_reloading.isEmpty())
+        return;
+    btnReloadMulti->setEnabled(true);
+    btnAccept->setEnabled(true);
+    takeWritableFiles();
+}
+
+void multiactiondialog::takeWritableFiles()
+{
     for (int i = 0; i < readOnly->size();) {
         const int fileIndex = readOnly->at(i);
         if (!isWritablePath(indexFilePath(fileIndex))) {
@@ -144,18 +178,18 @@ void multiactiondialog::ReloadClicked()
         readOnly->remove(i);
         delete listContent->takeItem(i);
     }
-    checkoutPending = false;
-    if (readOnly->isEmpty())
+    if (readOnly->isEmpty() || m_acceptWhenReloaded)
         accept();
 }
 
 void multiactiondialog::AcceptClicked()
 {
-    if (checkoutPending) {
-        checkoutPending = false;
+    if (checkoutPending)
         ReloadClicked();
-    }
-    accept();
+    if (m_reloading.isEmpty())
+        accept();
+    else
+        m_acceptWhenReloaded = true;
 }
 
 void multiactiondialog::CancelClicked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -22,8 +23,9 @@ public:
     void setTitleText(const QString &text);
     // One row per name (a name may hold any character); row i belongs to readOnly entry i.
     void setFileList(const QStringList &names, QVector<int> *writable, QVector<int> *readOnly);
-    // The worker that reads reloaded files into the index; none: nothing is asked of it.
-    void setWorker(TextIndexWorker *worker) { m_worker = worker; }
+    // The worker that reads reloaded files into the index; none: nothing is asked of it. The
+    // dialog goes on only once the worker has read every file it was asked to.
+    void setWorker(TextIndexWorker *worker);
 
 public slots:
     void AcceptClicked();
@@ -31,14 +33,19 @@ public slots:
     void CheckoutClicked();
     void ReloadClicked();
     void onTimerReloadButton();
+    void onFileReloaded(int fileIndex);
 
 private:
+    void takeWritableFiles();
+
     QVector<int> *writable = nullptr;
     QVector<int> *readOnly = nullptr;
     QTimer *reloadTimer;
     bool checkoutPending = false;
     int countdown = 2;
     TextIndexWorker *m_worker = nullptr;
+    QSet<int> m_reloading;
+    bool m_acceptWhenReloaded = false;
 
     QLabel *lblTitle;
     QListWidget *listContent;

@@ -245,8 +245,13 @@ void MultiReplace::showHits()
     pte_hits->setPlainText(m_model->hitsText);
     pte_hits->showModelWords();
     setViewMode(VIEW_OVERVIEW);
-    selectHit(1);
+    selectHit(firstEntry());
     showModeMessage();
+}
+
+int MultiReplace::firstEntry() const
+{
+    return g_settings.appBool(APP_GROUP_RESULTS) ? 1 : 0;
 }
 
 void MultiReplace::buildHitsText()
@@ -280,7 +285,8 @@ void MultiReplace::buildHitsText()
             out.append(hit.path);
         }
         if (hit.state == 2) {
-            hit.lineText = hit.pendingText;
+            // As the index would hold the line now, so that the next pass finds it unchanged.
+            hit.lineText = indexLineText(hit.pendingText, m_bomRows.value(hit.fileIndex));
             hit.pendingText.clear();
             hit.state = 0;
         }
@@ -304,10 +310,19 @@ void MultiReplace::previewReplace()
     }
 }
 
-void MultiReplace::onLineReplaceChanged(const QString &)
+void MultiReplace::onLineReplaceChanged(const QString &text)
 {
-    if (m_model)
-        previewReplace();
+    if (!m_model)
+        return;
+    previewReplace();
+    // The previewed hit in the source panes shows what the field now holds.
+    m_model->replacement = text;
+    const int previewed = m_previewHit;
+    if (previewed >= 0) {
+        takeBackPreview();
+        previewHit(previewed);
+        markStep(previewed);
+    }
 }
 
 void MultiReplace::onLineSearchChanged(const QString &text)
@@ -499,7 +514,7 @@ void MultiReplace::backToOverview()
     setViewMode(VIEW_OVERVIEW);
     buildHitsText();
     previewReplace();
-    selectHit(1);
+    selectHit(firstEntry());
 }
 
 void MultiReplace::onEndStepReplace()

@@ -5,8 +5,10 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class MultiResults;
@@ -93,6 +95,17 @@ private:
     void dropUnwritten();
     void backToOverview();
     void showCounter();
+    // The entry selected when the list is shown: a grouped list starts with a file's header.
+    int firstEntry() const;
+    QString pathOf(int fileIndex) const;
+    // Whether the loaded file's line still reads as the index had it when the hit was found.
+    bool lineAsIndexed(int index, int line) const;
+    // A file that was not changed as asked, and why. Inside a pass the notes wait for the
+    // pass's end, so that many files give one box.
+    void note(const QString &path, const QString &reason);
+    void showNotes();
+    void beginPass() { ++m_passDepth; }
+    void endPass();
 
     replaceModel_t *m_model = nullptr;
     int fileFlags = 0;
@@ -108,9 +121,12 @@ private:
     QVector<int> m_unwrittenHits;   // confirmed since the loaded file's last write
     QVector<int> m_unwrittenShifts; // hits moved up by those confirmed changes
     QSet<int> m_failedFiles;        // files that could not be loaded in this pass
+    QHash<int, int> m_bomRows;      // the mark each loaded file was read with
     bool m_wroteFiles = false;
     bool m_panesFilled = false;
     bool m_replacingStepRan = false;
+    int m_passDepth = 0;
+    QStringList m_notes;
 
     MultiResults *pte_hits;
     MultiResults *pte_replace;

@@ -1,7 +1,7 @@
 #include "mainwindow/multireplace.h"
 
 #include "editor/textfileload.h"
-#include "engine/textindex.h"
+#include "engine/platform_file.h"
 #include "mainwindow/multiresults.h"
 #include "mainwindow/replacemodel.h"
 #include "mainwindow/searchtextinput.h"
@@ -21,9 +21,10 @@ bool MultiReplace::openFile(int fileIndex)
 {
     if (fileIndex == loadedFile)
         return true;
-    if (fileIndex < 0 || !g_textIndex.isValidFile(fileIndex))
+    // The path was taken when the list was made: the table may change while the dialog is open.
+    const QString path = pathOf(fileIndex);
+    if (fileIndex < 0 || path.isEmpty())
         return false;
-    const QString path = indexFilePath(fileIndex);
     const QFileInfo info(path);
     const QString next = tr("Next file will be skipped");
     if (!checkFileExists(this, info, tr("File doesnt exist"), next, QMessageBox::Ok, QMessageBox::NoButton)
@@ -46,6 +47,7 @@ bool MultiReplace::openFile(int fileIndex)
         return false;
     }
     m_previewHit = -1;
+    m_bomRows[fileIndex] = m_file.bomRow;
     currentPath = path;
     loadedFile = fileIndex;
     fileFlags = 1;
@@ -73,8 +75,19 @@ void MultiReplace::fillSourcePanes()
     m_panesFilled = true;
 }
 
+QString MultiReplace::pathOf(int fileIndex) const
+{
+    for (const replaceHit_t &hit : qAsConst(m_model->hits)) {
+        if (hit.fileIndex == fileIndex)
+            return hit.path;
+    }
+    return QString();
+}
+
 void MultiReplace::dropUnwritten()
 {
+    replacedCount -= m_unwrittenCount;
+    skippedCount += m_unwrittenCount;
     for (int index : qAsConst(m_unwrittenHits)) {
         replaceHit_t &hit = m_model->hits[index];
         hit.state = 0;
@@ -96,33 +109,29 @@ bool MultiReplace::writeFile()
     bool written = false;
     switch (m_file.diskStatus()) {
     case ReplaceFile::MISSING:
-        showInformation(tr("File doesnt exist"), tr("The file was removed after it was read; it is not created again."),
-                        currentPath);
+        note(currentPath, tr("File doesnt exist"));
         break;
     case ReplaceFile::CHANGED:
-        showInformation(tr("File changed on disk"),
-                        tr("The file changed after it was read; it was not written and keeps its new content."),
-                        currentPath);
+        note(currentPath, tr("File changed on disk"));
         break;
     case ReplaceFile::UNCHANGED:
-        if (!checkWritePermission(this, QFile(currentPath)))
+        if (isPathReadOnly(QFile::encodeName(currentPath).constData())) {
+            note(currentPath, tr("Permission denied"));
             break;
+        }
         written = m_file.save();
         if (!written)
-            showInformation(tr("Save failed"), tr("The file could not be written. It is unchanged on disk."),
-                            currentPath);
+            note(currentPath, tr("Save failed"));
         break;
     }
     if (written) {
         m_wroteFiles = true;
-        replacedCount += m_unwrittenCount;
         m_unwrittenHits.clear();
         m_unwrittenShifts.clear();
         m_unwrittenCount = 0;
         fileFlags = 1;
     } else {
         // The file on disk keeps its old bytes: forget the changes and read it afresh next time.
-        skippedCount += m_unwrittenCount;
         dropUnwritten();
         loadedFile = -1;
         fileFlags = 0;
@@ -135,10 +144,48 @@ bool MultiReplace::writeFile()
     return written;
 }
 
+void MultiReplace::note(const QString &path, const QString &reason)
+{
+    const QString line = reason + QStringLiteral(": ") + path;
+    if (!m_notes.contains(line))
+        m_notes.append(line);
+    if (m_passDepth == 0)
+        showNotes();
+}
+
+void MultiReplace::endPass()
+{
+    if (--m_passDepth == 0)
+        showNotes();
+}
+
+void MultiReplace::showNotes()
+{
+    if (m_notes.isEmpty())
+        return;
+    // A box tall enough for every file would not fit the screen: the rest goes to the details.
+    constexpr int kShown = 10;
+    QMessageBox box(QMessageBox::Information, tr("Not every file was changed"),
+                    tr("These files were left as they are on disk:"), QMessageBox::Ok, this);
+    QStringList shown = m_notes.mid(0, kShown);
+    if (m_notes.size() > kShown) {
+        shown.append(tr("and %1 more").arg(m_notes.size() - kShown));
+        box.setDetailedText(m_notes.join(QLatin1Char('\n')));
+    }
+    box.setInformativeText(shown.join(QLatin1Char('\n')));
+    m_notes.clear();
+    box.exec();
+}
+
+bool MultiReplace::lineAsIndexed(int index, int line) const
+{
+    return line >= 0 && indexLineText(m_file.line(line), m_file.bomRow) == m_model->hits[index].lineText;
+}
+
 void MultiReplace::previewHit(int index)
 {
     const int line = fileLine(index);
-    if (!m_panesFilled || line < 0 || !containsTerm(m_file.line(line), m_model->terms))
+    if (!m_panesFilled || !lineAsIndexed(index, line) || !containsTerm(m_file.line(line), m_model->terms))
         return;
     replaceHit_t &hit = m_model->hits[index];
     if (hit.state == 2)
@@ -171,11 +218,17 @@ bool MultiReplace::applyHit(int index)
     replaceHit_t &hit = m_model->hits[index];
     hit.modeAtReplace = mode;
     const int line = fileLine(index);
-    const QString text = line >= 0 && hit.state != 2 ? m_file.line(line) : QString();
-    // A line that no longer holds a term is left alone: the index may be older than the file.
-    if (line < 0 || hit.state == 2 || !containsTerm(text, m_model->terms)) {
+    if (hit.state == 2)
+        return false;
+    // The file may have changed since it was searched: a line that no longer reads as it did
+    // then is another line, or none.
+    const bool asIndexed = lineAsIndexed(index, line);
+    const QString text = asIndexed ? m_file.line(line) : QString();
+    if (!asIndexed || !containsTerm(text, m_model->terms)) {
         if (m_previewHit == index)
             takeBackPreview();
+        if (!asIndexed)
+            note(currentPath, tr("Changed since the search, hits skipped"));
         return false;
     }
     const bool previewed = m_previewHit == index;
@@ -204,6 +257,7 @@ bool MultiReplace::applyHit(int index)
     hit.state = 2;
     m_unwrittenHits.append(index);
     ++m_unwrittenCount;
+    ++replacedCount;
     fileFlags |= 2;
     return true;
 }
@@ -286,11 +340,14 @@ void MultiReplace::showCounter()
 
 void MultiReplace::onReplaceAllPressed()
 {
+    beginPass();
     writeFile();
     takeBackPreview();
     m_model->replacement = lineEdit_replacewords->text();
     lastFile = -1;
-    if (!step(false, false))
+    const bool ran = step(false, false);
+    endPass();
+    if (!ran)
         return;
     if (mode == 1) {
         accept();
@@ -307,16 +364,20 @@ void MultiReplace::onReplaceNextPressed()
         m_model->highlightTexts += m_model->terms.toList();
         pte_fullview->showModelWords();
     }
+    beginPass();
     if (step(false, true) && current == 0)
         backToOverview();
+    endPass();
 }
 
 void MultiReplace::onReplaceSkipPressed()
 {
     if (!pte_fullview->isVisible())
         setViewMode(VIEW_STEP);
+    beginPass();
     if (step(true, true) && current == 0)
         backToOverview();
+    endPass();
 }
 
 void MultiReplace::reject()

@@ -136,37 +136,37 @@ QStringList ReplaceFile::originalLines() const
 QString ReplaceFile::joined(QVector<span_t> &spans) const
 {
     const int count = m_lines.size();
-    int size = qMax(0, count - 1);
+    int size = 0;
     for (const span_t &span : m_lines)
-        size += span.changed >= 0 ? m_changed.at(span.changed).size() : span.length;
+        size += (span.changed >= 0 ? m_changed.at(span.changed).size() : span.length) + span.end;
     QString out;
     out.reserve(size);
     spans.resize(count);
     for (int i = 0; i < count;) {
-        if (i > 0)
-            out += QLatin1Char('\n');
         const span_t &first = m_lines.at(i);
         if (first.changed >= 0) {
-            spans[i] = {out.size(), m_changed.at(first.changed).size(), -1};
-            out += m_changed.at(first.changed);
+            const QString &text = m_changed.at(first.changed);
+            spans[i] = {out.size(), text.size(), -1, first.end};
+            out += text;
+            out += QStringRef(&m_text, first.start + first.length, first.end);
             ++i;
             continue;
         }
-        // Unchanged lines that follow each other in the text with an LF between them are copied
-        // in one piece.
+        // Unchanged lines that still follow each other in the text are copied in one piece,
+        // line ends included.
         int last = i;
         while (last + 1 < count) {
             const span_t &here = m_lines.at(last);
             const span_t &next = m_lines.at(last + 1);
-            const int end = here.start + here.length;
-            if (next.changed >= 0 || next.start != end + 1 || m_text.at(end) != QLatin1Char('\n'))
+            if (next.changed >= 0 || next.start != here.start + here.length + here.end)
                 break;
             ++last;
         }
+        const span_t &tail = m_lines.at(last);
         const int base = out.size() - first.start;
-        out += QStringRef(&m_text, first.start, m_lines.at(last).start + m_lines.at(last).length - first.start);
+        out += QStringRef(&m_text, first.start, tail.start + tail.length + tail.end - first.start);
         for (int k = i; k <= last; ++k)
-            spans[k] = {base + m_lines.at(k).start, m_lines.at(k).length, -1};
+            spans[k] = {base + m_lines.at(k).start, m_lines.at(k).length, -1, m_lines.at(k).end};
         i = last + 1;
     }
     return out;
@@ -174,7 +174,8 @@ QString ReplaceFile::joined(QVector<span_t> &spans) const
 
 bool ReplaceFile::save()
 {
-    // The lines keep their numbers even when a replacement brought a line break of its own.
+    // The lines keep their numbers and their line ends even when a replacement brought a line
+    // break of its own.
     QVector<span_t> spans;
     QString text = joined(spans);
     QByteArray bytes = encodeTextWithBom(text.toUtf8(), bomRow);
@@ -200,10 +201,10 @@ QVector<ReplaceFile::span_t> ReplaceFile::lineSpans(const QString &text)
     if (!text.contains(QLatin1Char('\r'))) {
         // Most files end their lines with LF alone; the toolkit's search for one character is fast.
         for (int at = text.indexOf(QLatin1Char('\n')); at >= 0; at = text.indexOf(QLatin1Char('\n'), start)) {
-            out.append({start, at - start, -1});
+            out.append({start, at - start, -1, 1});
             start = at + 1;
         }
-        out.append({start, n - start, -1});
+        out.append({start, n - start, -1, 0});
         return out;
     }
     const QChar *data = text.constData();
@@ -211,12 +212,12 @@ QVector<ReplaceFile::span_t> ReplaceFile::lineSpans(const QString &text)
         const ushort c = data[i].unicode();
         if (c != '\n' && c != '\r')
             continue;
-        out.append({start, i - start, -1});
-        if (c == '\r' && i + 1 < n && data[i + 1].unicode() == '\n')
-            ++i;
+        const int crlf = c == '\r' && i + 1 < n && data[i + 1].unicode() == '\n' ? 1 : 0;
+        out.append({start, i - start, -1, 1 + crlf});
+        i += crlf;
         start = i + 1;
     }
-    out.append({start, n - start, -1});
+    out.append({start, n - start, -1, 0});
     return out;
 }
 

@@ -9,8 +9,8 @@
 
 // A file loaded for the focused replace: its decoded text as lines split the way the index
 // splits them (LF, CR LF, lone CR), holding confirmed changes only. It is written back from
-// these lines, joined with LF, in the encoding it was read with, and only while the file on
-// disk still holds the bytes that were read (or last written).
+// these lines, each with the line end it was read with, in the encoding it was read with, and
+// only while the file on disk still holds the bytes that were read (or last written).
 //
 // The lines are spans of the text as read; only a changed line has a string of its own, so a
 // large file costs no string per line.
@@ -52,6 +52,7 @@ private:
         int start = 0;
         int length = 0;
         int changed = -1; // index in m_changed, or -1 for the span of m_text
+        int end = 0;      // length of the line end after the span in m_text (LF, CR: 1, CR LF: 2)
     };
     struct stamp_t {
         int64_t size = -1;
@@ -61,7 +62,8 @@ private:
     static QVector<span_t> lineSpans(const QString &text);
     QString textOf(const span_t &span) const;
     QStringList linesOf(const QVector<span_t> &spans) const;
-    // The lines joined with LF; spans receives each line's place in the result.
+    // The lines joined, each followed by its own line end; spans receives each line's place in
+    // the result.
     QString joined(QVector<span_t> &spans) const;
     void clear();
 

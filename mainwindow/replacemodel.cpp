@@ -1,6 +1,7 @@
 #include "mainwindow/replacemodel.h"
 
 #include "app/enginecodec.h"
+#include "engine/textdecoder.h"
 #include "engine/textindex.h"
 
 #include <QFile>
@@ -57,10 +58,38 @@ QString replaceTerms(const QString &text, const QVector<QString> &terms, const Q
     return out;
 }
 
-QString indexFilePath(int fileIndex)
+QString indexLineText(const QString &line, int bomRow)
+{
+    QByteArray bytes;
+    bytes.reserve(std::min(line.size(), kMaxLineBytes));
+    const auto add = [&bytes](uint codePoint) {
+        bytes.append(char(toWindows1252(int32_t(codePoint))));
+        return bytes.size() < kMaxLineBytes;
+    };
+    if (bomRow == BomUtf16BE || bomRow == BomUtf16LE) {
+        // The index reads UTF-16 one unit at a time: a pair stands for two characters there.
+        for (const QChar unit : line) {
+            if (!add(unit.unicode()))
+                break;
+        }
+    } else {
+        for (const uint codePoint : line.toUcs4()) {
+            if (!add(codePoint))
+                break;
+        }
+    }
+    return engineCodec()->toUnicode(bytes);
+}
+
+QByteArray indexFilePathBytes(int fileIndex)
 {
     const TextSpan span = g_textIndex.filePath(fileIndex);
-    return QFile::decodeName(QByteArray(span.data, span.length));
+    return QByteArray(span.data, span.length);
+}
+
+QString indexFilePath(int fileIndex)
+{
+    return QFile::decodeName(indexFilePathBytes(fileIndex));
 }
 
 bool containsTerm(const QString &text, const QVector<QString> &terms)
@@ -85,8 +114,10 @@ void replaceModel_t::buildHits(const std::vector<resultLine_t> &lines)
     bool skip = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const resultLine_t &entry = lines[i];
+        // A record that went since the list was made has nothing to offer.
         if (entry.fileIndex != lastFile)
-            skip = readOnlyFiles.contains(entry.fileIndex);
+            skip = readOnlyFiles.contains(entry.fileIndex)
+                   || (entry.fileIndex >= 0 && !g_textIndex.isValidFile(entry.fileIndex));
         // A file's header and a hit on its first line are both line 0; the hit follows its header.
         const bool firstLineHit = i > 0 && lines[i - 1].fileIndex == entry.fileIndex && lines[i - 1].line == 0;
         if (entry.line == 0 && !firstLineHit && (i + 1 == lines.size() || lines[i + 1].fileIndex != entry.fileIndex))

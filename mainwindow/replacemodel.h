@@ -2,6 +2,7 @@
 
 #include "mainwindow/resultline.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -45,5 +46,11 @@ struct replaceModel_t {
 QString replaceTerms(const QString &text, const QVector<QString> &terms, const QString &replacement);
 bool containsTerm(const QString &text, const QVector<QString> &terms);
 
-// An indexed file's path as the file system names it.
+// A line of a file read with the mark of bomRow (a g_bomTable row) as the index holds it
+// (Windows-1252, "?" for what that cannot hold), at most its first 1024 bytes: what a hit's
+// lineText was taken from.
+QString indexLineText(const QString &line, int bomRow);
+
+// An indexed file's path: its bytes, and as the file system names it.
+QByteArray indexFilePathBytes(int fileIndex);
 QString indexFilePath(int fileIndex);

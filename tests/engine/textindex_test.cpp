@@ -369,6 +369,41 @@ TEST_F(TextIndexTest, ReaderEdgeCases)
     EXPECT_FALSE(g_textIndex.isReadOnly(0));
 }
 
+// A result list made before a reload shortened the file still names its old lines.
+TEST_F(TextIndexTest, LinesPastAShrunkFileReadAsNone)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    dir.write("long.txt", text);
+    dir.write("empty.txt", "");
+    rescan();
+    const int shrunk = indexOf("long.txt");
+    const int empty = indexOf("empty.txt");
+    ASSERT_NE(shrunk, -1);
+    ASSERT_NE(empty, -1);
+    ASSERT_EQ(line(shrunk, 299), "line 299");
+    dir.write("long.txt", "only\n");
+    dir.setModified("long.txt", 3000000);
+    g_textIndex.loadFile(shrunk);
+    ASSERT_EQ(line(shrunk, 0), "only");
+
+    struct PastCase {
+        const char* name;
+        int fileIndex;
+        int line;
+    };
+    for (const PastCase& c : {PastCase{"just past the new end", shrunk, int(g_textIndexInternal.file(shrunk)->lines.size())},
+                              PastCase{"an old line far past it", shrunk, 299},
+                              PastCase{"an empty file", empty, int(g_textIndexInternal.file(empty)->lines.size())},
+                              PastCase{"no such record", g_textIndex.fileCount(), 0},
+                              PastCase{"a negative record", -1, 0}}) {
+        const TextSpan span = g_textIndex.lineText(c.fileIndex, c.line);
+        EXPECT_EQ(span.data, nullptr) << c.name;
+        EXPECT_EQ(span.length, 0) << c.name;
+    }
+}
+
 TEST_F(TextIndexTest, PagesOfAWorkbook)
 {
     dir.write("book.txt", "x\n");

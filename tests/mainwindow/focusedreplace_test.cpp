@@ -175,7 +175,7 @@ TEST_F(FocusedReplaceTest, ReplaceAllWritesExactlyTheChangedHits)
          utf16(QStringLiteral("bar ") + nonBmp + QStringLiteral("\nbar\n"), true), 2},
         {"utf16be", utf16(QStringLiteral("delta ") + nonBmp + QStringLiteral("\ndelta\n"), false), "delta", "bar", 0,
          utf16(QStringLiteral("bar ") + nonBmp + QStringLiteral("\nbar\n"), false), 2},
-        {"crlf and cr", "one echo\r\ntwo\rthree echo\r\nfour", "echo", "bar", 0, "one bar\ntwo\nthree bar\nfour", 2},
+        {"crlf and cr", "one echo\r\ntwo\rthree echo\r\nfour", "echo", "bar", 0, "one bar\r\ntwo\rthree bar\r\nfour", 2},
         {"clear lines", clearIn, "marker", "", 1, clearOut, 2},
         {"separators", "top\nx/y X\\Y\n", "x/y", "x\\y_old", 0, "top\nx\\y_old x\\y_old\n", 1},
         // The grouped list writes the file's header and this hit both as line 0.
@@ -283,7 +283,12 @@ protected:
                 }
                 click(dialog, "btnOk");
             });
-            EXPECT_TRUE(r.boxes.contains(QLatin1String(c.box))) << r.boxes.join(", ").toStdString();
+            // A file that cannot be read says so at once; one that cannot be written is named in
+            // the summary of the pass.
+            const QString named = QLatin1String(c.box) + QStringLiteral(": ") + path;
+            const bool said = r.boxes.contains(QLatin1String(c.box))
+                              || r.informative.join(QLatin1Char('\n')).split(QLatin1Char('\n')).contains(named);
+            EXPECT_TRUE(said) << r.boxes.join(", ").toStdString() << " / " << r.informative.join(", ").toStdString();
             EXPECT_TRUE(r.counter.startsWith(QStringLiteral("Replaced %1 ").arg(c.replaced))) << r.counter.toStdString();
             if (!c.whileLoaded) {
                 EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), before.toHex(' ').toStdString());
@@ -546,22 +551,19 @@ TEST_F(FocusedReplaceTest, AListOfFileNamesOnlyIsRefused)
 
 TEST_F(FocusedReplaceTest, StepsFollowTheSelection)
 {
-    // A flat list of one hit: the position starts past it, so a step changes nothing until
-    // the hit is chosen.
+    // A flat list of one hit: the position starts on it, so the first step replaces it.
     g_settings.setAppBool(APP_GROUP_RESULTS, false);
     const QString single = write(QStringLiteral("single.txt"), "top\nnovember here\n");
     ASSERT_TRUE(searchFor(QStringLiteral("november")));
     QByteArray afterFirstStep;
     run(QStringLiteral("november"), [&](MultiReplace *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("oscar"));
-        EXPECT_EQ(dialog->current, 1);
+        EXPECT_EQ(dialog->current, 0);
         click(dialog, "btnReplaceNext");
         afterFirstStep = readBytes(single);
-        dialog->onHitsClicked(0);
-        click(dialog, "btnReplaceNext");
         click(dialog, "btnOk");
     });
-    EXPECT_EQ(afterFirstStep, QByteArray("top\nnovember here\n"));
+    EXPECT_EQ(afterFirstStep, QByteArray("top\noscar here\n"));
     EXPECT_EQ(readBytes(single), QByteArray("top\noscar here\n"));
 
     // Grouped: stepping wraps; clear-line mode leaves Replace all only, and the mode is not

@@ -1,3 +1,4 @@
+#include "app/textindexworker.h"
 #include "engine/textindex.h"
 #include "mainwindow/multiactiondialog.h"
 #include "mainwindow/support/searchtab_host.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -77,7 +79,14 @@ TEST(MultiActionDialog, CheckoutCountsDownAndReloadTakesWritableFiles)
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(recorded.readAll()), a + QLatin1Char('\n') + b + QLatin1Char('\n'));
 
+    QSignalSpy reloaded(host.worker.worker(), &TextIndexWorker::fileReloaded);
     reload->click();
+    // The focused replace reads its hits from the index next: the dialog goes on only once the
+    // worker has read both files again.
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(reload->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000));
+    EXPECT_EQ(reloaded.count(), 2);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(readOnly.isEmpty());
     EXPECT_EQ(writable.size(), 2);

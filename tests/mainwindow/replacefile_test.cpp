@@ -102,7 +102,7 @@ TEST(ReplaceFile, WritesThroughALinkAndKeepsTheMode)
     ASSERT_EQ(file.diskStatus(), ReplaceFile::UNCHANGED);
     ASSERT_TRUE(file.save());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(readBytes(target), QByteArray("one bar\ntwo\n"));
+    EXPECT_EQ(readBytes(target), QByteArray("one bar\r\ntwo\n"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -126,7 +126,7 @@ TEST(ReplaceFile, ASecondWriteFindsTheLinesByTheirNumbersAsRead)
     file.setLine(1, "b bar");
     ASSERT_EQ(file.diskStatus(), ReplaceFile::UNCHANGED);
     ASSERT_TRUE(file.save());
-    EXPECT_EQ(readBytes(path), QByteArray("x\ny\nb bar\n"));
+    EXPECT_EQ(readBytes(path), QByteArray("x\ny\r\nb bar\n"));
 }
 
 } // namespace

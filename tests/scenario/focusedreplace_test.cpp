@@ -1,0 +1,368 @@
+// The focused replace as the user drives it from the window: every byte the user did not ask to
+// change stays as it is on disk, and what was left alone is said once.
+#include "mainwindow/support/windowsandbox.h"
+#include "scenario/support/daysteps.h"
+
+#include "app/support/workerfixture.h"
+#include "app/textindexworker.h"
+#include "mainwindow/clickablelabel.h"
+#include "mainwindow/multiactiondialog.h"
+#include "mainwindow/multireplace.h"
+#include "mainwindow/multiresults.h"
+#include "mainwindow/searchtextinput.h"
+#include "mainwindow/support/unprivileged.h"
+#include "mainwindow/workwindow.h"
+#include "settings/settings_application.h"
+#include "settings/settings_registry.h"
+#include "settings/settings_user.h"
+#include "settings/support/modal_answerer.h"
+#include "settings/support/temp_config.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <functional>
+
+using namespace daysteps;
+
+namespace {
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray out("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+void press(MultiReplace *dialog, const char *name)
+{
+    auto *button = dialog->findChild<QAbstractButton *>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Empties the replace field and types text into it.
+void typeReplacement(MultiReplace *dialog, const QString &text)
+{
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+// A click on the replace field's message switches between replacing hits and clearing lines.
+void switchMode(MultiReplace *dialog)
+{
+    auto *field = dialog->findChild<SearchTextInput *>(QStringLiteral("lineEdit_replacewords"));
+    auto *message = field->findChild<ClickableLabel *>();
+    ASSERT_NE(message, nullptr);
+    QTest::mouseClick(message, Qt::LeftButton);
+}
+
+QString paneLine(MultiReplace *dialog, const char *pane, int line)
+{
+    auto *view = dialog->findChild<MultiResults *>(QLatin1String(pane));
+    return view->document()->findBlockByNumber(line).text();
+}
+
+struct Said {
+    QStringList titles;
+    QStringList texts; // informative and detailed texts, line by line
+};
+
+// Opens the focused replace with its key binding and runs inDialog once it is up; the dialog is
+// left through OK or Exit when inDialog left it open. The write-protection dialog goes to
+// inProtection (by default its Ok), other windows are closed, and message boxes are recorded
+// and answered with their default button.
+Said focusedReplace(WorkWindow *window, const std::function<void(MultiReplace *)> &inDialog,
+                    const std::function<void(multiactiondialog *)> &inProtection = {})
+{
+    Said said;
+    bool dialogSeen = false;
+    const ModalAnswerer::Step answer = [&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<MultiReplace *>(modal)) {
+            dialogSeen = true;
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                inDialog(dialog);
+                if (!dialog->isVisible())
+                    return;
+                auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk"));
+                QTest::mouseClick(ok->isVisible() ? ok : dialog->findChild<QPushButton *>(QStringLiteral("btnExit")),
+                                  Qt::LeftButton);
+            });
+            return;
+        }
+        if (auto *protection = qobject_cast<multiactiondialog *>(modal)) {
+            if (inProtection)
+                inProtection(protection);
+            else
+                QTest::mouseClick(protection->findChild<QPushButton *>(QStringLiteral("btnAccept")), Qt::LeftButton);
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        said.titles << box->windowTitle();
+        said.texts << box->informativeText().split(QLatin1Char('\n')) << box->detailedText().split(QLatin1Char('\n'));
+        QAbstractButton *button = box->defaultButton();
+        (button ? button : box->buttons().value(0))->click();
+    };
+    ModalAnswerer answerer(std::deque<ModalAnswerer::Step>(40, answer));
+    window->activateWindow();
+    QTest::keySequence(window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogSeen && !QApplication::activeModalWidget(); }, 60000))
+        << said.titles.join(QLatin1String(", ")).toStdString();
+    return said;
+}
+
+// Makes a file unwritable in a way that holds for root too; undone when it goes.
+class Immutable
+{
+public:
+    explicit Immutable(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        m_set = set(true);
+    }
+    ~Immutable() { lift(); }
+    bool holds() const { return m_set && ::access(m_path.constData(), W_OK) != 0; }
+    void lift()
+    {
+        if (m_set)
+            m_set = !set(false);
+    }
+
+private:
+    bool set(bool on)
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QByteArray m_path;
+    bool m_set = false;
+};
+
+struct EndCase {
+    const char *name;
+    QByteArray in;
+    QByteArray out;
+};
+
+TEST(FocusedReplaceScenario, OnlyTheReplacedBytesChangeWhateverTheLineEnds)
+{
+    WindowSandbox box;
+    const std::vector<EndCase> cases = {
+        {"crlf", "keep one\r\nsierra here\r\nkeep two\r\n", "keep one\r\ntango here\r\nkeep two\r\n"},
+        {"lf", "keep\nsierra here\nkeep\n", "keep\ntango here\nkeep\n"},
+        {"cr", "keep\rsierra here\rkeep\r", "keep\rtango here\rkeep\r"},
+        {"mixed", "a\r\nsierra one\nb\rSIERRA two\r\nc\n\r", "a\r\ntango one\nb\rtango two\r\nc\n\r"},
+        {"no final end", "keep\r\nsierra last", "keep\r\ntango last"},
+        {"mark", "\xEF\xBB\xBFkeep\r\nsierra here\r\n\r\n", "\xEF\xBB\xBFkeep\r\ntango here\r\n\r\n"},
+        {"utf-16 with mark", utf16le(QStringLiteral("keep\r\nsierra here\rend\r\n")),
+         utf16le(QStringLiteral("keep\r\ntango here\rend\r\n"))},
+    };
+    QStringList paths;
+    for (const EndCase &c : cases)
+        paths << box.writeFile(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + ".txt", c.in);
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("sierra")));
+
+    const Said said = focusedReplace(window, [](MultiReplace *dialog) {
+        typeReplacement(dialog, QStringLiteral("tango"));
+        press(dialog, "btnAll");
+    });
+    EXPECT_TRUE(said.titles.isEmpty()) << said.titles.join(QLatin1String(", ")).toStdString();
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(readWholeFile(paths[int(i)]).toHex(' ').toStdString(), cases[i].out.toHex(' ').toStdString())
+            << cases[i].name;
+}
+
+struct StaleCase {
+    const char *name;
+    bool clearLines;
+};
+
+TEST(FocusedReplaceScenario, ALineChangedSinceTheSearchIsSkippedAndNamed)
+{
+    const QByteArray indexed = "top\nwhiskey one\nwhiskey two\n";
+    const QByteArray changed = "a line put on top\ntop\nwhiskey one\nwhiskey two\n";
+    for (const StaleCase &c : {StaleCase{"replace hits", false}, StaleCase{"clear lines", true}}) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        const QString stale = box.writeFile(QStringLiteral("stale.txt"), indexed);
+        const QString kept = box.writeFile(QStringLiteral("kept.txt"), "above\nwhiskey three\n");
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, QStringLiteral("whiskey")));
+        // Another program changes the file after the search.
+        writeWholeFile(stale, changed);
+
+        QString counter;
+        const Said said = focusedReplace(window, [&](MultiReplace *dialog) {
+            if (c.clearLines)
+                switchMode(dialog);
+            else
+                typeReplacement(dialog, QStringLiteral("xray"));
+            press(dialog, "btnAll");
+            counter = dialog->findChild<QLabel *>(QStringLiteral("lblReplacedResults"))->text();
+        });
+        EXPECT_EQ(readWholeFile(stale), changed);
+        EXPECT_EQ(readWholeFile(kept), c.clearLines ? QByteArray("above\n") : QByteArray("above\nxray three\n"));
+        EXPECT_EQ(counter, QStringLiteral("Replaced 1 Skipped 2 results"));
+        EXPECT_EQ(said.titles, QStringList{QStringLiteral("Not every file was changed")});
+        EXPECT_TRUE(said.texts.contains(QStringLiteral("Changed since the search, hits skipped: ") + stale))
+            << said.texts.join(QLatin1String(" | ")).toStdString();
+    }
+}
+
+TEST(FocusedReplaceScenario, HitsAreReadOnlyOnceTheReloadOfAShrunkFileHasEnded)
+{
+    WindowSandbox box;
+    ASSERT_TRUE(placeBesideTest(QStringLiteral(PROGRAMOPENER_PATH), QStringLiteral("programopener")));
+    // Many lines, so that reading the file again takes the worker a while.
+    QByteArray old;
+    for (int i = 0; i < 40; ++i)
+        old += "zulu old " + QByteArray::number(i) + "\n";
+    for (int i = 0; i < 60000; ++i)
+        old += "filler line number " + QByteArray::number(i) + " without the term\n";
+    const QString path = box.writeFile(QStringLiteral("shrinks.txt"), old);
+    Immutable locked(path);
+    if (!locked.holds())
+        GTEST_SKIP() << "no way to write-protect a file for this user here (immutable flag refused)";
+    box.storeSettings([] {
+        g_settings.addEditor(QStringLiteral("/bin/true"), {}, QString(), Settings_User::EDITOR_CHECKOUT, 0);
+    });
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("zulu")));
+
+    QString hits;
+    focusedReplace(
+        window, [&](MultiReplace *dialog) { hits = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText(); },
+        [&](multiactiondialog *protection) {
+            // The checkout makes the file writable and leaves it much shorter.
+            QTest::mouseClick(protection->findChild<QPushButton *>(QStringLiteral("btnCheckoutMulti")), Qt::LeftButton);
+            locked.lift();
+            writeWholeFile(path, "zulu new\n");
+            auto *reload = protection->findChild<QPushButton *>(QStringLiteral("btnReloadMulti"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reload->isEnabled(); }, 10000));
+            QTest::mouseClick(reload, Qt::LeftButton);
+        });
+    EXPECT_FALSE(hits.contains(QStringLiteral("old"))) << hits.left(300).toStdString();
+    EXPECT_TRUE(hits.contains(path)) << hits.left(300).toStdString();
+}
+
+TEST(FocusedReplaceScenario, ReplaceAndGoToNextWalksAFlatListFromItsFirstHit)
+{
+    WindowSandbox box;
+    box.storeSettings([] { g_settings.setAppBool(APP_GROUP_RESULTS, false); });
+    const QString first = box.writeFile(QStringLiteral("a.txt"), "top\nyankee 1\nyankee 2\n");
+    const QString second = box.writeFile(QStringLiteral("b.txt"), "top\nyankee 3\n");
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("yankee")));
+
+    std::vector<int> positions;
+    QStringList counters;
+    QString untouchedPreview;
+    focusedReplace(window, [&](MultiReplace *dialog) {
+        positions.push_back(dialog->current);
+        // Before any step the edited source shows the line as the replace field would make it.
+        press(dialog, "srcButton");
+        untouchedPreview = paneLine(dialog, "pte_source_edited", 1);
+        typeReplacement(dialog, QStringLiteral("zulu"));
+        const QString typedPreview = paneLine(dialog, "pte_source_edited", 1);
+        EXPECT_EQ(typedPreview, QStringLiteral("zulu 1"));
+        for (int i = 0; i < 3; ++i) {
+            press(dialog, "btnReplaceNext");
+            positions.push_back(dialog->current);
+            counters << dialog->findChild<QLabel *>(QStringLiteral("lblReplacedResults"))->text();
+        }
+    });
+    EXPECT_EQ(untouchedPreview, QStringLiteral("yankee 1"));
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(counters, QStringList({QStringLiteral("Replaced 1 Skipped 0 results"),
+                                     QStringLiteral("Replaced 2 Skipped 0 results"),
+                                     QStringLiteral("Replaced 3 Skipped 0 results")}));
+    EXPECT_EQ(readWholeFile(first), QByteArray("top\nzulu 1\nzulu 2\n"));
+    EXPECT_EQ(readWholeFile(second), QByteArray("top\nzulu 3\n"));
+}
+
+TEST(FocusedReplaceScenario, AFileNameThatIsNotUtf8IsNamedNotTakenForReadOnly)
+{
+    WindowSandbox box;
+    const QByteArray oddName = QFile::encodeName(box.tree()) + "/caf\xE9.txt";
+    const int fd = ::open(oddName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "victor odd\n", 11), 11);
+    ::close(fd);
+    const QString plain = box.writeFile(QStringLiteral("plain.txt"), "victor plain\n");
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("victor")));
+
+    const Said said = focusedReplace(window, [](MultiReplace *dialog) {
+        typeReplacement(dialog, QStringLiteral("whiskey"));
+        press(dialog, "btnAll");
+    });
+    EXPECT_EQ(said.titles, QStringList{QStringLiteral("Files left out")});
+    EXPECT_TRUE(said.texts.contains(QFile::decodeName(oddName))) << said.texts.join(QLatin1String(" | ")).toStdString();
+    EXPECT_EQ(readWholeFile(plain), QByteArray("whiskey plain\n"));
+    const int readFd = ::open(oddName.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(readFd, 0);
+    char bytes[32] = {};
+    EXPECT_EQ(::read(readFd, bytes, sizeof bytes), 11);
+    ::close(readFd);
+    EXPECT_EQ(QByteArray(bytes), QByteArray("victor odd\n"));
+}
+
+TEST(FocusedReplaceScenario, WritesThatFailForManyFilesGiveOneSummary)
+{
+    WindowSandbox box;
+    // One line per file, so that the first page of the list holds every file.
+    box.storeSettings([] { g_settings.setAppBool(APP_GROUP_RESULTS, false); });
+    QStringList paths;
+    for (int i = 0; i < 15; ++i)
+        paths << box.writeFile(QStringLiteral("full%1.txt").arg(i, 2, 10, QLatin1Char('0')), "top\nhotel\n");
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("hotel")));
+
+    const Said said = focusedReplace(window, [](MultiReplace *dialog) {
+        typeReplacement(dialog, QString(200, QLatin1Char('h')));
+        // No file may grow past a few bytes while the replacements are written, as on a full disk.
+        const FileSizeLimit full(64);
+        press(dialog, "btnAll");
+    });
+    EXPECT_EQ(said.titles, QStringList{QStringLiteral("Not every file was changed")});
+    for (const QString &path : paths) {
+        EXPECT_TRUE(said.texts.contains(QStringLiteral("Save failed: ") + path)) << said.texts.join(QLatin1String(" | ")).toStdString();
+        EXPECT_EQ(readWholeFile(path), QByteArray("top\nhotel\n"));
+    }
+}
+
+} // namespace
