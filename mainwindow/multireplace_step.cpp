@@ -110,7 +110,7 @@ bool MultiReplace::writeFile()
         written = m_file.save();
         if (!written)
             showInformation(tr("Save failed"), tr("The file could not be written. It is unchanged on disk."),
-                            currentPath);
+                            currentPath + QStringLiteral("\n\n") + m_file.problem);
         break;
     }
     if (written) {
