@@ -575,8 +575,8 @@ Enter shows all results when the list was cut short.</translation>
             <translation>Save failed</translation>
         </message>
         <message>
-            <source>The file could not be written. It is unchanged on disk and your edits are kept.</source>
-            <translation>The file could not be written. It is unchanged on disk and your edits are kept.</translation>
+            <source>The file could not be written and your edits are kept.</source>
+            <translation>The file could not be written and your edits are kept.</translation>
         </message>
     </context>
     <context>
@@ -2261,6 +2261,25 @@ To: 	&apos;%2&apos;</translation>
         <message>
             <source>Close</source>
             <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserFileWrite</name>
+        <message>
+            <source>The file could not be written: %1.</source>
+            <translation>The file could not be written: %1.</translation>
+        </message>
+        <message>
+            <source>The file could not be written: no copy of its old content could be kept.</source>
+            <translation>The file could not be written: no copy of its old content could be kept.</translation>
+        </message>
+        <message>
+            <source>Its old content could not be put back; it is kept in %1.</source>
+            <translation>Its old content could not be put back; it is kept in %1.</translation>
+        </message>
+        <message>
+            <source>The file could not be written: it is not a regular file.</source>
+            <translation>The file could not be written: it is not a regular file.</translation>
         </message>
     </context>
     <context>

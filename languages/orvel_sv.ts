@@ -575,8 +575,8 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <translation>Det gick inte att spara</translation>
         </message>
         <message>
-            <source>The file could not be written. It is unchanged on disk and your edits are kept.</source>
-            <translation>Filen kunde inte skrivas. Den är oförändrad på disken och dina ändringar finns kvar.</translation>
+            <source>The file could not be written and your edits are kept.</source>
+            <translation>Filen kunde inte skrivas och dina ändringar finns kvar.</translation>
         </message>
     </context>
     <context>
@@ -2261,6 +2261,25 @@ Till: 	&apos;%2&apos;</translation>
         <message>
             <source>Close</source>
             <translation>Stäng</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserFileWrite</name>
+        <message>
+            <source>The file could not be written: %1.</source>
+            <translation>Filen kunde inte skrivas: %1.</translation>
+        </message>
+        <message>
+            <source>The file could not be written: no copy of its old content could be kept.</source>
+            <translation>Filen kunde inte skrivas: ingen kopia av dess gamla innehåll kunde sparas.</translation>
+        </message>
+        <message>
+            <source>Its old content could not be put back; it is kept in %1.</source>
+            <translation>Dess gamla innehåll kunde inte återställas; det finns kvar i %1.</translation>
+        </message>
+        <message>
+            <source>The file could not be written: it is not a regular file.</source>
+            <translation>Filen kunde inte skrivas: den är inte en vanlig fil.</translation>
         </message>
     </context>
     <context>
