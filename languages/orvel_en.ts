@@ -2266,20 +2266,16 @@ To: 	&apos;%2&apos;</translation>
     <context>
         <name>UserFileWrite</name>
         <message>
-            <source>The file could not be written: %1.</source>
-            <translation>The file could not be written: %1.</translation>
-        </message>
-        <message>
-            <source>The file could not be written: no copy of its old content could be kept.</source>
-            <translation>The file could not be written: no copy of its old content could be kept.</translation>
+            <source>No copy of its old content could be kept, so it was left as it was.</source>
+            <translation>No copy of its old content could be kept, so it was left as it was.</translation>
         </message>
         <message>
             <source>Its old content could not be put back; it is kept in %1.</source>
             <translation>Its old content could not be put back; it is kept in %1.</translation>
         </message>
         <message>
-            <source>The file could not be written: it is not a regular file.</source>
-            <translation>The file could not be written: it is not a regular file.</translation>
+            <source>It is not a regular file.</source>
+            <translation>It is not a regular file.</translation>
         </message>
     </context>
     <context>

@@ -2266,20 +2266,16 @@ Till: 	&apos;%2&apos;</translation>
     <context>
         <name>UserFileWrite</name>
         <message>
-            <source>The file could not be written: %1.</source>
-            <translation>Filen kunde inte skrivas: %1.</translation>
-        </message>
-        <message>
-            <source>The file could not be written: no copy of its old content could be kept.</source>
-            <translation>Filen kunde inte skrivas: ingen kopia av dess gamla innehåll kunde sparas.</translation>
+            <source>No copy of its old content could be kept, so it was left as it was.</source>
+            <translation>Ingen kopia av dess gamla innehåll kunde sparas, så den lämnades som den var.</translation>
         </message>
         <message>
             <source>Its old content could not be put back; it is kept in %1.</source>
             <translation>Dess gamla innehåll kunde inte återställas; det finns kvar i %1.</translation>
         </message>
         <message>
-            <source>The file could not be written: it is not a regular file.</source>
-            <translation>Filen kunde inte skrivas: den är inte en vanlig fil.</translation>
+            <source>It is not a regular file.</source>
+            <translation>Den är inte en vanlig fil.</translation>
         </message>
     </context>
     <context>

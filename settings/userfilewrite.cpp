@@ -26,7 +26,7 @@ QString errorText(int error)
 
 QString writeFailure(int error)
 {
-    return QCoreApplication::translate("UserFileWrite", "The file could not be written: %1.").arg(errorText(error));
+    return errorText(error) + QLatin1Char('.');
 }
 
 // Closes on every way out.
@@ -147,7 +147,7 @@ QString writeInPlace(const QByteArray &target, const QByteArray &bytes)
         return writeFailure(error);
     QString copyPath;
     if (!keepCopy(QFileInfo(QFile::decodeName(target)).fileName(), old, copyPath))
-        return QCoreApplication::translate("UserFileWrite", "The file could not be written: no copy of its old content could be kept.");
+        return QCoreApplication::translate("UserFileWrite", "No copy of its old content could be kept, so it was left as it was.");
     // Room for a longer content first: most failures then come before a byte is changed.
     int error = 0;
     if (bytes.size() > old.size()) {
@@ -218,7 +218,7 @@ QString writeUserFile(const QString &path, const QByteArray &bytes)
     if (::stat(target.constData(), &st) != 0)
         return writeFailure(errno);
     if (!S_ISREG(st.st_mode))
-        return QCoreApplication::translate("UserFileWrite", "The file could not be written: it is not a regular file.");
+        return QCoreApplication::translate("UserFileWrite", "It is not a regular file.");
     // A rename would replace a file the user may not write.
     if (::access(target.constData(), W_OK) != 0)
         return writeFailure(errno);
