@@ -202,13 +202,13 @@ void SourceDocument2::recordLoadedBytes(const QByteArray &bytes)
 
 bool SourceDocument2::writeToDisk()
 {
-    // Only a document read from the file in edit mode stands for the file.
-    if (!(state & STATE_EDIT) || m_loaded.isEmpty())
-        return false;
     if (!m_decodeProblem.isEmpty()) {
         showInformation(tr("Save refused"), tr("This file cannot be saved without damaging it."), m_decodeProblem);
         return false;
     }
+    // Only a document read from the file in edit mode stands for the file.
+    if (!(state & STATE_EDIT) || m_loaded.isEmpty())
+        return false;
     if (!checkWritePermission(this, QFile(filePath)))
         return false;
     // The disk itself is asked: the changed-on-disk mark waits for a focus change and trusts the

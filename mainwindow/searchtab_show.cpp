@@ -16,7 +16,6 @@
 #include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
 
-#include <QBuffer>
 #include <QCursor>
 #include <QDateTime>
 #include <QFile>
@@ -340,11 +339,7 @@ bool SearchTab::reloadFromDisk(int position, bool noQuestion)
     doc->clearDocument(true, true);
     doc->setStateFlags(SourceDocument2::STATE_EDIT, true);
     doc->setFileName(path, diskTimeMs(bytes));
-    QByteArray content = file.readAll();
-    QBuffer read(&content);
-    read.open(QIODevice::ReadOnly);
-    loadTextWithBom(&read, doc, nullptr, nullptr);
-    doc->recordLoadedBytes(content);
+    loadTextWithBom(&file, doc, nullptr, nullptr);
     doc->detectEolMode();
     doc->markTerms(ui->textFileHits->searchTerms(), ScintillaContainer::kIndicator);
     file.close();
