@@ -110,23 +110,30 @@ void SourceDocument2::clearDocument(bool clearFile, bool resetLexer)
     lastSelectionEnd = -1;
     state = 0;
     m_decodeProblem.clear();
+    m_loaded.clear();
     setReadOnly(true);
     emit statusUpdateEdit(-1, -1, false);
 }
 
 uint32_t SourceDocument2::setStateFlags(uint32_t bits, bool on)
 {
-    if (bits & STATE_READ_ONLY)
-        setReadOnly(on);
-    else if (bits & STATE_EDIT)
-        setReadOnly(!on);
     const uint32_t previous = state;
-    if (on) {
+    if (on)
         state |= bits;
-        return state;
-    }
-    state &= ~bits;
-    return previous;
+    else
+        state &= ~bits;
+    if (bits & (STATE_READ_ONLY | STATE_EDIT))
+        applyReadOnly();
+    if (!(state & STATE_EDIT))
+        m_loaded.clear();
+    return on ? state : previous;
+}
+
+void SourceDocument2::applyReadOnly()
+{
+    // A view filled from the index holds its Windows-1252 text, perhaps cut at a size limit or
+    // extracted from a document: typing there could only lead to writing that over the file.
+    setReadOnly(!(state & STATE_EDIT) || (state & STATE_READ_ONLY));
 }
 
 void SourceDocument2::setFileName(const QString &path, uint64_t recordedTime)

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/loadedfilerecord.h"
 #include "editor/scintillacontainer.h"
 
 #include <QList>
@@ -81,6 +82,9 @@ public:
     // it may. A view in edit mode that receives such a text leaves edit mode and says why.
     void setDecodeProblem(const QString &problem);
     const QString &decodeProblem() const { return m_decodeProblem; }
+    // The bytes just read from filePath into the view in edit mode: what a save compares the
+    // disk with. Only a view holding them is ever written back.
+    void recordLoadedBytes(const QByteArray &bytes);
 
     QString typedWord;
     QString filePath;
@@ -160,5 +164,9 @@ private:
     void selectFound(int start, int end);
     bool writeToDisk();
 
+    // Leaves the editor writable only in edit mode of a file that may be written.
+    void applyReadOnly();
+
     QString m_decodeProblem;
+    LoadedFileRecord m_loaded;
 };

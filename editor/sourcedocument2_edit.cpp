@@ -4,7 +4,7 @@
 #include "editor/textfileload.h"
 #include "settings/actions.h"
 #include "settings/messageboxes.h"
-#include "settings/savefile.h"
+#include "settings/userfilewrite.h"
 #include "settings/settings_registry.h"
 
 #include <QAction>
@@ -158,7 +158,7 @@ void SourceDocument2::onSavePointChanged(bool dirty)
         state &= ~STATE_MODIFIED;
         emitStatus(true);
         reportCaretIfMoved();
-    } else if (notifyChanges) {
+    } else if (notifyChanges && (state & STATE_EDIT)) {
         state |= STATE_MODIFIED;
         updateCaretState(true, false, false);
     }
@@ -166,7 +166,7 @@ void SourceDocument2::onSavePointChanged(bool dirty)
 
 void SourceDocument2::onCharAdded(int ch)
 {
-    if (filePath.isEmpty() || isReadOnly())
+    if (filePath.isEmpty() || isReadOnly() || !(state & STATE_EDIT))
         return;
     state |= STATE_MODIFIED;
     updateCaretState(true, true, false);
@@ -194,30 +194,43 @@ void SourceDocument2::showAutoCompletion(const QByteArray &list)
     sends(SB::SCI_AUTOCSHOW, static_cast<uptr_t>(typedWord.size()), list.constData());
 }
 
+void SourceDocument2::recordLoadedBytes(const QByteArray &bytes)
+{
+    if (state & STATE_EDIT)
+        m_loaded.take(filePath, bytes);
+}
+
 bool SourceDocument2::writeToDisk()
 {
     if (!m_decodeProblem.isEmpty()) {
         showInformation(tr("Save refused"), tr("This file cannot be saved without damaging it."), m_decodeProblem);
         return false;
     }
-    if ((state & STATE_CHANGED_ON_DISK) && !askFileQuestion(FILEQUESTION_OVERWRITE, filePath))
+    // Only a document read from the file in edit mode stands for the file.
+    if (!(state & STATE_EDIT) || m_loaded.isEmpty())
         return false;
     if (!checkWritePermission(this, QFile(filePath)))
         return false;
+    // The disk itself is asked: the changed-on-disk mark waits for a focus change and trusts the
+    // time stamp.
+    if (((state & STATE_CHANGED_ON_DISK) || !m_loaded.matchesDisk(filePath))
+        && !askFileQuestion(FILEQUESTION_OVERWRITE, filePath))
+        return false;
     const int length = static_cast<int>(send(SB::SCI_GETLENGTH));
-    const QByteArray utf8 = textRange(0, length);
-    if (!saveFileBytes(filePath, encodeTextWithBom(utf8, bomRow))) {
-        showInformation(tr("Save failed"),
-                        tr("The file could not be written. It is unchanged on disk and your edits are kept."),
-                        filePath);
+    const QByteArray bytes = encodeTextWithBom(textRange(0, length), bomRow);
+    const QString failure = writeUserFile(filePath, bytes);
+    if (!failure.isEmpty()) {
+        showInformation(tr("Save failed"), tr("The file could not be written and your edits are kept."),
+                        filePath + QStringLiteral("\n\n") + failure);
         return false;
     }
+    m_loaded.take(filePath, bytes);
     return true;
 }
 
 void SourceDocument2::onSave()
 {
-    if (isReadOnly() || !(state & STATE_MODIFIED))
+    if (isReadOnly() || !(state & STATE_EDIT) || !(state & STATE_MODIFIED))
         return;
     if (!writeToDisk())
         return;

@@ -93,11 +93,13 @@ QByteArray encodeTextWithBom(const QByteArray &utf8, int bomRow)
 
 void loadTextWithBom(QIODevice *device, SourceDocument2 *view, BomTextPane *first, BomTextPane *second)
 {
-    const decodedText_t decoded = decodeTextWithBom(device->readAll());
+    const QByteArray bytes = device->readAll();
+    const decodedText_t decoded = decodeTextWithBom(bytes);
     if (view) {
         view->setText(decoded.text.toUtf8());
         view->bomRow = decoded.bomRow;
         view->setDecodeProblem(decoded.problem);
+        view->recordLoadedBytes(bytes);
         return;
     }
     if (first && second) {

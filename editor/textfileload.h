@@ -30,7 +30,8 @@ public:
     virtual void setBomText(const QString &text, int bomRow, bool invalidCharacters) = 0;
 };
 
-// Reads the whole device and gives the decoded text to the view, or else to both panes.
+// Reads the whole device and gives the decoded text to the view, or else to both panes. A view
+// in edit mode keeps a record of the bytes read, which its saves compare the disk with.
 // A view that was asked to edit a text that was not decoded whole refuses and says why.
 void loadTextWithBom(QIODevice *device, SourceDocument2 *view, BomTextPane *first, BomTextPane *second);
 

@@ -587,8 +587,8 @@ Enter shows all results when the list was cut short.</translation>
             <translation>Save failed</translation>
         </message>
         <message>
-            <source>The file could not be written. It is unchanged on disk and your edits are kept.</source>
-            <translation>The file could not be written. It is unchanged on disk and your edits are kept.</translation>
+            <source>The file could not be written and your edits are kept.</source>
+            <translation>The file could not be written and your edits are kept.</translation>
         </message>
     </context>
     <context>
@@ -2289,6 +2289,21 @@ To: 	&apos;%2&apos;</translation>
         <message>
             <source>Close</source>
             <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserFileWrite</name>
+        <message>
+            <source>No copy of its old content could be kept, so it was left as it was.</source>
+            <translation>No copy of its old content could be kept, so it was left as it was.</translation>
+        </message>
+        <message>
+            <source>Its old content could not be put back; it is kept in %1.</source>
+            <translation>Its old content could not be put back; it is kept in %1.</translation>
+        </message>
+        <message>
+            <source>It is not a regular file.</source>
+            <translation>It is not a regular file.</translation>
         </message>
     </context>
     <context>

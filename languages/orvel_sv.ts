@@ -587,8 +587,8 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <translation>Det gick inte att spara</translation>
         </message>
         <message>
-            <source>The file could not be written. It is unchanged on disk and your edits are kept.</source>
-            <translation>Filen kunde inte skrivas. Den är oförändrad på disken och dina ändringar finns kvar.</translation>
+            <source>The file could not be written and your edits are kept.</source>
+            <translation>Filen kunde inte skrivas och dina ändringar finns kvar.</translation>
         </message>
     </context>
     <context>
@@ -2289,6 +2289,21 @@ Till: 	&apos;%2&apos;</translation>
         <message>
             <source>Close</source>
             <translation>Stäng</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserFileWrite</name>
+        <message>
+            <source>No copy of its old content could be kept, so it was left as it was.</source>
+            <translation>Ingen kopia av dess gamla innehåll kunde sparas, så den lämnades som den var.</translation>
+        </message>
+        <message>
+            <source>Its old content could not be put back; it is kept in %1.</source>
+            <translation>Dess gamla innehåll kunde inte återställas; det finns kvar i %1.</translation>
+        </message>
+        <message>
+            <source>It is not a regular file.</source>
+            <translation>Den är inte en vanlig fil.</translation>
         </message>
     </context>
     <context>

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 bool MultiReplace::openFile(int fileIndex)
 {
@@ -121,7 +122,11 @@ bool MultiReplace::writeFile()
         }
         written = m_file.save();
         if (!written)
-            note(currentPath, tr("Save failed"));
+            note(currentPath, m_file.problem.isEmpty()
+                                  ? tr("Save failed")
+                                  : tr("Save failed") + QStringLiteral(" (")
+                                        + QString(m_file.problem).remove(QRegularExpression(QStringLiteral("\\.$")))
+                                        + QLatin1Char(')'));
         break;
     }
     if (written) {

@@ -1,7 +1,7 @@
 #include "mainwindow/replacefile.h"
 
 #include "editor/textfileload.h"
-#include "settings/savefile.h"
+#include "settings/userfilewrite.h"
 
 #include <QFile>
 
@@ -179,7 +179,8 @@ bool ReplaceFile::save()
     QVector<span_t> spans;
     QString text = joined(spans);
     QByteArray bytes = encodeTextWithBom(text.toUtf8(), bomRow);
-    if (!saveFileBytes(path, bytes))
+    problem = writeUserFile(path, bytes);
+    if (!problem.isEmpty())
         return false;
     // Left unknown when it cannot be read: a later write is then refused, never made blindly.
     stamp_t written;

@@ -29,8 +29,8 @@ public:
     // Compares size and modification time, then the bytes themselves, with what was read or
     // last written.
     DiskStatus diskStatus() const;
-    // Writes the lines through a temporary file and a rename; afterwards the record holds what
-    // was written. False when the write failed (the file is then as it was).
+    // Writes the lines with writeUserFile; afterwards the record holds what was written. False
+    // when the write failed (the file is then as it was), with `problem` saying why.
     bool save();
 
     int lineCount() const { return m_lines.size(); }

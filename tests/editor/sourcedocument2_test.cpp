@@ -81,7 +81,16 @@ TEST_F(DocumentTest, StateFlagsDriveTheReadOnlyStateAndThePackedState)
         uint32_t bits;
         bool on;
         bool readOnly;
-    } cases[] = {{9, true, true}, {9, false, false}, {1, false, true}, {1, true, false}, {16, true, false}, {8, true, true}};
+    } cases[] = {
+        {9, true, true},
+        // Outside edit mode the view holds no file read from disk: a writable file changes nothing.
+        {9, false, true},
+        {8, false, true},
+        {1, false, true},
+        {1, true, false},
+        {16, true, false},
+        {8, true, true},
+    };
     for (const auto &c : cases) {
         doc->setStateFlags(c.bits, c.on);
         EXPECT_EQ(doc->isReadOnly(), c.readOnly) << c.bits << c.on;

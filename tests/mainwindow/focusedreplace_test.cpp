@@ -352,16 +352,98 @@ TEST_F(RefusalTest, FilesTheUserCannotWriteAreRefused)
     const Tamper readOnlyBeforeLoad = [&](const QString &path, MultiReplace *dialog) {
         readOnly(unloadedOf(path, dialog));
     };
-    // The file stays writable; the temporary file beside it cannot be made.
-    const Tamper lockFolder = [](const QString &path, MultiReplace *) {
-        ASSERT_TRUE(QFile::setPermissions(QFileInfo(path).path(), QFile::ReadOwner | QFile::ExeOwner));
-    };
     const std::vector<RefusalCase> cases = {
         {"made read-only before load", plain, "Write protected", readOnlyBeforeLoad, 1},
         {"made read-only before write", plain, "Permission denied", readOnlyBeforeWrite, 0},
-        {"writable file in a locked folder", plain, "Save failed", lockFolder, 0, "locked/%1.txt"},
     };
     check(cases, "yankee");
+}
+
+struct KeptFileCase {
+    const char *name;
+    std::function<void(const QString &path)> prepare;
+    std::function<void(const QString &path, const struct stat &before)> check;
+};
+
+TEST_F(FocusedReplaceTest, AWriteKeepsTheFileItself)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "giving a file another group needs root";
+    const auto statOf = [](const QString &path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st;
+    };
+    const gid_t users = 100;
+    const QString outside = host.worker.tree() + QStringLiteral("/../second-name.txt");
+    const std::vector<KeptFileCase> cases = {
+        {"group users, mode 640",
+         [&](const QString &path) {
+             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), ::getuid(), users), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+         },
+         [&](const QString &path, const struct stat &) {
+             EXPECT_EQ(statOf(path).st_gid, users);
+             EXPECT_EQ(statOf(path).st_mode & 07777, 0640u);
+         }},
+        // The second name lies outside the searched tree: a hit there would be a file of its own.
+        {"a second name",
+         [&](const QString &path) {
+             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(outside).constData()), 0);
+         },
+         [&](const QString &path, const struct stat &before) {
+             EXPECT_EQ(statOf(path).st_ino, before.st_ino);
+             EXPECT_EQ(readBytes(outside), readBytes(path));
+         }},
+    };
+    // Every file is there before the one scan.
+    const auto termOf = [](size_t i) { return QStringLiteral("kilo") + QChar('a' + int(i)); };
+    std::vector<QString> paths;
+    std::vector<struct stat> before;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        paths.push_back(write(QStringLiteral("kept%1.txt").arg(i), "top\n" + termOf(i).toLatin1() + "\n"));
+        cases[i].prepare(paths[i]);
+        before.push_back(statOf(paths[i]));
+    }
+    const auto replaceIn = [&](size_t i) {
+        const KeptFileCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString term = termOf(i);
+        ASSERT_TRUE(searchFor(term));
+        const RunResult r = run(term, [&](MultiReplace *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("new"));
+            click(dialog, "btnAll");
+            if (dialog->isVisible())
+                click(dialog, "btnOk");
+        });
+        EXPECT_TRUE(r.boxes.isEmpty()) << r.boxes.join(", ").toStdString();
+        EXPECT_EQ(readBytes(paths[i]), QByteArray("top\nnew\n"));
+        c.check(paths[i], before[i]);
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        replaceIn(i);
+}
+
+// The temporary file beside it cannot be made: the file is written in place.
+TEST_F(FocusedReplaceTest, AWritableFileInALockedFolderIsWritten)
+{
+    if (runningAsRoot()) {
+        rerunAsNobody();
+        return;
+    }
+    const QString path = write(QStringLiteral("locked/lima.txt"), "top\nlima\n");
+    const QString folder = QFileInfo(path).path();
+    ASSERT_TRUE(searchFor(QStringLiteral("lima")));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const RunResult r = run(QStringLiteral("lima"), [&](MultiReplace *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("new"));
+        click(dialog, "btnAll");
+        if (dialog->isVisible())
+            click(dialog, "btnOk");
+    });
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(r.boxes.isEmpty()) << r.boxes.join(", ").toStdString();
+    EXPECT_EQ(readBytes(path), QByteArray("top\nnew\n"));
 }
 
 struct QuestionCase {

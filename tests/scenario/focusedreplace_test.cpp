@@ -360,7 +360,7 @@ TEST(FocusedReplaceScenario, WritesThatFailForManyFilesGiveOneSummary)
     });
     EXPECT_EQ(said.titles, QStringList{QStringLiteral("Not every file was changed")});
     for (const QString &path : paths) {
-        EXPECT_TRUE(said.texts.contains(QStringLiteral("Save failed: ") + path)) << said.texts.join(QLatin1String(" | ")).toStdString();
+        EXPECT_TRUE(said.texts.contains(QStringLiteral("Save failed (File too large): ") + path)) << said.texts.join(QLatin1String(" | ")).toStdString();
         EXPECT_EQ(readWholeFile(path), QByteArray("top\nhotel\n"));
     }
 }
