@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class WorkWindow;
+
+// Opens the settings window with its shortcut, chooses the language whose name starts with
+// letters on the General Settings page by typing them into its list, and closes the window with
+// OK. pageList, when given, receives the settings window's page entries as they read once the
+// language was chosen. False when the settings window never came up.
+bool switchLanguage(WorkWindow *window, const QString &letters, QStringList *pageList = nullptr);
