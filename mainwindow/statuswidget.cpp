@@ -3,6 +3,8 @@
 #include "mainwindow/visualstyle.h"
 #include "ui_statuswidget.h"
 
+#include <QEvent>
+
 statusWidget::statusWidget(QWidget *parent) : QWidget(parent), ui(new Ui::statusWidget)
 {
     ui->setupUi(this);
@@ -15,7 +17,7 @@ statusWidget::~statusWidget()
 
 void statusWidget::startProgress(const QString &text, int maximum)
 {
-    ui->searchResults->setText(text);
+    setMessage(text);
     busy = maximum == -1;
     if (busy) {
         // Without a theme a 0..0 range shows nothing moving, so setProgress crawls the bar instead.
@@ -50,6 +52,30 @@ void statusWidget::setProgress(const QString &text, int value)
 
 void statusWidget::setMessage(const QString &text)
 {
+    resultsShown = false;
+    ui->searchResults->setText(text);
+}
+
+void statusWidget::showResults(int count, bool preview)
+{
+    if (count <= 0 && !resultsShown)
+        return;
+    resultCount = count;
+    resultPreview = preview;
+    resultsShown = true;
+    writeResults();
+}
+
+void statusWidget::writeResults()
+{
+    QString text;
+    if (resultCount > 0) {
+        text = tr("%n results", nullptr, resultCount);
+        if (resultPreview)
+            text += tr(" (press Enter to show all results)");
+        else if (resultCount > 9999)
+            text += tr(" (please narrow your search criteria)");
+    }
     ui->searchResults->setText(text);
 }
 
@@ -57,11 +83,23 @@ void statusWidget::showEditorPosition(int first, int second, bool selection)
 {
     if (!ui->progressBar->isHidden())
         return;
+    positionFirst = first;
+    positionSecond = second;
+    positionSelection = selection;
     if (first < 0) {
         ui->editorInfo->hide();
         return;
     }
     ui->progressLabel->hide();
+    writeEditorPosition();
+    ui->editorInfo->show();
+}
+
+void statusWidget::writeEditorPosition()
+{
+    const int first = positionFirst;
+    const int second = positionSecond;
+    const bool selection = positionSelection;
     // 64 bits, so a line at INT_MAX still shows one past it.
     const qint64 firstShown = qint64(first) + 1;
     if (!selection)
@@ -70,5 +108,15 @@ void statusWidget::showEditorPosition(int first, int second, bool selection)
         ui->editorInfo->setText(tr("Characters %2").arg(second));
     else
         ui->editorInfo->setText(tr("Lines %1, Characters %2").arg(firstShown).arg(second));
-    ui->editorInfo->show();
+}
+
+void statusWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    if (resultsShown)
+        writeResults();
+    if (positionFirst >= 0)
+        writeEditorPosition();
 }

@@ -20,11 +20,27 @@ public:
     void startProgress(const QString &text, int maximum);
     void setProgress(const QString &text, int value);
     void setMessage(const QString &text);
+    // The result count of a search as the message; preview: the list was cut short. No results
+    // clear only an earlier count, so what a scan or clear reported stays.
+    void showResults(int count, bool preview);
     // Without a selection first and second are the caret's 0-based line and column; with one,
     // the line breaks it spans and the characters it holds. A negative first hides the position.
     void showEditorPosition(int first, int second, bool selection);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void writeResults();
+    void writeEditorPosition();
+
     Ui::statusWidget *ui;
     bool busy = false;
+    // What the message and the position show, so they can be written again in a new language.
+    bool resultsShown = false;
+    int resultCount = 0;
+    bool resultPreview = false;
+    int positionFirst = -1;
+    int positionSecond = 0;
+    bool positionSelection = false;
 };

@@ -116,6 +116,13 @@ void WorkWindow::onFilesLoaded(int status)
     if (closing())
         return;
     tickTimer->stop();
+    if (status == 1) {
+        // Stopped while the last folder was walked: the scan was aborted all the same, and the
+        // worker emptied the index.
+        statusBarWidget->startProgress(tr("File scan was aborted."), 0);
+        researchAfterIndexChange();
+        return;
+    }
     if (status == 3) {
         statusBarWidget->startProgress(tr("Cancelled!"), 0);
         statusBarWidget->setProgress(countText(0, tr("files loaded.")), 0);
