@@ -15,7 +15,17 @@ statusWidget::~statusWidget()
     delete ui;
 }
 
+statusWidget::Text statusWidget::fixedText(const QString &text)
+{
+    return [text] { return text; };
+}
+
 void statusWidget::startProgress(const QString &text, int maximum)
+{
+    startProgress(fixedText(text), maximum);
+}
+
+void statusWidget::startProgress(const Text &text, int maximum)
 {
     setMessage(text);
     busy = maximum == -1;
@@ -36,24 +46,37 @@ void statusWidget::startProgress(const QString &text, int maximum)
         ui->progressBar->setValue(0);
         ui->progressBar->show();
     }
+    progressText = nullptr;
     ui->progressLabel->clear();
 }
 
 void statusWidget::setProgress(const QString &text, int value)
+{
+    setProgress(fixedText(text), value);
+}
+
+void statusWidget::setProgress(const Text &text, int value)
 {
     ui->editorInfo->hide();
     if (!busy)
         ui->progressBar->setValue(value);
     else if (!g_visualStyleThemed)
         ui->progressBar->setValue((ui->progressBar->value() + 2) % 101);
-    ui->progressLabel->setText(text);
+    progressText = text;
+    ui->progressLabel->setText(text());
     ui->progressLabel->show();
 }
 
 void statusWidget::setMessage(const QString &text)
 {
+    setMessage(fixedText(text));
+}
+
+void statusWidget::setMessage(const Text &text)
+{
     resultsShown = false;
-    ui->searchResults->setText(text);
+    message = text;
+    ui->searchResults->setText(text());
 }
 
 void statusWidget::showResults(int count, bool preview)
@@ -117,6 +140,10 @@ void statusWidget::changeEvent(QEvent *event)
         return;
     if (resultsShown)
         writeResults();
+    else if (message)
+        ui->searchResults->setText(message());
+    if (progressText)
+        ui->progressLabel->setText(progressText());
     if (positionFirst >= 0)
         writeEditorPosition();
 }

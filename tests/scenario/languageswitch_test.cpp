@@ -80,6 +80,7 @@ struct Texts
     QStringList tabMenu;
     QString notice;
     QString status;
+    QString count;
 };
 
 Texts textsOnScreen(WorkWindow *window)
@@ -90,7 +91,8 @@ Texts textsOnScreen(WorkWindow *window)
             resultsMenu(tab),
             tabMenu(window),
             notice(tab),
-            window->findChild<QLabel *>(QStringLiteral("searchResults"))->text()};
+            window->findChild<QLabel *>(QStringLiteral("searchResults"))->text(),
+            window->findChild<QLabel *>(QStringLiteral("progressLabel"))->text()};
 }
 
 } // namespace
@@ -114,6 +116,7 @@ TEST(LanguageSwitch, EveryTextFollowsTheSwitchAtOnce)
     EXPECT_EQ(english.tabMenu.value(0), QStringLiteral("Close this"));
     EXPECT_EQ(english.notice, QStringLiteral("Press enter to see all results"));
     EXPECT_TRUE(english.status.endsWith(QStringLiteral("results (press Enter to show all results)")));
+    EXPECT_TRUE(english.count.startsWith(QStringLiteral("1, files loaded. ("))) << english.count.toStdString();
 
     QStringList pageList;
     ASSERT_TRUE(switchLanguage(window, QStringLiteral("S"), &pageList));
@@ -128,4 +131,5 @@ TEST(LanguageSwitch, EveryTextFollowsTheSwitchAtOnce)
     EXPECT_EQ(swedish.notice, QStringLiteral("Tryck Enter för att se alla resultat"));
     EXPECT_TRUE(swedish.status.endsWith(QStringLiteral("resultat (tryck Enter för att visa alla resultat)")))
         << swedish.status.toStdString();
+    EXPECT_TRUE(swedish.count.startsWith(QStringLiteral("1, filer inlästa. ("))) << swedish.count.toStdString();
 }

@@ -25,7 +25,8 @@ bool switchLanguage(WorkWindow *window, const QString &letters, QStringList *pag
         }
         QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }});
-    // A popup closed just before gives the window its activation back a little later.
+    // A popup closed just before may leave no window active.
+    window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
         return false;
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
