@@ -47,11 +47,9 @@ TEST(WorkWindowKeyBindings, BindingsHoldAtStartAndAfterALanguageSwitch)
         g_settings.setKeySequence(KB_NEW_TAB, QKeySequence(QStringLiteral("Ctrl+N")));
         g_settings.setKeySequence(KB_NEXT_RESULT, QKeySequence(QStringLiteral("F8")));
         g_settings.setKeySequence(KB_RESCAN_ALL_FILES, QKeySequence());
-        g_settings.setAppString(APP_SELECTED_LANG, QStringLiteral("en"));
     });
-    WorkWindow *window = box.start();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    WorkWindow *window = startActive(box, "en");
+    ASSERT_TRUE(window);
 
     const struct {
         const char *action;
@@ -90,10 +88,8 @@ TEST(WorkWindowKeyBindings, ReopenLastTabWorksRightAfterAClose)
 {
     ASSERT_FALSE(builtProgramFolder().isEmpty());
     WindowSandbox box;
-    box.storeSettings([] { g_settings.setAppString(APP_SELECTED_LANG, QStringLiteral("en")); });
-    WorkWindow *window = box.start();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    WorkWindow *window = startActive(box, "en");
+    ASSERT_TRUE(window);
     // The File menu opened and closed while nothing was closed yet.
     QMenu *file = window->findChild<QMenu *>(QStringLiteral("menuSettings"));
     QMenuBar *bar = window->menuBar();

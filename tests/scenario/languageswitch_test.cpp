@@ -71,28 +71,21 @@ QString notice(SearchTab *tab)
     return label->toolTip().isEmpty() ? label->text() : label->toolTip();
 }
 
-// Everything the test looks at, in the order of the expectations below.
-struct Texts
-{
-    QString groups;
-    QString editors;
-    QStringList resultsMenu;
-    QStringList tabMenu;
-    QString notice;
-    QString status;
-    QString count;
-};
-
-Texts textsOnScreen(WorkWindow *window)
+// Everything the test looks at: the two box titles, the first entries of the results menu and
+// the tab menu, the field's notice, the status message past its number and the count line up to
+// its time.
+QStringList textsOnScreen(WorkWindow *window)
 {
     SearchTab *tab = window->currentSearchTab();
+    const QString status = window->findChild<QLabel *>(QStringLiteral("searchResults"))->text();
+    const QString count = window->findChild<QLabel *>(QStringLiteral("progressLabel"))->text();
     return {boxTitle(window, "group_groups"),
             boxTitle(window, "group_external"),
-            resultsMenu(tab),
-            tabMenu(window),
+            resultsMenu(tab).value(0),
+            tabMenu(window).value(0),
             notice(tab),
-            window->findChild<QLabel *>(QStringLiteral("searchResults"))->text(),
-            window->findChild<QLabel *>(QStringLiteral("progressLabel"))->text()};
+            status.section(QLatin1Char(' '), 1),
+            count.section(QStringLiteral(" ("), 0, 0)};
 }
 
 } // namespace
@@ -102,34 +95,21 @@ TEST(LanguageSwitch, EveryTextFollowsTheSwitchAtOnce)
     ASSERT_FALSE(builtProgramFolder().isEmpty());
     WindowSandbox box;
     box.writeFile(QStringLiteral("many.txt"), QByteArray("needle line\n").repeated(300));
-    box.storeSettings([] { g_settings.setAppString(APP_SELECTED_LANG, QStringLiteral("en")); });
-    WorkWindow *window = box.start();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    WorkWindow *window = startActive(box, "en");
+    ASSERT_TRUE(window);
     // A page of hits out of 300: the field's notice and the count's hint show.
     ASSERT_TRUE(typeQuery(window, QStringLiteral("needle")));
 
-    const Texts english = textsOnScreen(window);
-    EXPECT_EQ(english.groups, QStringLiteral("Groups"));
-    EXPECT_EQ(english.editors, QStringLiteral("Editors"));
-    EXPECT_EQ(english.resultsMenu.value(0), QStringLiteral("Search for"));
-    EXPECT_EQ(english.tabMenu.value(0), QStringLiteral("Close this"));
-    EXPECT_EQ(english.notice, QStringLiteral("Press enter to see all results"));
-    EXPECT_TRUE(english.status.endsWith(QStringLiteral("results (press Enter to show all results)")));
-    EXPECT_TRUE(english.count.startsWith(QStringLiteral("1, files loaded. ("))) << english.count.toStdString();
+    const QStringList english = {"Groups", "Editors", "Search for", "Close this", "Press enter to see all results",
+                                 "results (press Enter to show all results)", "1, files loaded."};
+    EXPECT_EQ(textsOnScreen(window), english);
 
     QStringList pageList;
     ASSERT_TRUE(switchLanguage(window, QStringLiteral("S"), &pageList));
     EXPECT_EQ(pageList, (QStringList{"Grupper", "Externa redigerare", "Allmänna inställningar", "Genvägar"}));
     QTest::qWait(50);
-
-    const Texts swedish = textsOnScreen(window);
-    EXPECT_EQ(swedish.groups, QStringLiteral("Grupper"));
-    EXPECT_EQ(swedish.editors, QStringLiteral("Redigerare"));
-    EXPECT_EQ(swedish.resultsMenu.value(0), QStringLiteral("Sök efter"));
-    EXPECT_EQ(swedish.tabMenu.value(0), QStringLiteral("Stäng denna"));
-    EXPECT_EQ(swedish.notice, QStringLiteral("Tryck Enter för att se alla resultat"));
-    EXPECT_TRUE(swedish.status.endsWith(QStringLiteral("resultat (tryck Enter för att visa alla resultat)")))
-        << swedish.status.toStdString();
-    EXPECT_TRUE(swedish.count.startsWith(QStringLiteral("1, filer inlästa. ("))) << swedish.count.toStdString();
+    const QStringList swedish = {"Grupper", "Redigerare", "Sök efter", "Stäng denna",
+                                 "Tryck Enter för att se alla resultat",
+                                 "resultat (tryck Enter för att visa alla resultat)", "1, filer inlästa."};
+    EXPECT_EQ(textsOnScreen(window), swedish);
 }

@@ -49,10 +49,8 @@ TEST(StatusTexts, ResultCountsUseTheLanguagesPluralForms)
     ASSERT_FALSE(builtProgramFolder().isEmpty());
     WindowSandbox box;
     box.writeFile(QStringLiteral("a.txt"), "one single\ntwo double\nthree double\n");
-    box.storeSettings([] { g_settings.setAppString(APP_SELECTED_LANG, QStringLiteral("en")); });
-    WorkWindow *window = box.start();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    WorkWindow *window = startActive(box, "en");
+    ASSERT_TRUE(window);
     const struct {
         const char *query;
         const char *english;
@@ -77,10 +75,8 @@ TEST(StatusTexts, ClearAndAbortedScanStayInTheStatusBar)
     ASSERT_FALSE(builtProgramFolder().isEmpty());
     WindowSandbox box;
     box.writeFile(QStringLiteral("a.txt"), "needle\n");
-    box.storeSettings([] { g_settings.setAppString(APP_SELECTED_LANG, QStringLiteral("en")); });
-    WorkWindow *window = box.start();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    WorkWindow *window = startActive(box, "en");
+    ASSERT_TRUE(window);
     ASSERT_TRUE(typeQuery(window, QStringLiteral("needle")));
     ASSERT_EQ(window->currentSearchTab()->resultCount(), 1);
 

@@ -1,6 +1,8 @@
 #include "mainwindow/support/languageswitch.h"
 
+#include "mainwindow/support/windowsandbox.h"
 #include "mainwindow/workwindow.h"
+#include "settings/settings_registry.h"
 #include "settings/support/modal_answerer.h"
 
 #include <QApplication>
@@ -9,6 +11,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+WorkWindow *startActive(WindowSandbox &box, const char *code)
+{
+    box.storeSettings([code] { g_settings.setAppString(APP_SELECTED_LANG, QLatin1String(code)); });
+    WorkWindow *window = box.start();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
 
 bool switchLanguage(WorkWindow *window, const QString &letters, QStringList *pageList)
 {
