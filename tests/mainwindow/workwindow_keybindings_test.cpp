@@ -41,7 +41,6 @@ TabWidget_Custom *tabBar(WorkWindow *window)
 
 TEST(WorkWindowKeyBindings, BindingsHoldAtStartAndAfterALanguageSwitch)
 {
-    ASSERT_FALSE(builtProgramFolder().isEmpty());
     WindowSandbox box;
     box.storeSettings([] {
         g_settings.setKeySequence(KB_NEW_TAB, QKeySequence(QStringLiteral("Ctrl+N")));
@@ -86,7 +85,6 @@ TEST(WorkWindowKeyBindings, BindingsHoldAtStartAndAfterALanguageSwitch)
 
 TEST(WorkWindowKeyBindings, ReopenLastTabWorksRightAfterAClose)
 {
-    ASSERT_FALSE(builtProgramFolder().isEmpty());
     WindowSandbox box;
     WorkWindow *window = startActive(box, "en");
     ASSERT_TRUE(window);

@@ -92,7 +92,6 @@ QStringList textsOnScreen(WorkWindow *window)
 
 TEST(LanguageSwitch, EveryTextFollowsTheSwitchAtOnce)
 {
-    ASSERT_FALSE(builtProgramFolder().isEmpty());
     WindowSandbox box;
     box.writeFile(QStringLiteral("many.txt"), QByteArray("needle line\n").repeated(300));
     WorkWindow *window = startActive(box, "en");

@@ -46,7 +46,6 @@ void settle()
 
 TEST(StatusTexts, ResultCountsUseTheLanguagesPluralForms)
 {
-    ASSERT_FALSE(builtProgramFolder().isEmpty());
     WindowSandbox box;
     box.writeFile(QStringLiteral("a.txt"), "one single\ntwo double\nthree double\n");
     WorkWindow *window = startActive(box, "en");
@@ -72,7 +71,6 @@ TEST(StatusTexts, ResultCountsUseTheLanguagesPluralForms)
 
 TEST(StatusTexts, ClearAndAbortedScanStayInTheStatusBar)
 {
-    ASSERT_FALSE(builtProgramFolder().isEmpty());
     WindowSandbox box;
     box.writeFile(QStringLiteral("a.txt"), "needle\n");
     WorkWindow *window = startActive(box, "en");

@@ -14,6 +14,9 @@
 
 WorkWindow *startActive(WindowSandbox &box, const char *code)
 {
+    // Without the compiled translations the window would show its source texts in any language.
+    if (builtProgramFolder().isEmpty())
+        return nullptr;
     box.storeSettings([code] { g_settings.setAppString(APP_SELECTED_LANG, QLatin1String(code)); });
     WorkWindow *window = box.start();
     window->activateWindow();

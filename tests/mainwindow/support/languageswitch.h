@@ -7,7 +7,8 @@ class WindowSandbox;
 class WorkWindow;
 
 // Starts the sandbox's window as main() does, in the language of code, and makes it the active
-// window, so that its shortcuts take keys; null when it did not become active.
+// window, so that its shortcuts take keys; null when the compiled translations are missing or
+// the window did not become active.
 WorkWindow *startActive(WindowSandbox &box, const char *code);
 
 // Opens the settings window with its shortcut, chooses the language whose name starts with
