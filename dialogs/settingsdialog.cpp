@@ -51,6 +51,11 @@ QIcon settingsPageIcon(const QString &name)
     return icon;
 }
 
+QString pageEntryText(int page)
+{
+    return QCoreApplication::translate("settingsdialog", kPageEntries[page].text);
+}
+
 QListWidgetItem *addSettingsPageItem(QListWidget *list, const QString &text, const QIcon &icon)
 {
     auto *item = new QListWidgetItem(icon, text, list);
@@ -98,7 +103,7 @@ void SettingsDialog::addPage(Page page, QWidget *widget)
     const PageEntry &entry = kPageEntries[page];
     const QString iconName = g_settings.style.currentName + QLatin1String(entry.iconKey);
     QListWidgetItem *item = addSettingsPageItem(
-        ui->contents, QCoreApplication::translate("settingsdialog", entry.text), settingsPageIcon(iconName));
+        ui->contents, pageEntryText(page), settingsPageIcon(iconName));
     item->setData(Qt::UserRole, static_cast<int>(page));
     ui->pages->addWidget(widget);
 }
@@ -239,6 +244,11 @@ void SettingsDialog::changeEvent(QEvent *event)
         m_pageGroups->applyTexts();
         m_pageExternal->retranslate();
         m_pageShortcuts->retranslate();
+        for (int i = 0; i < ui->contents->count(); ++i) {
+            QListWidgetItem *item = ui->contents->item(i);
+            item->setText(pageEntryText(item->data(Qt::UserRole).toInt()));
+        }
+        fitPageList();
     }
     QDialog::changeEvent(event);
 }

@@ -905,18 +905,6 @@ Enter shows all results when the list was cut short.</translation>
             <translation>Do you want to save them?</translation>
         </message>
         <message>
-            <source>results</source>
-            <translation>results</translation>
-        </message>
-        <message>
-            <source> (press Enter to show all results)</source>
-            <translation> (press Enter to show all results)</translation>
-        </message>
-        <message>
-            <source> (please narrow your search criteria)</source>
-            <translation> (please narrow your search criteria)</translation>
-        </message>
-        <message>
             <source>Press Yes to choose checkout program</source>
             <translation>Press Yes to choose checkout program</translation>
         </message>
@@ -1754,6 +1742,21 @@ Do you want to continue?</translation>
         <message>
             <source>Lines %1, Characters %2</source>
             <translation>Lines %1, Characters %2</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n results</source>
+            <translation>
+                <numerusform>%n result</numerusform>
+                <numerusform>%n results</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source> (press Enter to show all results)</source>
+            <translation> (press Enter to show all results)</translation>
+        </message>
+        <message>
+            <source> (please narrow your search criteria)</source>
+            <translation> (please narrow your search criteria)</translation>
         </message>
     </context>
     <context>

@@ -905,18 +905,6 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <translation>Vill du spara dem?</translation>
         </message>
         <message>
-            <source>results</source>
-            <translation>resultat</translation>
-        </message>
-        <message>
-            <source> (press Enter to show all results)</source>
-            <translation> (tryck Enter för att visa alla resultat)</translation>
-        </message>
-        <message>
-            <source> (please narrow your search criteria)</source>
-            <translation> (begränsa dina sökvillkor)</translation>
-        </message>
-        <message>
             <source>Press Yes to choose checkout program</source>
             <translation>Tryck Ja för att välja utcheckningsprogram</translation>
         </message>
@@ -1754,6 +1742,21 @@ Vill du fortsätta?</translation>
         <message>
             <source>Lines %1, Characters %2</source>
             <translation>Rader %1, tecken %2</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n results</source>
+            <translation>
+                <numerusform>%n resultat</numerusform>
+                <numerusform>%n resultat</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source> (press Enter to show all results)</source>
+            <translation> (tryck Enter för att visa alla resultat)</translation>
+        </message>
+        <message>
+            <source> (please narrow your search criteria)</source>
+            <translation> (begränsa dina sökvillkor)</translation>
         </message>
     </context>
     <context>

@@ -71,7 +71,7 @@ SearchResults::SearchResults(QWidget *parent)
 
     const auto makeAction = [this](const char *text, const char *slot, int binding) {
         QAction *action = createAction(this, text, slot, g_settings.keySequence(binding), &m_menu);
-        action->setText(tr(text));
+        setTranslatedText(action, "SearchResults", text);
         action->setShortcutContext(Qt::WidgetShortcut);
         return action;
     };

@@ -382,7 +382,8 @@ void SearchTab::showAllFilesResults(const SearchQuery *q, const TextIndexSearchR
     const bool truncated = m_limited && hits->isPageFull();
     emit resultsReady(num, truncated);
     if (truncated)
-        ui->searchInput->showMessage(tr("Press enter to see all results"));
+        ui->searchInput->showTranslatedMessage("SearchTab",
+                                               QT_TRANSLATE_NOOP("SearchTab", "Press enter to see all results"));
     hits->flush();
     if (m_selectedLine >= 0)
         showResultLine(m_selectedLine, false);

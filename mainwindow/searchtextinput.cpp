@@ -2,6 +2,7 @@
 
 #include "mainwindow/clickablelabel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QToolButton>
@@ -16,7 +17,6 @@ constexpr int kQueryRoomChars = 16;
 
 SearchTextInput::SearchTextInput(QWidget *parent) : QLineEdit(parent)
 {
-    installEventFilter(this);
     setMouseTracking(true);
 
     message = new ClickableLabel(this);
@@ -47,6 +47,20 @@ SearchTextInput::~SearchTextInput() = default;
 
 void SearchTextInput::showMessage(const QString &text)
 {
+    messageContext = nullptr;
+    messageSource = nullptr;
+    setMessageText(text);
+}
+
+void SearchTextInput::showTranslatedMessage(const char *context, const char *text)
+{
+    setMessageText(QCoreApplication::translate(context, text));
+    messageContext = context;
+    messageSource = text;
+}
+
+void SearchTextInput::setMessageText(const QString &text)
+{
     messageText = text;
     fitMessage();
     placeMessage();
@@ -56,10 +70,12 @@ void SearchTextInput::showMessage(const QString &text)
 
 void SearchTextInput::clearMessage()
 {
-    setPlaceholderText(QWidget::tr("Enter this text here"));
+    setPlaceholderText(placeholder());
+    placeholderSet = true;
     message->hide();
     message->clear();
     messageText.clear();
+    messageSource = nullptr;
     keepTextClear();
 }
 
@@ -110,6 +126,22 @@ void SearchTextInput::resizeEvent(QResizeEvent *event)
     if (hintsAllowed)
         placeHint();
     keepTextClear();
+}
+
+void SearchTextInput::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    if (placeholderSet)
+        setPlaceholderText(placeholder());
+    if (messageSource)
+        setMessageText(QCoreApplication::translate(messageContext, messageSource));
+}
+
+QString SearchTextInput::placeholder()
+{
+    return QWidget::tr("Enter this text here");
 }
 
 void SearchTextInput::keepTextClear()

@@ -17,6 +17,8 @@ public:
     ~SearchTextInput() override;
 
     void showMessage(const QString &text);
+    // As showMessage, with text translated in context: the notice follows a change of language.
+    void showTranslatedMessage(const char *context, const char *text);
     // Also sets the field's placeholder text; called whenever a new search is sent.
     void clearMessage();
     bool isMessageVisible() const;
@@ -31,18 +33,25 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
-    ClickableLabel *message;
+    ClickableLabel *message = nullptr;
 
 private:
+    static QString placeholder();
+    void setMessageText(const QString &text);
     void fitMessage();
     void placeMessage();
     void placeHint();
     void keepTextClear();
 
-    QToolButton *hint;
+    QToolButton *hint = nullptr;
     // The notice as the owner gave it; the label may show it shortened.
     QString messageText;
+    // Where the notice came from when it is translated here; null for a text given whole.
+    const char *messageContext = nullptr;
+    const char *messageSource = nullptr;
+    bool placeholderSet = false;
     bool tipShown = false;
     // Room kept free for the hint button at the right end; 0 for good once hints are refused.
     int hintWidth = 26;

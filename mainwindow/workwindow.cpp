@@ -114,6 +114,7 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
     createContextMenus();
     createGroupBar();
     createEditorBar();
+    setBoxTitles();
     createFolderDrops();
     connect(ui->actionImportSettings, &QAction::triggered, this, &WorkWindow::onImportSettings);
     connect(ui->actionSaveSettings, &QAction::triggered, this, &WorkWindow::onSaveSettings);
@@ -139,6 +140,7 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
     connect(ui->tabWidget, &TabWidget_Custom::closeTabWithType, this, &WorkWindow::closeTabIndexWithType);
     connect(ui->tabWidget, &TabWidget_Custom::reopenLastClosedTab, this,
             &WorkWindow::on_actionReopen_Last_Tab_triggered);
+    enableReopenTab();
 
     ui->actionSkipTabs->setProperty("setting", int(APP_HITS_REMOVE_TABS));
     ui->actionSkipTabs->setChecked(g_settings.appBool(APP_HITS_REMOVE_TABS));
@@ -263,6 +265,13 @@ void WorkWindow::on_actionExit_triggered()
     close();
 }
 
+void WorkWindow::setBoxTitles()
+{
+    // Boxes the form does not make, so its translation leaves them out.
+    group_groups->setTitle(tr("Groups"));
+    group_external->setTitle(tr("Editors"));
+}
+
 void WorkWindow::keyReleaseEvent(QKeyEvent *event)
 {
     if (tabStepper->isVisible() && event->key() == Qt::Key_Control) {
@@ -286,6 +295,10 @@ void WorkWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        // The form's texts come with the form's shortcuts: the user's bindings go over them again.
+        mapShortcuts();
+        setBoxTitles();
+        retranslateActions(this);
         updateWindowTitle();
     }
     QMainWindow::changeEvent(event);

@@ -168,12 +168,14 @@ private:
     enum CloseResult { Closed, CloseRefused, CloseCancelled };
 
     void createDebugMenu();
+    void enableReopenTab();
     void openTutorial(int mode);
     // The current theme on the current tab and on every other titled tab.
     void restyleTabs();
     void createGroupBar();
     void createEditorBar();
     void createFolderDrops();
+    void setBoxTitles();
     void createContextMenus();
     void showTabGroups(SearchTab *tab);
     void checkGroupsWhere(const std::function<bool(int position)> &checked);

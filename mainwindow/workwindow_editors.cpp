@@ -22,7 +22,6 @@ void WorkWindow::createEditorBar()
 {
     group_external = new GroupBox_DragDrop(ui->centralWidget);
     group_external->setObjectName(QStringLiteral("group_external"));
-    group_external->setTitle(tr("Editors"));
     group_external->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     group_external->setMinimumSize(150, 55);
     group_external->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -46,7 +46,6 @@ void WorkWindow::createGroupBar()
     groupChanges = new GroupChangeGate(this);
     group_groups = new GroupBoxScrollable_DragDrop(ui->centralWidget);
     group_groups->setObjectName(QStringLiteral("group_groups"));
-    group_groups->setTitle(tr("Groups"));
     group_groups->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // The row scrolls, so the bar may shrink to its arrows and a button on a small screen.
     group_groups->setMinimumSize(150, 55);

@@ -33,6 +33,12 @@ void WorkWindow::mapShortcuts()
         entry.first->setShortcut(g_settings.keySequence(entry.second));
 }
 
+void WorkWindow::enableReopenTab()
+{
+    // Its shortcut works only while it is enabled, so it follows the stack, not the menu's opening.
+    ui->actionReopen_Last_Tab->setEnabled(ui->tabWidget->closedTabCount() > 0);
+}
+
 void WorkWindow::createDebugMenu()
 {
     if (qEnvironmentVariable("TARNELO_DEBUG_MENU", QStringLiteral("0")) != QLatin1String("1"))

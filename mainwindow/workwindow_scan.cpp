@@ -41,6 +41,12 @@ QString countText(int count, const QString &what)
     return QStringLiteral("%1 %2").arg(count).arg(what);
 }
 
+// No files loaded, as a cancelled load or a clear leaves it.
+statusWidget::Text noFilesLoaded()
+{
+    return [] { return countText(0, WorkWindow::tr("files loaded.")); };
+}
+
 } // namespace
 
 void WorkWindow::Scan()
@@ -107,7 +113,7 @@ void WorkWindow::onFileScanAborted()
 {
     if (closing())
         return;
-    statusBarWidget->setMessage(tr("File scan was aborted."));
+    statusBarWidget->setMessage([] { return tr("File scan was aborted."); });
     statusBarWidget->setProgress(QString(), 0);
 }
 
@@ -116,16 +122,26 @@ void WorkWindow::onFilesLoaded(int status)
     if (closing())
         return;
     tickTimer->stop();
+    if (status == 1) {
+        // Stopped while the last folder was walked: the scan was aborted all the same, and the
+        // worker emptied the index.
+        statusBarWidget->startProgress([] { return tr("File scan was aborted."); }, 0);
+        researchAfterIndexChange();
+        return;
+    }
     if (status == 3) {
-        statusBarWidget->startProgress(tr("Cancelled!"), 0);
-        statusBarWidget->setProgress(countText(0, tr("files loaded.")), 0);
+        statusBarWidget->startProgress([] { return tr("Cancelled!"); }, 0);
+        statusBarWidget->setProgress(noFilesLoaded(), 0);
         return;
     }
     statusBarWidget->startProgress(QString(), 0);
-    statusBarWidget->setProgress(QString::asprintf("%d, %s (%.3fs)", g_textIndex.fileCount(),
-                                                   qUtf8Printable(tr("files loaded.")),
-                                                   double(worker()->lastScanSeconds())),
-                                 0);
+    const int count = g_textIndex.fileCount();
+    const double seconds = double(worker()->lastScanSeconds());
+    statusBarWidget->setProgress(
+        [count, seconds] {
+            return QString::asprintf("%d, %s (%.3fs)", count, qUtf8Printable(tr("files loaded.")), seconds);
+        },
+        0);
     researchAfterIndexChange();
 }
 
@@ -133,8 +149,8 @@ void WorkWindow::onFilesCleared()
 {
     if (closing())
         return;
-    statusBarWidget->startProgress(tr("Cleared!"), 0);
-    statusBarWidget->setProgress(countText(0, tr("files loaded.")), 0);
+    statusBarWidget->startProgress([] { return tr("Cleared!"); }, 0);
+    statusBarWidget->setProgress(noFilesLoaded(), 0);
     researchAfterIndexChange();
 }
 

@@ -124,8 +124,10 @@ WorkWindow::CloseResult WorkWindow::tryCloseTab(int index, bool keepRecord)
         return CloseRefused;
     if (!settleUnsavedEdits(tab))
         return CloseCancelled;
-    if (keepRecord)
+    if (keepRecord) {
         ui->tabWidget->pushClosedTab(tab->title(), tab->tabId, index, tab->groupMask());
+        enableReopenTab();
+    }
     tab->cancelSearch();
     ui->tabWidget->removeTab(index);
     if (keepRecord)
@@ -194,7 +196,7 @@ void WorkWindow::closeTabIndexWithType(tabCloseType_t type, int tabIndex)
 
 void WorkWindow::FileMenuAboutToShow()
 {
-    ui->actionReopen_Last_Tab->setEnabled(ui->tabWidget->closedTabCount() > 0);
+    enableReopenTab();
 }
 
 void WorkWindow::on_actionReopen_Last_Tab_triggered()
@@ -202,6 +204,7 @@ void WorkWindow::on_actionReopen_Last_Tab_triggered()
     if (ui->tabWidget->closedTabCount() == 0)
         return;
     const closedTab_t record = ui->tabWidget->popClosedTab();
+    enableReopenTab();
     const int index = std::min<int>(record.index, ui->tabWidget->count() - 1);
     createSearchTab(record.title, record.mask, index)->setSearchText(record.title, true);
 }
@@ -268,15 +271,7 @@ void WorkWindow::onSearchResults(int num, bool preview)
 {
     if (closing())
         return;
-    QString text;
-    if (num > 0) {
-        text = QStringLiteral("%1 %2").arg(num).arg(tr("results"));
-        if (preview)
-            text += tr(" (press Enter to show all results)");
-        else if (num > 9999)
-            text += tr(" (please narrow your search criteria)");
-    }
-    statusBarWidget->setMessage(text);
+    statusBarWidget->showResults(num, preview);
 }
 
 void WorkWindow::restoreTabs()

@@ -3,12 +3,17 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QVariant>
 
 namespace {
 
+const char *const kTextContext = "translationContext";
+const char *const kTextSource = "translationSource";
+
 QAction *makeAction(QObject *parent, const char *text, const char *slot, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(QCoreApplication::translate("QWidget", text), parent);
+    auto *action = new QAction(parent);
+    setTranslatedText(action, "QWidget", text);
     if (slot)
         QObject::connect(action, SIGNAL(triggered()), parent, slot);
     action->setShortcut(shortcut);
@@ -16,6 +21,24 @@ QAction *makeAction(QObject *parent, const char *text, const char *slot, const Q
 }
 
 } // namespace
+
+void setTranslatedText(QAction *action, const char *context, const char *text)
+{
+    action->setProperty(kTextContext, QByteArray(context));
+    action->setProperty(kTextSource, QByteArray(text));
+    action->setText(QCoreApplication::translate(context, text));
+}
+
+void retranslateActions(QObject *root)
+{
+    for (QAction *action : root->findChildren<QAction *>()) {
+        const QByteArray source = action->property(kTextSource).toByteArray();
+        if (source.isEmpty())
+            continue;
+        const QByteArray context = action->property(kTextContext).toByteArray();
+        action->setText(QCoreApplication::translate(context.constData(), source.constData()));
+    }
+}
 
 QAction *createAction(QObject *parent, const char *text, const char *slot, const QKeySequence &shortcut,
                       QWidget *addTo)
