@@ -4,18 +4,34 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
+#include <cstring>
+
 bool saveFileBytes(const QString &path, const QByteArray &bytes)
+{
+    return saveFileBytes(path, bytes, nullptr);
+}
+
+bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (path.isEmpty())
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    // A failed write into the file's buffer leaves Qt's message at "Unknown error": the
+    // system's own reason says more.
+    errno = 0;
+    const auto fail = [&] {
+        const int reason = errno;
+        if (error)
+            *error = reason ? QString::fromLocal8Bit(std::strerror(reason)) : file.errorString();
         file.cancelWriting();
         return false;
-    }
-    return file.commit();
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail();
+    return file.commit() || fail();
 }
 
 bool saveXmlDocument(const QString &path, const std::function<bool(QXmlStreamWriter &)> &writeBody)

@@ -14,6 +14,8 @@ class QXmlStreamWriter;
 // QSaveFile::commit alone is not enough: in Qt 5.15 it reports success after its final flush
 // failed, renaming a truncated file over the target. Flushing first and checking it avoids that.
 bool saveFileBytes(const QString &path, const QByteArray &bytes);
+// The same; on failure, error says why (the system's words).
+bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error);
 
 // An XML settings document (UTF-8 XML 1.0 declaration, one tab per level) built by writeBody
 // and saved with saveFileBytes. writeBody may return false to abandon the write.

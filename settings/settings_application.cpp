@@ -95,6 +95,7 @@ bool Settings_Application::write()
 
 bool Settings_Application::readFrom(const QString &path)
 {
+    m_malformedCopy.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         updatePathSeparatorFlag();
@@ -102,7 +103,7 @@ bool Settings_Application::readFrom(const QString &path)
     }
     const bool ok = readDevice(file);
     if (!ok)
-        keepMalformedCopy(path);
+        m_malformedCopy = keepMalformedCopy(path);
     return ok;
 }
 
@@ -173,7 +174,20 @@ int Settings_Application::slotOfKey(const QString &key) const
 
 bool Settings_Application::writeTo(const QString &path) const
 {
-    return saveXmlDocument(path, [this](QXmlStreamWriter &xml) {
+    return saveFileBytes(path, document());
+}
+
+void Settings_Application::takeOthersChanges(const Settings_Application &base, const Settings_Application &theirs)
+{
+    for (size_t i = 0; i < settings.size(); ++i)
+        if (settings[i].value == base.settings[i].value)
+            settings[i].value = theirs.settings[i].value;
+    updatePathSeparatorFlag();
+}
+
+QByteArray Settings_Application::document() const
+{
+    return xmlDocument([this](QXmlStreamWriter &xml) {
         xml.writeStartElement(QStringLiteral("settings"));
         xml.writeStartElement(QStringLiteral("generalsettings"));
         for (const setting_t &setting : settings) {

@@ -98,6 +98,11 @@ public:
     // Path-level halves of read and write, so the format can be exercised on any file.
     bool readFrom(const QString &path);
     bool writeTo(const QString &path) const;
+    // The document write saves.
+    QByteArray document() const;
+    // Every setting this store holds as it was in base takes its value from theirs, a later
+    // state of the same file: another instance's changes join this store's own.
+    void takeOthersChanges(const Settings_Application &base, const Settings_Application &theirs);
 
     void updatePathSeparatorFlag();
     bool useWindowsSeparators() const { return windowsSeparators; }

@@ -2,7 +2,9 @@
 
 #include "settings/apppaths.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamWriter>
 
 bool Settings_Base::writeXmlDocument(QIODevice *device, const std::function<bool(QXmlStreamWriter &)> &writeBody)
@@ -19,11 +21,30 @@ bool Settings_Base::writeXmlDocument(QIODevice *device, const std::function<bool
     return bodyOk && !xml.hasError();
 }
 
-void Settings_Base::keepMalformedCopy(const QString &path)
+QByteArray Settings_Base::xmlDocument(const std::function<bool(QXmlStreamWriter &)> &writeBody)
 {
-    const QString copy = path + QStringLiteral(".bad");
-    QFile::remove(copy);
-    QFile::copy(path, copy);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeXmlDocument(&buffer, writeBody))
+        return QByteArray();
+    return bytes;
+}
+
+QString Settings_Base::keepMalformedCopy(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray text = file.readAll();
+    for (int n = 1;; ++n) {
+        const QString copy = n == 1 ? path + QStringLiteral(".bad") : QStringLiteral("%1.%2.bad").arg(path).arg(n);
+        if (!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink())
+            return QFile::copy(path, copy) ? copy : QString();
+        QFile kept(copy);
+        if (kept.open(QIODevice::ReadOnly) && kept.readAll() == text)
+            return copy;
+    }
 }
 
 QString Settings_Base::configFilePath(bool mkpath, const QString &name)

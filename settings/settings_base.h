@@ -21,14 +21,20 @@ public:
     // Name of the store's file inside the configuration folder; static text, not owned.
     // Empty for a store without a file. Set by the store's init.
     const char *fileName() const { return m_fileName; }
+    // Where the last read kept a copy of its malformed file; empty when it was read whole.
+    const QString &malformedCopy() const { return m_malformedCopy; }
 
     // An XML settings document (UTF-8 XML 1.0 declaration, one tab per level, the body from
     // writeBody) onto an open device; false when writeBody gave up or the device refused bytes.
     // Files are saved whole or not at all with saveXmlDocument (savefile.h).
     static bool writeXmlDocument(QIODevice *device, const std::function<bool(QXmlStreamWriter &)> &writeBody);
-    // A settings file that could not be parsed whole is copied to "<path>.bad" before the store
-    // overwrites it with what it understood, so the user's text is not lost.
-    static void keepMalformedCopy(const QString &path);
+    // The same document as bytes; empty when writeBody gave up.
+    static QByteArray xmlDocument(const std::function<bool(QXmlStreamWriter &)> &writeBody);
+    // A settings file that could not be parsed whole is copied before the store overwrites it
+    // with what it understood, so the user's text is not lost: to "<path>.bad", or, when earlier
+    // copies hold other text, to the first free "<path>.<n>.bad" from 2 up. A copy holding the
+    // same text is not made twice. The copy's path; empty when none could be made.
+    static QString keepMalformedCopy(const QString &path);
     // The file `name` in the per-user configuration folder, which mkpath creates first; empty
     // while that folder is unknown, so nothing is ever read or written relative to the
     // working folder.
@@ -43,4 +49,5 @@ protected:
     ~Settings_Base() = default;
 
     const char *m_fileName = "";
+    QString m_malformedCopy;
 };

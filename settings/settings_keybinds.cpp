@@ -240,8 +240,13 @@ bool Settings_KeyBinds::write()
     const char *name = defaultsMode ? overrideFileName : m_fileName;
     if (!name || !*name)
         return false;
-    const QString path = settingsFilePath(true, QString::fromUtf8(name), APPPATH_CONFIG);
-    return saveXmlDocument(path, [&](QXmlStreamWriter &xml) {
+    return saveFileBytes(settingsFilePath(true, QString::fromUtf8(name), APPPATH_CONFIG), document());
+}
+
+QByteArray Settings_KeyBinds::document() const
+{
+    const bool defaultsMode = overrideFileName && *overrideFileName;
+    return xmlDocument([&](QXmlStreamWriter &xml) {
         xml.writeStartElement(QStringLiteral("keybinds"));
         xml.writeStartElement(QStringLiteral("shortcuts"));
         for (const bind_t &bind : binds) {
@@ -257,4 +262,24 @@ bool Settings_KeyBinds::write()
         xml.writeEndElement();
         return true;
     });
+}
+
+bool Settings_KeyBinds::readUserChoices()
+{
+    // A key missing from the file is a key at its default.
+    for (bind_t &bind : binds) {
+        bind.userSeq = bind.defaultSeq;
+        bind.activeSeq = bind.defaultSeq;
+    }
+    return read();
+}
+
+void Settings_KeyBinds::takeOthersChanges(const Settings_KeyBinds &base, const Settings_KeyBinds &theirs)
+{
+    for (int i = 0; i < KB_COUNT; ++i) {
+        if (binds[i].userSeq == base.binds[i].userSeq) {
+            binds[i].userSeq = theirs.binds[i].userSeq;
+            binds[i].activeSeq = theirs.binds[i].activeSeq;
+        }
+    }
 }

@@ -139,6 +139,13 @@ public:
     bool read() override;
     // False when the file could not be written whole; the previous file then stays.
     bool write() override;
+    // The document write saves.
+    QByteArray document() const;
+    // The user file read over the defaults, in user mode: the table as that file has it.
+    bool readUserChoices();
+    // Every key this table holds as it was in base takes its sequence from theirs, a later
+    // state of the same file: another instance's changes join this table's own.
+    void takeOthersChanges(const Settings_KeyBinds &base, const Settings_KeyBinds &theirs);
 
     // While not empty, read and write work on this file in defaults mode (inside init).
     const char *overrideFileName = "";

@@ -1,5 +1,11 @@
 #include "settings/settings_registry.h"
 
+#include "settings/savefile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 
 Settings_Registry g_settings;
@@ -42,6 +48,64 @@ void applyIdentifierWith(Settings_User::location_t *location, const Settings_Use
         location->uipath = identifier->id + path.mid(folder.size());
 }
 
+QString storePath(const Settings_Base &store, bool mkpath)
+{
+    return Settings_Base::configFilePath(mkpath, QString::fromLatin1(store.fileName()));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool readOthers(Settings_Application &store, const QString &path)
+{
+    return store.readFrom(path);
+}
+
+bool readOthers(Settings_User &store, const QString &path)
+{
+    return store.readFrom(path);
+}
+
+bool readOthers(Settings_KeyBinds &store, const QString &)
+{
+    return store.readUserChoices();
+}
+
+// Writes a store that changed since its file was last read or written (saved, savedFile), after
+// joining what another instance saved there meanwhile. Without a known saved state it is
+// written as it is.
+template <class Store>
+bool saveStore(Store &live, Store &saved, QByteArray &savedFile, bool known, QStringList *failures)
+{
+    const QString path = storePath(live, false);
+    const auto fail = [&](const QString &file, const QString &reason) {
+        if (failures)
+            failures->append(QStringLiteral("%1: %2").arg(file, reason));
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QString::fromLatin1(live.fileName()),
+                    QCoreApplication::translate("Settings_Registry", "the configuration folder is unknown"));
+    const bool exists = QFileInfo::exists(path);
+    if (known && exists) {
+        if (live.document() == savedFile)
+            return true;
+        Store theirs = saved;
+        readOthers(theirs, path);
+        live.takeOthersChanges(saved, theirs);
+    }
+    const QByteArray bytes = live.document();
+    QString error;
+    if (!saveFileBytes(storePath(live, true), bytes, &error))
+        return fail(path, error);
+    saved = live;
+    savedFile = bytes;
+    return true;
+}
+
 } // namespace
 
 QString toConfiguredSeparators(const QString &path)
@@ -80,6 +144,7 @@ bool Settings_Registry::loadAll(bool init)
     }
     application.read();
     user.read();
+    m_saved.user = user; // before the older file's presets join it: they are a change to save
     style.flags = Settings_Style::FLAG_READ_PENDING;
     style.selectedFile = appString(APP_STYLE_SET);
     style.read();
@@ -89,17 +154,32 @@ bool Settings_Registry::loadAll(bool init)
         application.loadHelpPages(appString(APP_SELECTED_LANG));
     if (!application.legacyFilterBoxes.isEmpty())
         user.setFilterBoxes(application.legacyFilterBoxes);
+    m_saved.application = application;
+    m_saved.keyBinds = keyBinds;
+    m_saved.applicationFile = fileBytes(storePath(application, false));
+    m_saved.userFile = fileBytes(storePath(user, false));
+    m_saved.keyBindsFile = fileBytes(storePath(keyBinds, false));
+    m_saved.known = true;
     return true;
 }
 
-bool Settings_Registry::saveAll()
+bool Settings_Registry::saveAll(QStringList *failures)
 {
     // One store failing must not cost the others their changes.
-    const bool applicationOk = application.write();
-    const bool userOk = user.write();
-    const bool keyBindsOk = keyBinds.write();
+    const bool applicationOk = saveStore(application, m_saved.application, m_saved.applicationFile, m_saved.known, failures);
+    const bool userOk = saveStore(user, m_saved.user, m_saved.userFile, m_saved.known, failures);
+    const bool keyBindsOk = saveStore(keyBinds, m_saved.keyBinds, m_saved.keyBindsFile, m_saved.known, failures);
     const bool encodedOk = encoded.write();
     return applicationOk && userOk && keyBindsOk && encodedOk;
+}
+
+QList<QPair<QString, QString>> Settings_Registry::malformedCopies() const
+{
+    QList<QPair<QString, QString>> copies;
+    for (const Settings_Base *store : {static_cast<const Settings_Base *>(&application), static_cast<const Settings_Base *>(&user)})
+        if (!store->malformedCopy().isEmpty())
+            copies.append({storePath(*store, false), store->malformedCopy()});
+    return copies;
 }
 
 bool Settings_Registry::appBool(int index) const

@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QKeySequence>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -34,9 +36,15 @@ public:
     // Optionally initialises every store, then reads each from its file. Always true: a store
     // whose file is missing or unreadable keeps its defaults.
     bool loadAll(bool init);
-    // Writes the application, user, key-binding and encoded stores; every store is written
-    // even when an earlier one failed. True only when all succeeded.
-    bool saveAll();
+    // Saves the application, user, key-binding and encoded stores; a failing store does not
+    // keep the others from being saved. A store is written only when it differs from its file
+    // as last read or written (or that file is gone). Another instance may have saved the same
+    // file meanwhile: its changes are joined with this one's first (see mergeChanges), so
+    // neither loses what the other changed. True only when all succeeded; failures gets one
+    // "file: reason" entry per store that could not be saved.
+    bool saveAll(QStringList *failures = nullptr);
+    // The settings files the last loadAll could not read whole, each with the copy kept of it.
+    QList<QPair<QString, QString>> malformedCopies() const;
 
     // General settings; index is an AppSettingIndex.
     bool appBool(int index) const;
@@ -116,6 +124,19 @@ public:
     Settings_Encoded encoded;
 
 private:
+    // The stores as their files held them when last read or written, and those files' bytes:
+    // what tells this instance's changes from another's.
+    struct SavedState {
+        Settings_Application application;
+        Settings_User user;
+        Settings_KeyBinds keyBinds;
+        QByteArray applicationFile;
+        QByteArray userFile;
+        QByteArray keyBindsFile;
+        bool known = false; // false until loadAll ran
+    };
+    SavedState m_saved;
+
     bool validGroup(int index) const { return index >= 0 && static_cast<size_t>(index) < user.groups.size(); }
     bool validEditor(int index) const { return index >= 0 && static_cast<size_t>(index) < user.editors.size(); }
 

@@ -1,5 +1,6 @@
 #include "settings/settings_user.h"
 
+#include "settings/mergechanges.h"
 #include "settings/savefile.h"
 
 #include <QFile>
@@ -117,6 +118,7 @@ bool Settings_User::write()
 
 bool Settings_User::readFrom(const QString &path)
 {
+    m_malformedCopy.clear();
     {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -134,16 +136,36 @@ bool Settings_User::readFrom(const QString &path)
     if (filterBoxes.isEmpty())
         createDefaultFilters();
     if (opened && !wellFormed)
-        keepMalformedCopy(path);
+        m_malformedCopy = keepMalformedCopy(path);
     return opened && wellFormed;
 }
 
 bool Settings_User::writeTo(const QString &path) const
 {
-    return saveXmlDocument(path, [this](QXmlStreamWriter &xml) {
+    return saveFileBytes(path, document());
+}
+
+QByteArray Settings_User::document() const
+{
+    return xmlDocument([this](QXmlStreamWriter &xml) {
         writeBody(xml);
         return true;
     });
+}
+
+void Settings_User::takeOthersChanges(const Settings_User &base, const Settings_User &theirs)
+{
+    groups = mergeChanges(base.groups, groups, theirs.groups, [](const group_t &g) { return g.name; });
+    pathIdentifiers = mergeChanges(base.pathIdentifiers, pathIdentifiers, theirs.pathIdentifiers,
+                                   [](const pathIdentifier_t &p) { return p.id; });
+    editors = mergeChanges(base.editors, editors, theirs.editors, [](const editor_t &e) { return e.path; });
+    filterBoxes = mergeChanges(base.filterBoxes, filterBoxes, theirs.filterBoxes, [](const filterBox_t &f) { return f.title; });
+    bookmarks = mergeChanges(base.bookmarks, bookmarks, theirs.bookmarks, [](const QString &b) { return b; });
+    // The tabs are one window's own: the whole list is that of whichever changed it.
+    if (tabs == base.tabs)
+        tabs = theirs.tabs;
+    // A group the other instance added may hold a bit one of ours holds; ours keep theirs.
+    repairMaskIndices();
 }
 
 bool Settings_User::load(const QString &fileName, int sections)

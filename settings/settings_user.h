@@ -91,6 +91,11 @@ public:
     // Path-level halves of read and write.
     bool readFrom(const QString &path);
     bool writeTo(const QString &path) const;
+    // The document write saves.
+    QByteArray document() const;
+    // Joins another instance's changes, found between base and theirs (a later state of the
+    // same file), with this store's own changes since base; see mergeChanges.
+    void takeOthersChanges(const Settings_User &base, const Settings_User &theirs);
 
     bool load(const QString &fileName, int sections);
     bool save(QIODevice *device) const;

@@ -258,8 +258,9 @@ TEST_F(ApplicationSettingsTest, BadFilesKeepWhatWasReadAndAreKept)
         EXPECT_FALSE(s.read());
         EXPECT_EQ(s.settings[APP_SOURCEWIDTH].value, c.sourcewidthRead ? QStringLiteral("30") : QStringLiteral("62"));
         EXPECT_EQ(s.settings[APP_STYLE_SET].value, QStringLiteral("default.xml"));
-        // The user's text survives the next save, which rewrites the file from what was understood.
-        EXPECT_EQ(settingsFile("application.settings.bad"), c.text);
+        // The user's text survives the next save, which rewrites the file from what was understood;
+        // the copies of the earlier cases stay beside it.
+        EXPECT_EQ(readFileBytes(s.malformedCopy()), c.text);
     }
 }
 

@@ -9,6 +9,9 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 bool writeRoot(QIODevice *device, bool bodyResult = true)
@@ -72,16 +75,35 @@ TEST(SettingsBasePaths, ConfigFilePathNeedsTheFolderTable)
     g_appPaths[APPPATH_CONFIG] = saved;
 }
 
-TEST(SettingsBasePaths, MalformedCopyReplacesAnOlderCopy)
+TEST(SettingsBasePaths, MalformedCopiesKeepEveryEarlierCopy)
 {
-    TempConfig config;
-    ASSERT_TRUE(config.isValid());
-    const QString path = config.root() + QStringLiteral("/user.settings");
-    ASSERT_TRUE(writeFileBytes(path + QStringLiteral(".bad"), "older"));
-    ASSERT_TRUE(writeFileBytes(path, "<settings><gro"));
-    Settings_Base::keepMalformedCopy(path);
-    EXPECT_EQ(readFileBytes(path + QStringLiteral(".bad")), QByteArray("<settings><gro"));
-    EXPECT_EQ(readFileBytes(path), QByteArray("<settings><gro"));
+    struct Case {
+        const char *name;
+        std::vector<std::pair<const char *, QByteArray>> earlier; // suffix, text
+        const char *made;                                           // suffix of the copy
+    };
+    const QByteArray text = "<settings><gro";
+    const Case cases[] = {
+        {"no copy yet", {}, ".bad"},
+        {"an older copy", {{".bad", "older"}}, ".2.bad"},
+        {"two older copies", {{".bad", "older"}, {".2.bad", "old"}}, ".3.bad"},
+        {"a gap is filled", {{".bad", "older"}, {".3.bad", "old"}}, ".2.bad"},
+        {"the same text is kept once", {{".bad", "older"}, {".2.bad", text}}, ".2.bad"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfig config;
+        ASSERT_TRUE(config.isValid());
+        const QString path = config.root() + QStringLiteral("/user.settings");
+        for (const auto &copy : c.earlier)
+            ASSERT_TRUE(writeFileBytes(path + QLatin1String(copy.first), copy.second));
+        ASSERT_TRUE(writeFileBytes(path, text));
+        EXPECT_EQ(Settings_Base::keepMalformedCopy(path), path + QLatin1String(c.made));
+        EXPECT_EQ(readFileBytes(path + QLatin1String(c.made)), text);
+        for (const auto &copy : c.earlier)
+            EXPECT_EQ(readFileBytes(path + QLatin1String(copy.first)), copy.second) << copy.first;
+        EXPECT_EQ(readFileBytes(path), text);
+    }
 }
 
 } // namespace

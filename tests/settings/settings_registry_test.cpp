@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -160,9 +161,14 @@ TEST_F(RegistryTest, SaveAllWritesEveryStoreItCanAndReportsFailure)
     // The application store cannot be written: a folder stands where its file belongs.
     ASSERT_TRUE(QFile::remove(config.path(QStringLiteral("application.settings"))));
     ASSERT_TRUE(QDir().mkpath(config.path(QStringLiteral("application.settings/keep"))));
+    registry->setAppString(APP_SOURCEWIDTH, QStringLiteral("40"));
     registry->addBookmark(QStringLiteral("written anyway"));
     registry->setKeySequence(KB_EXIT, QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
-    EXPECT_FALSE(registry->saveAll());
+    QStringList failures;
+    EXPECT_FALSE(registry->saveAll(&failures));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(config.path(QStringLiteral("application.settings")) + QStringLiteral(": ")))
+        << failures[0].toStdString();
     EXPECT_TRUE(QFileInfo(config.path(QStringLiteral("application.settings/keep"))).isDir());
     EXPECT_NE(readFileBytes(config.path(QStringLiteral("user.settings"))), userBefore);
     EXPECT_TRUE(readFileBytes(config.path(QStringLiteral("user.settings"))).contains("written anyway"));
@@ -200,6 +206,122 @@ TEST_F(RegistryTest, SaveAllNeverWritesStyleFiles)
     source->fontSize = 99;
     ASSERT_TRUE(registry->saveAll());
     EXPECT_EQ(readFileBytes(config.path(QStringLiteral("styles/default.xml"))), kTheme);
+}
+
+// Two instances over one configuration folder: both load, then the first saves its changes and
+// the second its own. The next start sees both, unless both changed the same thing: then the
+// later save's.
+TEST_F(RegistryTest, TwoInstancesKeepEachOthersChanges)
+{
+    installTheme();
+    using Change = std::function<void(Settings_Registry &)>;
+    struct Case {
+        const char *name;
+        Change first;
+        Change second;
+        std::function<void(Settings_Registry &)> expect;
+    };
+    const auto groupNames = [](Settings_Registry &r) {
+        QStringList names;
+        for (const Settings_User::group_t &g : r.groups())
+            names << g.name;
+        return names;
+    };
+    const Change nothing = [](Settings_Registry &) {};
+    const Case cases[] = {
+        {"a script's group in one, nothing in the other",
+         [](Settings_Registry &r) { r.addGroup(QStringLiteral("scripted"), -1, true, nullptr); }, nothing,
+         [&](Settings_Registry &r) { EXPECT_EQ(groupNames(r), QStringList({"base", "scripted"})); }},
+        {"each adds a group",
+         [](Settings_Registry &r) { r.addGroup(QStringLiteral("one"), -1, true, nullptr); },
+         [](Settings_Registry &r) { r.addGroup(QStringLiteral("two"), -1, true, nullptr); },
+         [&](Settings_Registry &r) {
+             EXPECT_EQ(groupNames(r), QStringList({"base", "two", "one"}));
+             EXPECT_NE(r.groupMaskIndex(1), r.groupMaskIndex(2)); // both came with mask index 1
+         }},
+        {"one removes a group, the other adds a bookmark", [](Settings_Registry &r) { r.removeGroup(0); },
+         [](Settings_Registry &r) { r.addBookmark(QStringLiteral("b1")); },
+         [&](Settings_Registry &r) {
+             EXPECT_EQ(groupNames(r), QStringList());
+             EXPECT_EQ(r.user.bookmarks, QStringList({"b0", "b1"}));
+         }},
+        {"one changes a location, the other adds a group",
+         [](Settings_Registry &r) { r.location(0, 0)->include = QStringLiteral("*.h;"); },
+         [](Settings_Registry &r) { r.addGroup(QStringLiteral("two"), -1, true, nullptr); },
+         [&](Settings_Registry &r) {
+             EXPECT_EQ(groupNames(r), QStringList({"base", "two"}));
+             EXPECT_EQ(r.location(0, 0)->include, QStringLiteral("*.h;"));
+         }},
+        {"each changes another setting",
+         [](Settings_Registry &r) { r.setAppString(APP_SOURCEWIDTH, QStringLiteral("40")); },
+         [](Settings_Registry &r) { r.setAppBool(APP_SHOW_BOOKMARKS, false); },
+         [](Settings_Registry &r) {
+             EXPECT_EQ(r.appString(APP_SOURCEWIDTH), QStringLiteral("40"));
+             EXPECT_FALSE(r.appBool(APP_SHOW_BOOKMARKS));
+         }},
+        {"both change the same setting",
+         [](Settings_Registry &r) { r.setAppString(APP_SOURCEWIDTH, QStringLiteral("40")); },
+         [](Settings_Registry &r) { r.setAppString(APP_SOURCEWIDTH, QStringLiteral("70")); },
+         [](Settings_Registry &r) { EXPECT_EQ(r.appString(APP_SOURCEWIDTH), QStringLiteral("70")); }},
+        {"each changes another key",
+         [](Settings_Registry &r) { r.setKeySequence(KB_NEW_TAB, QKeySequence(QStringLiteral("Ctrl+Shift+Y"))); },
+         [](Settings_Registry &r) { r.setKeySequence(KB_EXIT, QKeySequence(QStringLiteral("Ctrl+Alt+Q"))); },
+         [](Settings_Registry &r) {
+             EXPECT_EQ(r.keySequence(KB_NEW_TAB), QKeySequence(QStringLiteral("Ctrl+Shift+Y")));
+             EXPECT_EQ(r.keySequence(KB_EXIT), QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
+         }},
+        {"one saves its tabs, the other its bookmarks",
+         [](Settings_Registry &r) { r.addTab(QStringLiteral("mine"), 1); },
+         [](Settings_Registry &r) { r.addBookmark(QStringLiteral("b1")); },
+         [](Settings_Registry &r) {
+             ASSERT_EQ(r.user.tabs.size(), 1u);
+             EXPECT_EQ(r.user.tabs[0].query, QStringLiteral("mine"));
+             EXPECT_EQ(r.user.bookmarks, QStringList({"b0", "b1"}));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Settings_Registry start;
+            ASSERT_TRUE(start.loadAll(true));
+            start.groups().clear();
+            start.user.bookmarks = QStringList{QStringLiteral("b0")};
+            start.user.tabs.clear();
+            const int g = start.addGroup(QStringLiteral("base"), -1, true, nullptr);
+            start.addLocationFields(g, QStringLiteral("/src"), QStringLiteral("*.c;"), QString(), true, true, false, false, 0);
+            start.setAppString(APP_SOURCEWIDTH, QStringLiteral("62"));
+            start.setAppBool(APP_SHOW_BOOKMARKS, true);
+            start.setKeySequence(KB_NEW_TAB, start.keyBinds.binds[KB_NEW_TAB].defaultSeq);
+            start.setKeySequence(KB_EXIT, start.keyBinds.binds[KB_EXIT].defaultSeq);
+            ASSERT_TRUE(start.saveAll());
+        }
+        auto first = std::make_unique<Settings_Registry>();
+        auto second = std::make_unique<Settings_Registry>();
+        ASSERT_TRUE(first->loadAll(true));
+        ASSERT_TRUE(second->loadAll(true));
+        c.first(*first);
+        ASSERT_TRUE(first->saveAll());
+        c.second(*second);
+        ASSERT_TRUE(second->saveAll());
+        Settings_Registry next;
+        ASSERT_TRUE(next.loadAll(true));
+        c.expect(next);
+    }
+}
+
+TEST_F(RegistryTest, AStoreNobodyChangedHereIsNotWritten)
+{
+    installTheme();
+    ASSERT_TRUE(registry->loadAll(true));
+    ASSERT_TRUE(registry->saveAll());
+    // Another instance (or the user) rewrote the files meanwhile; this one changed nothing.
+    const QString names[] = {QStringLiteral("application.settings"), QStringLiteral("user.settings"),
+                             QStringLiteral("user_keybind.settings")};
+    for (const QString &name : names)
+        ASSERT_TRUE(writeFileBytes(config.path(name), "<settings>written elsewhere</settings>\n"));
+    EXPECT_TRUE(registry->saveAll());
+    for (const QString &name : names)
+        EXPECT_EQ(readFileBytes(config.path(name)), QByteArray("<settings>written elsewhere</settings>\n")) << name.toStdString();
 }
 
 TEST_F(RegistryTest, ApplicationValues)

@@ -509,7 +509,8 @@ TEST_F(UserSettingsTest, BadFilesKeepWhatWasRead)
             EXPECT_EQ(store.groups[0].locations.at(0).path, QStringLiteral("/g"));
         }
         EXPECT_EQ(presetTitles(store), kDefaultTitles);
-        EXPECT_EQ(readFileBytes(path + QStringLiteral(".bad")), c.text);
+        // The copies of the earlier cases stay beside it.
+        EXPECT_EQ(readFileBytes(store.malformedCopy()), c.text);
         // load itself takes the same part and says the file was opened.
         Settings_User other;
         EXPECT_TRUE(other.load(path, Settings_User::SECTION_ALL));
