@@ -4,6 +4,7 @@
 #include "settings/colors.h"
 #include "settings/messageboxes.h"
 #include "settings/savefile.h"
+#include "settings/styleinstall.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -228,9 +229,15 @@ bool Settings_Style::read()
     const QStringList names = listStyleFiles();
     if (names.isEmpty()) {
         const QString folder = QDir(appPath(APPPATH_STYLES) + QLatin1Char('/') + QLatin1String(kStylesFolder)).absolutePath();
-        showInformation(QCoreApplication::translate("Settings_Style", "Error"),
-                        QCoreApplication::translate("Settings_Style", "No styles found within '%1' reinstall Tarnelo version 0.9.0 or higher").arg(folder),
-                        QString());
+        QString blocking;
+        QString reason;
+        // A folder that could not be made is no reason to reinstall: say what is in the way.
+        const QString text = !QFileInfo::exists(folder) && folderCannotBeMade(folder, &blocking, &reason)
+            ? QCoreApplication::translate("Settings_Style", "The style files could not be installed in '%1': %2 cannot be written (%3). "
+                                                            "The window is shown without styles until the folder can be written.")
+                  .arg(QDir::toNativeSeparators(folder), blocking, reason)
+            : QCoreApplication::translate("Settings_Style", "No styles found within '%1' reinstall Tarnelo version 0.9.0 or higher").arg(folder);
+        showInformation(QCoreApplication::translate("Settings_Style", "Error"), text, QString());
         restoreCurrent();
         return false;
     }

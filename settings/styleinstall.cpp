@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 static void initStyleResources()
 {
     static const bool done = [] {
@@ -82,4 +86,21 @@ bool installStyleFiles()
         }
     }
     return ok;
+}
+
+bool folderCannotBeMade(const QString &folder, QString *blocking, QString *reason)
+{
+    QFileInfo entry(QDir::cleanPath(QDir(folder).absolutePath()));
+    while (!entry.exists() && !entry.isRoot())
+        entry.setFile(entry.absolutePath());
+    int error = 0;
+    if (!entry.isDir())
+        error = ENOTDIR;
+    else if (::access(QFile::encodeName(entry.absoluteFilePath()).constData(), W_OK | X_OK) != 0)
+        error = errno;
+    if (error == 0)
+        return false;
+    *blocking = QDir::toNativeSeparators(entry.absoluteFilePath());
+    *reason = QString::fromLocal8Bit(std::strerror(error));
+    return true;
 }

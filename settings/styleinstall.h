@@ -5,3 +5,10 @@
 // keyword file is never touched. The folder appears whole or not at all. False when something
 // could not be written.
 bool installStyleFiles();
+
+class QString;
+
+// Why a folder that is not there cannot be made: the nearest existing entry above it that is no
+// folder or cannot be written (blocking), and the system's reason. False when nothing is in the
+// way.
+bool folderCannotBeMade(const QString &folder, QString *blocking, QString *reason);

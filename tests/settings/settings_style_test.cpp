@@ -1,5 +1,6 @@
 #include "settings/settings_style.h"
 
+#include "settings/apppaths.h"
 #include "settings/colors.h"
 #include "settings/styleinstall.h"
 
@@ -354,6 +355,28 @@ TEST_F(StyleTest, NoThemesShowsTheBoxAndKeepsTheCurrentTheme)
                            .arg(QDir(config.path(QStringLiteral("styles"))).absolutePath()));
     EXPECT_EQ(store.currentSet, nullptr);
     EXPECT_TRUE(store.currentName.isEmpty());
+}
+
+TEST_F(StyleTest, AStylesFolderThatCannotBeMadeSaysWhatIsInTheWay)
+{
+    // A file stands where the configuration folder belongs: not even root can make it.
+    const QString plain = config.root() + QStringLiteral("/plain");
+    ASSERT_TRUE(writeFileBytes(plain, "x"));
+    const QString saved = g_appPaths[APPPATH_STYLES];
+    g_appPaths[APPPATH_STYLES] = plain + QStringLiteral("/Tarnelo");
+    QString seen;
+    ModalAnswerer answer({[&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        seen = box->text();
+        box->button(QMessageBox::Ok)->click();
+    }});
+    EXPECT_FALSE(load());
+    g_appPaths[APPPATH_STYLES] = saved;
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(seen, QStringLiteral("The style files could not be installed in '%1/Tarnelo/styles': %1 cannot be written "
+                                   "(Not a directory). The window is shown without styles until the folder can be written.")
+                        .arg(plain));
 }
 
 TEST_F(StyleTest, ReadingAgainKeepsTheCurrentThemeValid)
