@@ -360,7 +360,8 @@ void TextIndexWorker::scan_(bool addAdCheck, bool useStateCache, const QString &
         const float denominator = float(std::max(count, startCount));
         if (!stopped && numerator / denominator > 0.05f) {
             QDir().mkpath(stateCacheDir);
-            g_textIndex.saveState(cacheFolder.constData());
+            if (!g_textIndex.saveState(cacheFolder.constData()))
+                emit stateFileNotSaved(stateCacheDir);
         }
         QFile::remove(marker);
     }

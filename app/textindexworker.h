@@ -61,6 +61,8 @@ signals:
     void filesChanged();
     void outOfMemory();
     void clearComplete();
+    // The index could not be written to the state file in folder.
+    void stateFileNotSaved(const QString &folder);
     // Emitted on the GUI thread when searches up to this id were cancelled: they end without
     // searchResults, so whoever waits for one of them can stop waiting.
     void searchesCancelled(quint64 throughId);

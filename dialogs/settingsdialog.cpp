@@ -161,11 +161,13 @@ void SettingsDialog::settingsOkClicked()
     storeEditors();
     storeKeyBindings();
     m_pageSettings->save();
-    if (!g_settings.saveAll()) {
+    QStringList failures;
+    if (!g_settings.saveAll(&failures)) {
         // The new values stay in memory and are written again when the main window closes.
         showInformation(tr("Settings"), tr("The settings could not be saved."),
-                        tr("Check that the folder %1 can be written.")
-                            .arg(QDir::toNativeSeparators(appPath(APPPATH_CONFIG))));
+                        failures.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                            + tr("Check that the folder %1 can be written.")
+                                  .arg(QDir::toNativeSeparators(appPath(APPPATH_CONFIG))));
     }
     accept();
 }

@@ -20,9 +20,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
@@ -46,43 +44,13 @@ bool debuggerAttached()
     return false;
 }
 
-// The settings files whose ".bad" copy a load just made: they could not be read whole.
-class MalformedSettingsWatch
-{
-public:
-    MalformedSettingsWatch()
-    {
-        for (const char *name : kFiles)
-            m_before << QFileInfo(copyPath(name)).lastModified();
-    }
-    QStringList changed() const
-    {
-        QStringList files;
-        for (int i = 0; i < m_before.size(); ++i) {
-            const QFileInfo copy(copyPath(kFiles[i]));
-            if (copy.exists() && copy.lastModified() != m_before[i])
-                files << Settings_Base::configFilePath(false, QLatin1String(kFiles[i]));
-        }
-        return files;
-    }
-
-private:
-    static constexpr const char *kFiles[] = {"application.settings", "user.settings"};
-    static QString copyPath(const char *name)
-    {
-        return Settings_Base::configFilePath(false, QLatin1String(name)) + QStringLiteral(".bad");
-    }
-    QList<QDateTime> m_before;
-};
-
 } // namespace
 
 WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWindow)
 {
     setProperty("visualstyle", QStringLiteral("1"));
-    const MalformedSettingsWatch malformed;
     g_settings.loadAll(true);
-    m_malformedSettings = malformed.changed();
+    m_malformedSettings = g_settings.malformedCopies();
 
     translator = std::make_unique<TranslatorSet>();
     translator->loadInitial();
@@ -160,6 +128,7 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
     connect(worker, &TextIndexWorker::fileReloaded, this, &WorkWindow::onFileReloaded);
     connect(worker, &TextIndexWorker::filesChanged, this, &WorkWindow::onTextIndexFilesUpdated);
     connect(worker, &TextIndexWorker::clearComplete, this, &WorkWindow::onFilesCleared);
+    connect(worker, &TextIndexWorker::stateFileNotSaved, this, &WorkWindow::onStateFileNotSaved);
 
     restoreTabs();
     createDebugMenu();
@@ -216,20 +185,15 @@ void WorkWindow::reportMalformedSettings()
     if (m_malformedSettings.isEmpty())
         return;
     QStringList lines;
-    for (const QString &path : qAsConst(m_malformedSettings)) {
+    for (const QPair<QString, QString> &file : qAsConst(m_malformedSettings)) {
         std::fprintf(stderr, "Tarnelo: %s could not be read whole; the program started with what was read, "
-                             "and the file is kept as %s.bad.\n",
-                     qUtf8Printable(path), qUtf8Printable(path));
+                             "and the file is kept as %s.\n",
+                     qUtf8Printable(file.first), qUtf8Printable(file.second));
         lines << tr("%1 could not be read whole. The program started with what was read; the file is kept as %2.")
-                     .arg(path, path + QStringLiteral(".bad"));
+                     .arg(file.first, file.second);
     }
     m_malformedSettings.clear();
-    // Not modal: nothing waits for it, and a scan or a script goes on meanwhile.
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Settings"), lines.join(QStringLiteral("\n\n")),
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+    showNotice(m_malformedSettingsBox, tr("Settings"), lines.join(QStringLiteral("\n\n")), QString());
 }
 
 void WorkWindow::showWithSavedGeometry()
@@ -368,12 +332,15 @@ bool WorkWindow::finish()
     cancelTabSearches();
     TextIndexWorker::destroyInstance();
 
-    storeBookmarks();
-    if (caseButton)
-        g_settings.setAppString(APP_CHECK_CASESENS, QString::number(caseButton->state));
-    storeTabs();
+    for (QMessageBox *notice : {m_malformedSettingsBox.data(), m_settingsNotSavedBox.data(), m_stateFileNotSavedBox.data()})
+        delete notice;
+    storeWindowState();
     delete debugMenu;
     debugMenu = nullptr;
-    m_saved = g_settings.saveAll();
+    QStringList failures;
+    m_saved = g_settings.saveAll(&failures);
+    // The window is gone by now: a box would hold up the end of a session or a signal.
+    for (const QString &failure : qAsConst(failures))
+        std::fprintf(stderr, "Tarnelo: the settings could not be saved: %s\n", qUtf8Printable(failure));
     return m_saved;
 }

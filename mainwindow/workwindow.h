@@ -3,7 +3,9 @@
 #include "engine/textindexfile.h"
 #include "mainwindow/tabwidget_custom.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,7 @@ class QAction;
 class QButtonTriState;
 class QLayout;
 class QMenu;
+class QMessageBox;
 class Toolbox_applications;
 class QPushButton;
 class QTimer;
@@ -186,6 +189,15 @@ private:
     void endModalDialogs();
     void storeGeometry();
     void reportMalformedSettings();
+    // Bookmarks, case mode and open tabs into the settings stores.
+    void storeWindowState();
+    // Saves the stores that changed, now; a failure is shown. Another instance's changes that
+    // the save took in show on the group bar.
+    void saveChangedSettings();
+    void reportSettingsNotSaved(const QStringList &failures);
+    void onStateFileNotSaved(const QString &folder);
+    // A box that does not block: nothing waits for it, and scans and scripts go on meanwhile.
+    void showNotice(QPointer<QMessageBox> &box, const QString &title, const QString &text, const QString &details);
     void researchAfterIndexChange();
     int searchTabCount() const;
     CloseResult tryCloseTab(int index, bool keepRecord);
@@ -235,8 +247,14 @@ private:
     // Held while the settings window refers into the group list.
     GroupChangeGate *groupChanges = nullptr;
 
-    // Settings files that could not be read whole at start, told once the window shows.
-    QStringList m_malformedSettings;
+    // Settings files that could not be read whole at start and their copies, told once the
+    // window shows.
+    QList<QPair<QString, QString>> m_malformedSettings;
+    // Notices still open when the window ends go first: a visible box among the children
+    // destroyed with the window would activate the half-destroyed window.
+    QPointer<QMessageBox> m_malformedSettingsBox;
+    QPointer<QMessageBox> m_settingsNotSavedBox;
+    QPointer<QMessageBox> m_stateFileNotSavedBox;
     bool m_finished = false;
     bool m_saved = false;
     // A second quit signal came: unsaved edits are dropped without a question.

@@ -29,6 +29,8 @@ void WorkWindow::createFolderDrops()
     connect(group_groups, &GroupBox_DragDrop::foldersDropped, folderDrops,
             [this](const QStringList &folders, int groupIndex, int) { folderDrops->addFolders(groupIndex, folders); });
     connect(folderDrops, &FolderDropRequests::groupsChanged, this, &WorkWindow::reloadGroupsFromDrop);
+    // Folders a script sent end here too: the new locations outlive a crash of this window.
+    connect(folderDrops, &FolderDropRequests::groupsChanged, this, &WorkWindow::saveChangedSettings);
 }
 
 void WorkWindow::onLocalServerGroupAndLocationAdded(int groupMaskIndex, QStringList locations)

@@ -210,6 +210,9 @@ void WorkWindow::rescanButtonHighlight(bool on)
 
 void WorkWindow::onLocalServerGroupAdded(QVector<int> groupIndex, QVector<int> groupMaskIndex)
 {
+    // A script's groups outlive a crash of this window.
+    if (!groupIndex.isEmpty())
+        saveChangedSettings();
     bringWindowToFront(this);
     createGroupButtons();
     // Only pairs that still name a group with that mask index.
