@@ -554,6 +554,13 @@ Enter shows all results when the list was cut short.</translation>
         </message>
     </context>
     <context>
+        <name>Settings_Registry</name>
+        <message>
+            <source>the configuration folder is unknown</source>
+            <translation>the configuration folder is unknown</translation>
+        </message>
+    </context>
+    <context>
         <name>Settings_Style</name>
         <message>
             <source>Error</source>
@@ -562,6 +569,10 @@ Enter shows all results when the list was cut short.</translation>
         <message>
             <source>No styles found within '%1' reinstall Tarnelo version 0.9.0 or higher</source>
             <translation>No styles found within '%1' reinstall Tarnelo version 0.9.0 or higher</translation>
+        </message>
+        <message>
+            <source>The style files could not be installed in '%1': %2 cannot be written (%3). The window is shown without styles until the folder can be written.</source>
+            <translation>The style files could not be installed in '%1': %2 cannot be written (%3). The window is shown without styles until the folder can be written.</translation>
         </message>
     </context>
     <context>
@@ -831,6 +842,26 @@ Enter shows all results when the list was cut short.</translation>
         <message>
             <source>%1 could not be read whole. The program started with what was read; the file is kept as %2.</source>
             <translation>%1 could not be read whole. The program started with what was read; the file is kept as %2.</translation>
+        </message>
+        <message>
+            <source>The settings could not be saved.</source>
+            <translation>The settings could not be saved.</translation>
+        </message>
+        <message>
+            <source>The changes stay in this window and are saved again with the next change or when it closes.</source>
+            <translation>The changes stay in this window and are saved again with the next change or when it closes.</translation>
+        </message>
+        <message>
+            <source>State file</source>
+            <translation>State file</translation>
+        </message>
+        <message>
+            <source>The index could not be saved to the state file in %1.</source>
+            <translation>The index could not be saved to the state file in %1.</translation>
+        </message>
+        <message>
+            <source>The next start reads every file again. Check that the folder can be written and that the disk has room.</source>
+            <translation>The next start reads every file again. Check that the folder can be written and that the disk has room.</translation>
         </message>
         <message>
             <source>Settings</source>

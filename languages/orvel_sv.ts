@@ -554,6 +554,13 @@ Enter visar alla resultat när listan blev avkortad.</translation>
         </message>
     </context>
     <context>
+        <name>Settings_Registry</name>
+        <message>
+            <source>the configuration folder is unknown</source>
+            <translation>konfigurationsmappen är okänd</translation>
+        </message>
+    </context>
+    <context>
         <name>Settings_Style</name>
         <message>
             <source>Error</source>
@@ -562,6 +569,10 @@ Enter visar alla resultat när listan blev avkortad.</translation>
         <message>
             <source>No styles found within '%1' reinstall Tarnelo version 0.9.0 or higher</source>
             <translation>Inga stilar hittades i '%1'. Installera om Tarnelo version 0.9.0 eller senare</translation>
+        </message>
+        <message>
+            <source>The style files could not be installed in '%1': %2 cannot be written (%3). The window is shown without styles until the folder can be written.</source>
+            <translation>Stilfilerna kunde inte installeras i '%1': det går inte att skriva i %2 (%3). Fönstret visas utan stilar tills det går att skriva i mappen.</translation>
         </message>
     </context>
     <context>
@@ -831,6 +842,26 @@ Enter visar alla resultat när listan blev avkortad.</translation>
         <message>
             <source>%1 could not be read whole. The program started with what was read; the file is kept as %2.</source>
             <translation>%1 kunde inte läsas helt. Programmet startade med det som kunde läsas; filen sparas som %2.</translation>
+        </message>
+        <message>
+            <source>The settings could not be saved.</source>
+            <translation>Inställningarna kunde inte sparas.</translation>
+        </message>
+        <message>
+            <source>The changes stay in this window and are saved again with the next change or when it closes.</source>
+            <translation>Ändringarna finns kvar i det här fönstret och sparas igen vid nästa ändring eller när det stängs.</translation>
+        </message>
+        <message>
+            <source>State file</source>
+            <translation>Tillståndsfil</translation>
+        </message>
+        <message>
+            <source>The index could not be saved to the state file in %1.</source>
+            <translation>Indexet kunde inte sparas i tillståndsfilen i %1.</translation>
+        </message>
+        <message>
+            <source>The next start reads every file again. Check that the folder can be written and that the disk has room.</source>
+            <translation>Nästa start läser alla filer igen. Kontrollera att det går att skriva i mappen och att disken har plats.</translation>
         </message>
         <message>
             <source>Settings</source>
