@@ -181,8 +181,10 @@ void pathDialog::showContextMenu(QPoint pos)
 
 void pathDialog::onNewClicked()
 {
-    QTreeWidgetItem *row = appendRow(uniqueName(tr("Name"), 1), tr("Path"));
-    chooseFolder(row, 1);
+    // The row comes only with a folder: without one it would store its placeholder as a path.
+    const QString folder = chooseFolder(nullptr, 0);
+    if (!folder.isEmpty())
+        appendRow(uniqueName(tr("Name"), 1), toConfiguredSeparators(folder));
 }
 
 void pathDialog::onRemoveSelected()
