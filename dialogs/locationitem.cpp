@@ -109,3 +109,27 @@ void remapLocationItem(QTreeWidgetItem *row, const Settings_User::pathIdentifier
     if (throughIdentifier(shown, {newIdentifier.path, newIdentifier.id}, &moved))
         location->path = fromConfiguredSeparators(moved);
 }
+
+void takeTypedPath(QTreeWidgetItem *row)
+{
+    Settings_User::location_t *location = locationOf(row);
+    if (!location)
+        return;
+    const QString typed = row->text(0);
+    const QTreeWidgetItem *group = row->parent();
+    const QString id = group ? group->text(1) : QString();
+    const QString idPath = group ? group->data(1, locationitem::Role).toString() : QString();
+    location->uipath = typed;
+    if (id.isEmpty() || idPath.isEmpty()) {
+        location->path = fromConfiguredSeparators(typed);
+        return;
+    }
+    QString moved;
+    if (throughIdentifier(toConfiguredSeparators(typed), {idPath, id}, &moved)) {
+        location->path = fromConfiguredSeparators(moved);
+        return;
+    }
+    location->path = fromConfiguredSeparators(typed);
+    const Settings_User::pathIdentifier_t identifier{id, idPath};
+    applyIdentifierToLocationItem(row, &identifier, false);
+}
