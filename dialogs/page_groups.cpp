@@ -2,6 +2,7 @@
 #include "ui_page_groups.h"
 
 #include "dialogs/groupitemdelegate.h"
+#include "dialogs/includepatterns.h"
 #include "dialogs/locationitem.h"
 #include "dialogs/pathdialog.h"
 #include "dialogs/scanrefusal.h"
@@ -347,7 +348,9 @@ void page_groups::onItemChanged(QTreeWidgetItem *row, int column)
         if (column == 0) {
             takeTypedPath(row);
         } else if (column == 1) {
-            location->include = row->text(1);
+            location->include = includeWithWildcards(row->text(1));
+            // Shown as stored; the change this makes comes back here once with the same text.
+            row->setText(1, location->include);
         }
     }
     modified = true;

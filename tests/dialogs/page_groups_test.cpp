@@ -297,6 +297,10 @@ TEST_F(GroupsPage, InlineEditsKeepNamesOfBlanksAndReachALocationsRecord)
     QTreeWidgetItem *row = tree->topLevelItem(0)->child(0);
     typeIntoCell(tree, row, 1, QStringLiteral("*.h;"));
     EXPECT_EQ(g_settings.groups()[0].locations[0].include, QStringLiteral("*.h;"));
+    // A bare extension is stored, and shown, as the pattern the scan matches files with.
+    typeIntoCell(tree, row, 1, QStringLiteral(".c;.h"));
+    EXPECT_EQ(g_settings.groups()[0].locations[0].include, QStringLiteral("*.c;*.h"));
+    EXPECT_EQ(row->text(1), QStringLiteral("*.c;*.h"));
     typeIntoCell(tree, row, 0, T + "/c1");
     EXPECT_EQ(g_settings.groups()[0].locations[0].path, T + "/c1");
 }
