@@ -6,6 +6,7 @@
 
 #include "app/textindexworker.h"
 #include "engine/textindex.h"
+#include "mainwindow/emptylocations.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/statuswidget.h"
 #include "mainwindow/tabwidget_custom.h"
@@ -126,6 +127,10 @@ void WorkWindow::onFilesLoaded(int status)
                                                    qUtf8Printable(tr("files loaded.")),
                                                    double(worker()->lastScanSeconds())),
                                  0);
+    // A folder that is missing or whose include list matches no file would go unnoticed.
+    const QStringList empty = locationsWithoutFiles();
+    if (!empty.isEmpty())
+        statusBarWidget->setMessage(tr("No files were found in %1.").arg(empty.join(QStringLiteral(", "))));
     researchAfterIndexChange();
 }
 
