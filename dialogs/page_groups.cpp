@@ -353,6 +353,9 @@ void page_groups::onItemChanged(QTreeWidgetItem *row, int column)
             row->setText(1, location->include);
         }
     }
+    // A renamed group or location keeps its name whole.
+    if (column == 0)
+        ui->groups->resizeColumnToContents(0);
     modified = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -126,6 +127,25 @@ TEST_F(PathIdentifiers, NewTakesTheFirstFreeNameAndAddsNothingWithoutAFolder)
     ModalAnswerer answerer({chooseFolder(T + "/other")});
     clickButton(&full, "btnNew");
     EXPECT_EQ(rows(full).last(), QStringLiteral("Name 128=") + T + "/other");
+}
+
+TEST_F(PathIdentifiers, NamesAndTheSelectBoxesAreShownWhole)
+{
+    g_settings.addPathIdentifier(QStringLiteral("AVeryLongIdentifierNameIndeed"), T + "/code");
+    g_settings.addPathIdentifier(QStringLiteral("W"), T + "/w");
+    for (const int mode : {int(pathDialog::Multi), int(pathDialog::Single)}) {
+        SCOPED_TRACE(mode);
+        pathDialog dialog(nullptr, mode, nullptr, nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget *tree = dialog.tree();
+        QHeaderView *header = tree->header();
+        const int last = tree->columnCount() - 1;
+        // Nothing reaches past the visible width.
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), tree->viewport()->width());
+        EXPECT_TRUE(columnFitsItsTexts(tree, 0));
+        EXPECT_TRUE(columnFitsItsTexts(tree, last));
+    }
 }
 
 TEST_F(PathIdentifiers, DropsAddNumberedRowsForExistingEntriesInMultiModeOnly)
