@@ -116,9 +116,9 @@ void takeTypedPath(QTreeWidgetItem *row)
     if (!location)
         return;
     const QString typed = row->text(0);
-    const QTreeWidgetItem *group = row->parent();
-    const QString id = group ? group->text(1) : QString();
-    const QString idPath = group ? group->data(1, locationitem::Role).toString() : QString();
+    // The id the row is shown through: a row the system shows by its real folder keeps it.
+    const QString id = row->data(2, locationitem::Role).toString();
+    const QString idPath = row->parent() ? row->parent()->data(1, locationitem::Role).toString() : QString();
     location->uipath = typed;
     if (id.isEmpty() || idPath.isEmpty()) {
         location->path = fromConfiguredSeparators(typed);

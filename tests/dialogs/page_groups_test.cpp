@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -305,6 +306,20 @@ TEST_F(GroupsPage, InlineEditsKeepNamesOfBlanksAndReachALocationsRecord)
     EXPECT_EQ(g_settings.groups()[0].locations[0].path, T + "/c1");
 }
 
+TEST_F(GroupsPage, NewAndRenamedGroupsKeepTheirNamesWhole)
+{
+    addGroup(QStringLiteral("A"), 0, true, {});
+    SettingsDialog dialog;
+    ASSERT_TRUE(showActive(dialog));
+    TreeWidget_Custom *tree = pageOf(dialog)->tree();
+    auto whole = [tree] { return columnFitsItsTexts(tree, 0); };
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("addGroupButton")), Qt::LeftButton);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_TRUE(whole());
+    typeIntoCell(tree, tree->topLevelItem(0), 0, QStringLiteral("Everything we ship to customers"));
+    EXPECT_TRUE(whole());
+}
+
 TEST_F(GroupsPage, ARenamedLocationShownThroughAnIdentifierScansWhatWasTyped)
 {
     const struct {
@@ -320,14 +335,15 @@ TEST_F(GroupsPage, ARenamedLocationShownThroughAnIdentifierScansWhatWasTyped)
     };
     g_settings.addPathIdentifier(QStringLiteral("X"), T + "/code");
     addGroup(QStringLiteral("G"), 0, true, {T + "/code/b"}, g_settings.findPathIdentifier("X"));
-    SettingsDialog dialog;
-    ASSERT_TRUE(showActive(dialog));
-    TreeWidget_Custom *tree = pageOf(dialog)->tree();
-    QTreeWidgetItem *row = tree->topLevelItem(0)->child(0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         // Each case starts from a location shown through the identifier.
-        typeIntoCell(tree, row, 0, T + "/code/b");
+        g_settings.groups()[0].locations[0].path = T + "/code/b";
+        g_settings.groups()[0].locations[0].uipath = QStringLiteral("X/b");
+        SettingsDialog dialog;
+        ASSERT_TRUE(showActive(dialog));
+        TreeWidget_Custom *tree = pageOf(dialog)->tree();
+        QTreeWidgetItem *row = tree->topLevelItem(0)->child(0);
         ASSERT_EQ(row->text(0), QStringLiteral("X/b"));
         typeIntoCell(tree, row, 0, c.typed);
         EXPECT_EQ(g_settings.groups()[0].locations[0].path, c.path);
