@@ -127,8 +127,10 @@ void WorkWindow::onFilesLoaded(int status)
                                                    qUtf8Printable(tr("files loaded.")),
                                                    double(worker()->lastScanSeconds())),
                                  0);
-    // A folder that is missing or whose include list matches no file would go unnoticed.
-    const QStringList empty = locationsWithoutFiles();
+    // A folder that is missing or whose include list matches no file would go unnoticed. The
+    // table is read only while no scan is asked for, as scans are asked for on this thread.
+    const QStringList empty =
+        worker()->scanPending() || scanningOrLoading() ? QStringList() : locationsWithoutFiles();
     if (!empty.isEmpty())
         statusBarWidget->setMessage(tr("No files were found in %1.").arg(empty.join(QStringLiteral(", "))));
     researchAfterIndexChange();
