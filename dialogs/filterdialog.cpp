@@ -6,6 +6,7 @@
 #include "settings/settings_registry.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMenu>
 
 namespace {
@@ -25,6 +26,8 @@ QTreeWidgetItem *appendRow(QTreeWidget *tree, const QString &title, const QStrin
 filterDialog::filterDialog(QWidget *parent) : QDialog(parent), ui(new Ui::filterDialog), m_menu(new QMenu)
 {
     ui->setupUi(this);
+    // Names stay whole, also when one is renamed or added.
+    ui->treeFilters->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setWindowTitle(tr("Filters"));
     m_add = createAction(this, "Add Filter", SLOT(onAddClicked()), QKeySequence(), nullptr);
     m_remove = createAction(this, "Remove Filter", SLOT(onRemoveSelected()), QKeySequence(Qt::Key_Delete), nullptr);
@@ -53,7 +56,6 @@ void filterDialog::reloadFilters()
         row->setText(0, presets[i].title);
         row->setText(1, presets[i].data);
     }
-    ui->treeFilters->resizeColumnToContents(0);
 }
 
 void filterDialog::showContextMenu(QPoint pos)

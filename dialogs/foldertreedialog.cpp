@@ -13,7 +13,9 @@
 namespace {
 
 const QString kSeparator = QStringLiteral("; ");
-
+// Column 1 user role: the root item; column 2 user role: the item's sub-folders were read.
+constexpr int kRootRole = Qt::UserRole;
+constexpr int kReadRole = Qt::UserRole + 1;
 
 bool folderId(const QString &path, std::pair<unsigned long long, unsigned long long> *id)
 {
@@ -22,18 +24,6 @@ bool folderId(const QString &path, std::pair<unsigned long long, unsigned long l
         return false;
     *id = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
     return true;
-}
-
-void expandTicked(QTreeWidgetItem *item)
-{
-    // An item is expanded when it or anything below it is ticked, so every tick is visible.
-    for (int i = 0; i < item->childCount(); ++i)
-        expandTicked(item->child(i));
-    bool show = item->checkState(0) == Qt::Checked;
-    for (int i = 0; i < item->childCount() && !show; ++i)
-        show = item->child(i)->isExpanded() || item->child(i)->checkState(0) == Qt::Checked;
-    if (show && item->childCount() > 0)
-        item->setExpanded(true);
 }
 
 void collectTicked(const QTreeWidgetItem *item, QString *text)
@@ -50,6 +40,14 @@ void collectTicked(const QTreeWidgetItem *item, QString *text)
     }
 }
 
+QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &relative)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->data(0, Qt::UserRole).toString() == relative)
+            return parent->child(i);
+    return nullptr;
+}
+
 } // namespace
 
 FolderTreeDialog::FolderTreeDialog(const QString &rootFolder, const QString &excludeText, QWidget *parent)
@@ -62,6 +60,9 @@ FolderTreeDialog::FolderTreeDialog(const QString &rootFolder, const QString &exc
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &FolderTreeDialog::settingsOkClicked);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &FolderTreeDialog::onTreeItemChanged);
+    // A folder's sub-folders are read when it is first expanded: a large root never freezes
+    // the window with a walk of everything below it.
+    connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &FolderTreeDialog::readSubFolders);
     m_loadTimer = new QTimer(this);
     m_loadTimer->setInterval(120);
     connect(m_loadTimer, &QTimer::timeout, this, &FolderTreeDialog::onTimerTickFolderLoadDelayed);
@@ -72,62 +73,83 @@ FolderTreeDialog::~FolderTreeDialog() = default;
 
 void FolderTreeDialog::onTimerTickFolderLoadDelayed()
 {
-    // An empty root names no folder here; the tree stays empty rather than showing the
-    // working folder's.
-    if (m_root.isEmpty() || !QFileInfo(m_root).isDir())
+    m_loadTimer->stop();
+    if (m_root.isEmpty() || !QFileInfo(m_root).isDir()) {
+        // Nothing to choose from: Accept would only empty the exclude list.
+        ui->lblLoading->setText(m_root.isEmpty() ? tr("The location has no folder yet.")
+                                                 : tr("The folder %1 does not exist.").arg(m_root));
+        ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
         return;
+    }
     const QDir root(m_root);
     m_rootPath = root.absolutePath();
     m_excluded = m_excludeText.split(kSeparator, Qt::SkipEmptyParts);
+    fileId_t id;
+    if (folderId(m_rootPath, &id))
+        m_visited.insert(id);
 
     auto *rootItem = new QTreeWidgetItem({m_rootPath});
     rootItem->setFlags(Qt::ItemIsEnabled);
     rootItem->setCheckState(0, Qt::Checked);
-    rootItem->setData(1, Qt::UserRole, true);
-    std::set<fileId_t> visited;
-    fileId_t id;
-    if (folderId(m_rootPath, &id))
-        visited.insert(id);
-    loadFolders(root, rootItem, 0, visited);
-
-    // Added whole, so the ticks made while loading report no change.
+    rootItem->setData(1, kRootRole, true);
     ui->treeWidget->addTopLevelItem(rootItem);
-    expandTicked(rootItem);
-    ui->treeWidget->adjustSize();
+    rootItem->setExpanded(true);
+    // Every ticked folder is shown: the folders on its way are read and opened.
+    for (const QString &excluded : m_excluded) {
+        QTreeWidgetItem *at = rootItem;
+        QString relative;
+        for (const QString &name : excluded.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + name;
+            QTreeWidgetItem *next = childNamed(at, relative);
+            if (!next)
+                break;
+            if (next->checkState(0) == Qt::Checked)
+                break;
+            at = next;
+            at->setExpanded(true);
+        }
+    }
     ui->lblLoading->hide();
-    m_loadTimer->stop();
 }
 
-void FolderTreeDialog::loadFolders(const QDir &folder, QTreeWidgetItem *parent, int depth,
-                                   std::set<fileId_t> &visited)
+void FolderTreeDialog::readSubFolders(QTreeWidgetItem *parent)
 {
+    if (parent->data(2, kReadRole).toBool())
+        return;
+    parent->setData(2, kReadRole, true);
+    const bool isRoot = parent->data(1, kRootRole).toBool();
+    const QString relativeParent = isRoot ? QString() : parent->data(0, Qt::UserRole).toString();
+    const QDir folder(isRoot ? m_rootPath : m_rootPath + QLatin1Char('/') + relativeParent);
     // Symlinked folders are not entered, and a folder met before (a bind mount) not twice.
-    const QFileInfoList entries = folder.entryInfoList(QDir::AllDirs | QDir::NoSymLinks);
+    const QFileInfoList entries = folder.entryInfoList(QDir::AllDirs | QDir::NoSymLinks, QDir::Name);
+    QList<QTreeWidgetItem *> children;
     for (const QFileInfo &entry : entries) {
         if (!entry.isDir() || entry.baseName().isEmpty())
             continue;
         fileId_t id;
-        if (!folderId(entry.absoluteFilePath(), &id) || !visited.insert(id).second)
+        if (!folderId(entry.absoluteFilePath(), &id) || !m_visited.insert(id).second)
             continue;
-        auto *item = new QTreeWidgetItem(parent, {entry.baseName()});
+        auto *item = new QTreeWidgetItem({entry.baseName()});
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        QString relative = entry.absoluteFilePath().mid(m_rootPath.size());
-        if (relative.startsWith(QLatin1Char('/')))
-            relative.remove(0, 1);
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        const QString relative = relativeParent.isEmpty() ? entry.fileName() : relativeParent + '/' + entry.fileName();
         item->setData(0, Qt::UserRole, relative);
-        item->setData(1, Qt::UserRole, false);
-        bool ticked = m_excluded.contains(relative, Qt::CaseSensitive);
-        if (depth >= 1 && parent->checkState(0) == Qt::Checked)
-            ticked = true;
+        item->setData(1, kRootRole, false);
+        const bool ticked = m_excluded.contains(relative, Qt::CaseSensitive) ||
+                            (!isRoot && parent->checkState(0) == Qt::Checked);
         item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
-        loadFolders(QDir(entry.absoluteFilePath()), item, depth + 1, visited);
+        children << item;
     }
+    // Added whole, so the ticks made here report no change.
+    parent->addChildren(children);
+    if (children.isEmpty())
+        parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 void FolderTreeDialog::onTreeItemChanged(QTreeWidgetItem *item, int column)
 {
     Q_UNUSED(column);
-    if (item->data(1, Qt::UserRole).toBool())
+    if (item->data(1, kRootRole).toBool())
         return;
     const Qt::CheckState state = item->checkState(0) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
     for (int i = 0; i < item->childCount(); ++i)
@@ -136,9 +158,15 @@ void FolderTreeDialog::onTreeItemChanged(QTreeWidgetItem *item, int column)
 
 void FolderTreeDialog::settingsOkClicked()
 {
+    QTreeWidgetItem *root = ui->treeWidget->topLevelItem(0);
+    if (!root) {
+        // No tree was shown: the list stays as it was.
+        selectedFolders = m_excludeText;
+        accept();
+        return;
+    }
     QString text;
-    if (QTreeWidgetItem *root = ui->treeWidget->topLevelItem(0))
-        collectTicked(root, &text);
+    collectTicked(root, &text);
     selectedFolders = text;
     accept();
 }

@@ -8,7 +8,6 @@
 #include <set>
 #include <utility>
 
-class QDir;
 class QTimer;
 class QTreeWidgetItem;
 
@@ -17,7 +16,8 @@ class FolderTreeDialog;
 }
 
 // The sub-folders of a location's folder with check boxes, ticked where its exclude list names
-// them. Accept yields the topmost ticked folders, relative to the root, joined with "; ".
+// them; a folder's sub-folders are read when it is expanded. Accept yields the topmost ticked
+// folders, relative to the root, joined with "; ".
 class FolderTreeDialog : public QDialog
 {
     Q_OBJECT
@@ -31,10 +31,10 @@ public slots:
     void settingsOkClicked();
     void onTreeItemChanged(QTreeWidgetItem *item, int column);
     void onTimerTickFolderLoadDelayed();
+    void readSubFolders(QTreeWidgetItem *parent);
 
 private:
     using fileId_t = std::pair<unsigned long long, unsigned long long>;
-    void loadFolders(const QDir &folder, QTreeWidgetItem *parent, int depth, std::set<fileId_t> &visited);
 
     std::unique_ptr<Ui::FolderTreeDialog> ui;
     QString m_root;
@@ -42,4 +42,5 @@ private:
     QStringList m_excluded;
     QString m_rootPath;
     QTimer *m_loadTimer = nullptr;
+    std::set<fileId_t> m_visited;
 };

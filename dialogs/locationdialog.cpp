@@ -3,6 +3,7 @@
 
 #include "dialogs/filterdialog.h"
 #include "dialogs/foldertreedialog.h"
+#include "dialogs/includepatterns.h"
 #include "dialogs/locationitem.h"
 #include "mainwindow/qwidgetresizesender.h"
 #include "settings/clearlayout.h"
@@ -128,7 +129,7 @@ void locationdialog::store(Settings_User::location_t *record) const
     record->uipath = ui->lineLocation->property(kUiPath).toString();
     // A shown path carries the configured separators; records hold "/".
     record->path = fromConfiguredSeparators(ui->lineLocation->text());
-    record->include = ui->lineFilter->text();
+    record->include = includeWithWildcards(ui->lineFilter->text());
     record->exclude = ui->lineExlude->text();
     record->incbin = !ui->checkBoxExludeBin->isChecked();
     record->dotdir = ui->checkBoxIncludeDotDirectory->isChecked();

@@ -109,3 +109,27 @@ void remapLocationItem(QTreeWidgetItem *row, const Settings_User::pathIdentifier
     if (throughIdentifier(shown, {newIdentifier.path, newIdentifier.id}, &moved))
         location->path = fromConfiguredSeparators(moved);
 }
+
+void takeTypedPath(QTreeWidgetItem *row)
+{
+    Settings_User::location_t *location = locationOf(row);
+    if (!location)
+        return;
+    const QString typed = row->text(0);
+    // The id the row is shown through: a row the system shows by its real folder keeps it.
+    const QString id = row->data(2, locationitem::Role).toString();
+    const QString idPath = row->parent() ? row->parent()->data(1, locationitem::Role).toString() : QString();
+    location->uipath = typed;
+    if (id.isEmpty() || idPath.isEmpty()) {
+        location->path = fromConfiguredSeparators(typed);
+        return;
+    }
+    QString moved;
+    if (throughIdentifier(toConfiguredSeparators(typed), {idPath, id}, &moved)) {
+        location->path = fromConfiguredSeparators(moved);
+        return;
+    }
+    location->path = fromConfiguredSeparators(typed);
+    const Settings_User::pathIdentifier_t identifier{id, idPath};
+    applyIdentifierToLocationItem(row, &identifier, false);
+}

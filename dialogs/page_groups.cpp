@@ -2,6 +2,7 @@
 #include "ui_page_groups.h"
 
 #include "dialogs/groupitemdelegate.h"
+#include "dialogs/includepatterns.h"
 #include "dialogs/locationitem.h"
 #include "dialogs/pathdialog.h"
 #include "dialogs/scanrefusal.h"
@@ -10,7 +11,10 @@
 #include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
 
+#include <QDir>
 #include <QFileDialog>
+
+#include <algorithm>
 
 page_groups::page_groups(QWidget *parent) : QWidget(parent), ui(new Ui::page_groups)
 {
@@ -48,7 +52,12 @@ page_groups::page_groups(QWidget *parent) : QWidget(parent), ui(new Ui::page_gro
     applyTexts();
 }
 
-page_groups::~page_groups() = default;
+page_groups::~page_groups()
+{
+    std::vector<Settings_User::pathIdentifier_t> &identifiers = g_settings.user.pathIdentifiers;
+    for (const Settings_User::pathIdentifier_t &loaded : m_loadedIdentifiers)
+        identifiers.erase(std::remove(identifiers.begin(), identifiers.end(), loaded), identifiers.end());
+}
 
 TreeWidget_Custom *page_groups::tree() const
 {
@@ -94,29 +103,40 @@ void page_groups::applyTexts()
     m_pasteGroup->setText(tr("Paste Group"));
 }
 
+void page_groups::appendGroupRow(Settings_User::group_t &group, bool copyRecords)
+{
+    QTreeWidgetItem *row = TreeWidget_Custom::newGroupRow(group.name);
+    row->setCheckState(0, group.active ? Qt::Checked : Qt::Unchecked);
+    row->setData(0, locationitem::Role, group.active);
+    row->setText(1, group.idname);
+    row->setData(1, locationitem::Role, group.idpath);
+    // A copied group is new to the stored list and takes a free mask index when stored.
+    row->setData(2, locationitem::Role, copyRecords ? -1 : group.maskIndex);
+    for (Settings_User::location_t &location : group.locations) {
+        Settings_User::location_t *record = &location;
+        if (copyRecords) {
+            record = TreeWidget_Custom::newOwnedLocation();
+            *record = location;
+            record->editorOwned = true;
+        }
+        QTreeWidgetItem *child = TreeWidget_Custom::newLocationRow(record);
+        child->setData(1, locationitem::Role, location.active);
+        if (!location.uipath.isEmpty() && location.uipath != location.path)
+            child->setData(2, locationitem::Role, group.idname);
+        child->setCheckState(0, location.active ? Qt::Checked : Qt::Unchecked);
+        row->addChild(child);
+    }
+    ui->groups->addTopLevelItem(row);
+    row->setExpanded(true);
+}
+
 void page_groups::ReloadGroups()
 {
     TreeWidget_Custom *tree = ui->groups;
     for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
         RemoveNode(tree->topLevelItem(i));
-    for (Settings_User::group_t &group : g_settings.groups()) {
-        QTreeWidgetItem *row = TreeWidget_Custom::newGroupRow(group.name);
-        row->setCheckState(0, group.active ? Qt::Checked : Qt::Unchecked);
-        row->setData(0, locationitem::Role, group.active);
-        row->setText(1, group.idname);
-        row->setData(1, locationitem::Role, group.idpath);
-        row->setData(2, locationitem::Role, group.maskIndex);
-        for (Settings_User::location_t &location : group.locations) {
-            QTreeWidgetItem *child = TreeWidget_Custom::newLocationRow(&location);
-            child->setData(1, locationitem::Role, location.active);
-            if (!location.uipath.isEmpty() && location.uipath != location.path)
-                child->setData(2, locationitem::Role, group.idname);
-            child->setCheckState(0, location.active ? Qt::Checked : Qt::Unchecked);
-            row->addChild(child);
-        }
-        tree->addTopLevelItem(row);
-        row->setExpanded(true);
-    }
+    for (Settings_User::group_t &group : g_settings.groups())
+        appendGroupRow(group, false);
     if (tree->topLevelItemCount() > 0)
         tree->resizeColumnToContents(0);
 }
@@ -263,12 +283,37 @@ void page_groups::LoadFromFile()
     const QString file = QFileDialog::getOpenFileName(this, tr("Select File"), QString(), filter, &filter);
     if (file.isEmpty())
         return;
-    // The loaded groups join the list a queued scan reads.
+    // The loaded identifiers join the list a queued scan reads.
     if (refuseWhileScanning())
         return;
-    g_settings.user.load(file, Settings_User::SECTION_GROUPS);
-    ReloadGroups();
+    // Read beside the stored groups, so groups and identifiers already there are not added twice.
+    Settings_User incoming(g_settings.user);
+    const size_t knownGroups = incoming.groups.size();
+    const size_t knownIdentifiers = incoming.pathIdentifiers.size();
+    if (!incoming.load(file, Settings_User::SECTION_GROUPS)) {
+        showInformation(tr("Add from file"), tr("The file could not be read."), QDir::toNativeSeparators(file));
+        return;
+    }
+    // The groups join the tree as new rows: the edits made on the page stay, and a cancelled
+    // settings window stores none of them.
+    for (size_t i = knownGroups; i < incoming.groups.size(); ++i)
+        appendGroupRow(incoming.groups[i], true);
+    // The rows need the identifiers to be known; a cancelled window takes them back.
+    for (size_t i = knownIdentifiers; i < incoming.pathIdentifiers.size(); ++i) {
+        const Settings_User::pathIdentifier_t &identifier = incoming.pathIdentifiers[i];
+        g_settings.addPathIdentifier(identifier.id, identifier.path);
+        m_loadedIdentifiers.push_back(identifier);
+    }
+    if (incoming.groups.size() > knownGroups) {
+        ui->groups->resizeColumnToContents(0);
+        modified = true;
+    }
     locationsEdited = true;
+}
+
+void page_groups::keepLoadedIdentifiers()
+{
+    m_loadedIdentifiers.clear();
 }
 
 void page_groups::treeDoubleClicked(QTreeWidgetItem *row, int column)
@@ -301,13 +346,16 @@ void page_groups::onItemChanged(QTreeWidgetItem *row, int column)
 {
     if (Settings_User::location_t *location = locationOf(row)) {
         if (column == 0) {
-            location->uipath = row->text(0);
-            if (row->data(2, locationitem::Role).toString().isEmpty())
-                location->path = fromConfiguredSeparators(row->text(0));
+            takeTypedPath(row);
         } else if (column == 1) {
-            location->include = row->text(1);
+            location->include = includeWithWildcards(row->text(1));
+            // Shown as stored; the change this makes comes back here once with the same text.
+            row->setText(1, location->include);
         }
     }
+    // A renamed group or location keeps its name whole.
+    if (column == 0)
+        ui->groups->resizeColumnToContents(0);
     modified = true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "settings/settings_user.h"
+
 #include <QMenu>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QTreeWidgetItem;
@@ -15,8 +18,9 @@ class page_groups;
 }
 
 // The "Groups" page of the settings window: the group tree with its buttons and context menu.
-// Most changes stay in the tree until the window's OK stores it; edits of existing locations,
-// path identifiers and groups loaded from a file reach the user settings at once.
+// Most changes stay in the tree until the window's OK stores it; edits of existing locations and
+// path identifiers reach the user settings at once. Groups loaded from a file are new rows, and
+// the identifiers that came with them leave again unless the window keeps them.
 class page_groups : public QWidget
 {
     Q_OBJECT
@@ -29,6 +33,8 @@ public:
     void selectGroup(int index);
     void applyTexts();
     QTreeWidgetItem *firstSelectedItem() const;
+    // Called when the settings window stores the tree: identifiers loaded from a file stay.
+    void keepLoadedIdentifiers();
 
     bool modified = false;
     bool locationsEdited = false;
@@ -56,6 +62,8 @@ public slots:
 
 private:
     void storePathIdentifiers(const pathDialog &dialog);
+    // copyRecords: the rows get records of their own instead of pointing into group.
+    void appendGroupRow(Settings_User::group_t &group, bool copyRecords);
 
     std::unique_ptr<Ui::page_groups> ui;
     QMenu m_menu;
@@ -70,4 +78,5 @@ private:
     QAction *m_remove = nullptr;
     QAction *m_copyGroup = nullptr;
     QAction *m_pasteGroup = nullptr;
+    std::vector<Settings_User::pathIdentifier_t> m_loadedIdentifiers;
 };

@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QMimeData>
 
-#include <algorithm>
 
 namespace {
 
@@ -53,11 +52,14 @@ pathDialog::pathDialog(QWidget *parent, int dialogMode, const Settings_User::pat
         ui->btnRemapPath->hide();
         ui->btnRemapId->setToolTip(tr("Remaps folders and ID to a new ID of your choice."));
         connect(ui->btnRemapId, &QPushButton::clicked, this, &pathDialog::onRemapIdClicked);
-        // Wide enough for its header.
-        ui->treeItems->setColumnWidth(2, std::max(30, ui->treeItems->header()->sectionSizeHint(2)));
     }
-    ui->treeItems->setColumnWidth(0, 100);
-    ui->treeItems->setColumnWidth(1, 250);
+    // Names and the Select box keep their whole width; the folders take the room left.
+    QHeaderView *header = ui->treeItems->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    if (!multi)
+        header->setSectionResizeMode(kSelectColumn, QHeaderView::ResizeToContents);
     connect(ui->btnNew, &QPushButton::clicked, this, &pathDialog::onNewClicked);
     connect(ui->btnOk, &QPushButton::clicked, this, &pathDialog::onOkClicked);
 
@@ -181,8 +183,10 @@ void pathDialog::showContextMenu(QPoint pos)
 
 void pathDialog::onNewClicked()
 {
-    QTreeWidgetItem *row = appendRow(uniqueName(tr("Name"), 1), tr("Path"));
-    chooseFolder(row, 1);
+    // The row comes only with a folder: without one it would store its placeholder as a path.
+    const QString folder = chooseFolder(nullptr, 0);
+    if (!folder.isEmpty())
+        appendRow(uniqueName(tr("Name"), 1), toConfiguredSeparators(folder));
 }
 
 void pathDialog::onRemoveSelected()

@@ -202,6 +202,7 @@ void SettingsDialog::storeGroups()
             setLocationOf(child, nullptr);
         }
     }
+    m_pageGroups->keepLoadedIdentifiers();
     groupsChanged = groupsChanged || m_pageGroups->isModified();
     rescanNeeded = groupsChanged || m_pageGroups->locationsEdited;
     // Rows the tree did not make point into the old groups: those go only after every row is copied.

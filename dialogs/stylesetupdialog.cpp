@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -190,17 +191,50 @@ void StyleSetupDialog::styleIndexChanged(int)
     ui->push_fg_color->setStyleSheet(buttonSheet(colorFromBgr(style->fgColor)));
 
     m_showing = true;
-    if (!style->fontName.isEmpty()) {
-        ui->combo_font->setCurrentFont(QFont(style->fontName));
-        ui->cbFontSize->setCurrentIndex(ui->cbFontSize->findText(QString::number(style->fontSize), Qt::MatchExactly | Qt::MatchCaseSensitive));
-    } else {
-        ui->combo_font->setCurrentIndex(-1);
-    }
+    // A style without a family or size of its own is drawn in the theme's source font: the
+    // boxes show that one.
+    const Style_t *source = sourceFontStyle();
+    QString family = style->fontName;
+    if (family.isEmpty() && source)
+        family = source->fontName;
+    if (family.isEmpty())
+        family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    ui->combo_font->setCurrentFont(QFont(family));
+    int size = style->fontSize;
+    if (size <= 0 && source)
+        size = source->fontSize;
+    showFontSize(size);
     ui->cbItalic->setChecked(Settings_Style::hasFontStyle(style, kItalic));
     ui->cbBold->setChecked(Settings_Style::hasFontStyle(style, kBold));
     m_showing = false;
 
     ui->groupbox_colorstyle->setTitle(lexerName.toUpper() + QStringLiteral(" : ") + styleName);
+}
+
+const StyleSetupDialog::Style_t *StyleSetupDialog::sourceFontStyle() const
+{
+    const Lexer_t *global = Settings_Style::globalLexer(
+        static_cast<const Settings_Style::StyleSet_t *>(styleSetNamed(themeName)));
+    return global ? Settings_Style::findWordsStyle(global, QStringLiteral("SOURCE")) : nullptr;
+}
+
+void StyleSetupDialog::showFontSize(int size)
+{
+    QComboBox *sizes = ui->cbFontSize;
+    if (size <= 0) {
+        sizes->setCurrentIndex(0); // the empty row: no size
+        return;
+    }
+    const QString text = QString::number(size);
+    int row = sizes->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0) {
+        // A size the list lacks joins it in order, so the box never looks empty.
+        row = 1;
+        while (row < sizes->count() && sizes->itemText(row).toInt() < size)
+            ++row;
+        sizes->insertItem(row, text);
+    }
+    sizes->setCurrentIndex(row);
 }
 
 void StyleSetupDialog::showKeywords(const Lexer_t *lexer, const Style_t *style)

@@ -57,6 +57,9 @@ private:
     void fillLanguages(Settings_Style::StyleSet_t *set);
     void fillStyles(Lexer_t *lexer);
     void showKeywords(const Lexer_t *lexer, const Style_t *style);
+    // The shown theme's "SOURCE" style, whose font the view draws styles without their own in.
+    const Style_t *sourceFontStyle() const;
+    void showFontSize(int size);
     void chooseColor(Style_t *style, bool background);
     void recordFontStyle(Style_t *style, int bit, bool ticked);
     void markChanged();

@@ -123,6 +123,7 @@ QTreeWidgetItem *TreeWidget_Custom::addGroupItem(const QString &name)
 {
     QTreeWidgetItem *row = newGroupRow(name.isEmpty() ? QStringLiteral("Name %1").arg(topLevelItemCount() + 1) : name);
     addTopLevelItem(row);
+    resizeColumnToContents(0);
     modified = true;
     return row;
 }

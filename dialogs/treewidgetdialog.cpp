@@ -7,12 +7,27 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+class NoEditorDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return nullptr;
+    }
+};
+
+} // namespace
 
 TreeWidgetDialog::TreeWidgetDialog(QWidget *parent, const QStringList &headerLabels) : QDialog(parent)
 {
@@ -55,9 +70,11 @@ TreeWidgetDialog::TreeWidgetDialog(QWidget *parent, const QStringList &headerLab
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setColumnCount(headerLabels.size());
     m_list->setHeaderLabels(headerLabels);
-    // At least as wide as the header, which a translation may make longer.
-    m_list->setColumnWidth(0, qMax(60, m_list->header()->sectionSizeHint(0)));
-    m_list->setColumnWidth(1, 200);
+    // The tick column is as wide as its header, which a translation may make longer; the
+    // arguments take the rest.
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Only the arguments are typed: the tick column opens no empty editor beside its box.
+    m_list->setItemDelegateForColumn(0, new NoEditorDelegate(m_list));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_add->setText(tr("ADD"));

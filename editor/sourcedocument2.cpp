@@ -185,9 +185,14 @@ bool SourceDocument2::applyLexerStyles(const QString &lexerName, bool force)
     const auto applyOne = [this](int id, const Style &s) {
         setStyleBackground(id, colors[COLOR_CURRENT].back);
         setStyleForeground(id, s.fgColor);
-        if (s.fontSize > 0)
+        if (s.fontSize > 0) {
             setStyleFont(id, s.fontName, s.fontSize, Settings_Style::hasFontStyle(&s, 1),
                          Settings_Style::hasFontStyle(&s, 2));
+        } else if (s.fontStyle >= 0) {
+            // Face and size stay the source font's; bold and italic are the style's own.
+            send(SB::SCI_STYLESETBOLD, static_cast<uptr_t>(id), Settings_Style::hasFontStyle(&s, 1) ? 1 : 0);
+            send(SB::SCI_STYLESETITALIC, static_cast<uptr_t>(id), Settings_Style::hasFontStyle(&s, 2) ? 1 : 0);
+        }
     };
     for (const Style &s : lexer->styles) {
         applyOne(s.styleID, s);

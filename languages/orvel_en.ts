@@ -912,6 +912,10 @@ Enter shows all results when the list was cut short.</translation>
             <translation>File scan was aborted.</translation>
         </message>
         <message>
+            <source>No files were found in %1.</source>
+            <translation>No files were found in %1.</translation>
+        </message>
+        <message>
             <source>Cancelled!</source>
             <translation>Cancelled!</translation>
         </message>
@@ -1805,6 +1809,14 @@ Do you want to continue?</translation>
             <translation>Loading - %1</translation>
         </message>
         <message>
+            <source>The location has no folder yet.</source>
+            <translation>The location has no folder yet.</translation>
+        </message>
+        <message>
+            <source>The folder %1 does not exist.</source>
+            <translation>The folder %1 does not exist.</translation>
+        </message>
+        <message>
             <source>Accept</source>
             <translation>Accept</translation>
         </message>
@@ -1971,6 +1983,10 @@ Do you want to continue?</translation>
         <message>
             <source>Add from file</source>
             <translation>Add from file</translation>
+        </message>
+        <message>
+            <source>The file could not be read.</source>
+            <translation>The file could not be read.</translation>
         </message>
         <message>
             <source>Paths</source>

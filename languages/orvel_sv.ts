@@ -912,6 +912,10 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <translation>Genomsökningen avbröts.</translation>
         </message>
         <message>
+            <source>No files were found in %1.</source>
+            <translation>Inga filer hittades i %1.</translation>
+        </message>
+        <message>
             <source>Cancelled!</source>
             <translation>Avbrutet!</translation>
         </message>
@@ -1805,6 +1809,14 @@ Vill du fortsätta?</translation>
             <translation>Läser in - %1</translation>
         </message>
         <message>
+            <source>The location has no folder yet.</source>
+            <translation>Platsen har ingen mapp ännu.</translation>
+        </message>
+        <message>
+            <source>The folder %1 does not exist.</source>
+            <translation>Mappen %1 finns inte.</translation>
+        </message>
+        <message>
             <source>Accept</source>
             <translation>Godkänn</translation>
         </message>
@@ -1971,6 +1983,10 @@ Vill du fortsätta?</translation>
         <message>
             <source>Add from file</source>
             <translation>Lägg till från fil</translation>
+        </message>
+        <message>
+            <source>The file could not be read.</source>
+            <translation>Filen kunde inte läsas.</translation>
         </message>
         <message>
             <source>Paths</source>

@@ -6,6 +6,7 @@
 
 #include "app/textindexworker.h"
 #include "engine/textindex.h"
+#include "mainwindow/emptylocations.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/statuswidget.h"
 #include "mainwindow/tabwidget_custom.h"
@@ -142,6 +143,14 @@ void WorkWindow::onFilesLoaded(int status)
             return QString::asprintf("%d, %s (%.3fs)", count, qUtf8Printable(tr("files loaded.")), seconds);
         },
         0);
+    // A folder that is missing or whose include list matches no file would go unnoticed. The
+    // table is read only while no scan is asked for, as scans are asked for on this thread.
+    const QStringList empty =
+        worker()->scanPending() || scanningOrLoading() ? QStringList() : locationsWithoutFiles();
+    if (!empty.isEmpty()) {
+        const QString folders = empty.join(QStringLiteral(", "));
+        statusBarWidget->setMessage([folders] { return tr("No files were found in %1.").arg(folders); });
+    }
     researchAfterIndexChange();
 }
 

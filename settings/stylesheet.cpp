@@ -2,6 +2,7 @@
 #include "settings/settings_style.h"
 
 #include "settings/apppaths.h"
+#include "settings/placeholdertint.h"
 #include "settings/savefile.h"
 
 #include <QApplication>
@@ -96,6 +97,8 @@ void Settings_Style::applyQss()
 
     if (!saveFileBytes(outputPath(currentName), sheet))
         return;
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        installPlaceholderTint(app);
         app->setStyleSheet(QString::fromUtf8(sheet));
+    }
 }

@@ -3,6 +3,8 @@
 #include "settings/support/modal_answerer.h"
 #include "support/dialog_support.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,6 +46,29 @@ TEST_F(FilterPresets, RowsStartAsTheListAndAddGivesNameAndFilter)
               Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(FilterPresets, NamesStayWholeWhenOneIsRenamedLonger)
+{
+    filterDialog dialog;
+    dialog.reloadFilters();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTreeWidget *tree = dialog.filterTree();
+    EXPECT_TRUE(columnFitsItsTexts(tree, 0));
+    tree->setCurrentItem(tree->topLevelItem(0), 0);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, tree);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Sources of every language we build"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over once the event loop runs.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Sources of every language we build"));
+    EXPECT_TRUE(columnFitsItsTexts(tree, 0));
 }
 
 TEST_F(FilterPresets, RemoveAsksAndTakesOnlyTheCurrentRowOnYes)

@@ -36,10 +36,21 @@ protected:
         return tree->topLevelItem(0);
     }
 
-    static QTreeWidgetItem *item(QTreeWidgetItem *from, const QString &path)
+    // Opens a folder as the user does, with the "+" key on it.
+    static void open(QTreeWidgetItem *folder)
+    {
+        QTreeWidget *tree = folder->treeWidget();
+        tree->setCurrentItem(folder);
+        QTest::keyClick(tree, Qt::Key_Plus);
+    }
+
+    // The item at a path of labels, opening the folders on the way when asked to.
+    static QTreeWidgetItem *item(QTreeWidgetItem *from, const QString &path, bool opening = true)
     {
         QTreeWidgetItem *at = from;
         for (const QString &name : path.split(QLatin1Char('/'))) {
+            if (opening && at)
+                open(at);
             QTreeWidgetItem *next = nullptr;
             for (int i = 0; at && i < at->childCount() && !next; ++i)
                 if (at->child(i)->text(0) == name)
@@ -83,14 +94,16 @@ TEST_P(Excludes, TickTheNamedFoldersAndGiveTheTopmostBack)
     EXPECT_EQ(top->text(0), QDir(root).absolutePath());
     EXPECT_FALSE(dialog.findChild<QLabel *>(QStringLiteral("lblLoading"))->isVisible());
     auto names = [](const char *list) { return QString::fromUtf8(list).split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    for (const QString &path : names(c.expanded)) {
+        ASSERT_NE(item(top, path, false), nullptr) << path.toStdString();
+        EXPECT_TRUE(item(top, path, false)->isExpanded()) << path.toStdString();
+    }
     for (const QString &path : names(c.ticked)) {
         ASSERT_NE(item(top, path), nullptr) << path.toStdString();
         EXPECT_EQ(item(top, path)->checkState(0), Qt::Checked) << path.toStdString();
     }
     for (const QString &path : names(c.unticked))
         EXPECT_EQ(item(top, path)->checkState(0), Qt::Unchecked) << path.toStdString();
-    for (const QString &path : names(c.expanded))
-        EXPECT_TRUE(item(top, path)->isExpanded()) << path.toStdString();
     EXPECT_EQ(accept(dialog), QString::fromUtf8(c.result));
 }
 
@@ -132,16 +145,51 @@ TEST_F(FolderTree, TicksSpreadDownAndTheResultNamesOnlyTopmostFolders)
     EXPECT_EQ(accept(dialog), QStringLiteral("build; src"));
 }
 
-TEST_F(FolderTree, AMissingOrEmptyRootLeavesTheTreeEmpty)
+TEST_F(FolderTree, FoldersAreReadWhenOpenedNotBefore)
 {
-    for (const QString &missing : {QString(), root + QStringLiteral("/nothing")}) {
-        FolderTreeDialog dialog(missing, QStringLiteral("build"));
+    FolderTreeDialog dialog(root, QString());
+    dialog.show();
+    QTreeWidgetItem *top = loadedRoot(dialog);
+    ASSERT_NE(top, nullptr);
+    QTreeWidgetItem *build = item(top, QStringLiteral("build"));
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->childCount(), 0);
+    EXPECT_EQ(build->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    // Made after the dialog came up: a walk done at the start would not know it.
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("build/later")));
+    open(build);
+    QStringList labels;
+    for (int i = 0; i < build->childCount(); ++i)
+        labels << build->child(i)->text(0);
+    EXPECT_EQ(labels, (QStringList{"later", "x"}));
+    QTreeWidgetItem *later = item(top, QStringLiteral("build/later"));
+    ASSERT_NE(later, nullptr);
+    open(later);
+    EXPECT_EQ(later->childCount(), 0);
+    EXPECT_EQ(later->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+TEST_F(FolderTree, AMissingOrEmptyRootSaysSoAndCannotEmptyTheList)
+{
+    const struct {
+        QString root;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("The location has no folder yet.")},
+        {root + QStringLiteral("/nothing"), QStringLiteral("The folder %1/nothing does not exist.").arg(root)},
+    };
+    for (const auto &c : cases) {
+        FolderTreeDialog dialog(c.root, QStringLiteral("build"));
         dialog.show();
-        QTest::qWait(400);
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("lblLoading"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == c.message; }, 3000)) << label->text().toStdString();
         EXPECT_EQ(dialog.findChild<QTreeWidget *>()->topLevelItemCount(), 0);
-        EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblLoading"))->isVisible());
-        EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lblLoading"))->text(), QStringLiteral("Loading - ") + missing);
-        EXPECT_EQ(accept(dialog), QString());
+        EXPECT_TRUE(label->isVisible());
+        QPushButton *acceptButton = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        EXPECT_FALSE(acceptButton->isEnabled());
+        QTest::mouseClick(acceptButton, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
 }
 

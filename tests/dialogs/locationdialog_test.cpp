@@ -1,4 +1,5 @@
 #include "dialogs/locationdialog.h"
+#include "engine/platform_matchspec.h"
 #include "settings/settings_registry.h"
 #include "settings/support/modal_answerer.h"
 #include "support/dialog_support.h"
@@ -145,6 +146,35 @@ TEST_F(LocationDialog, ReturnStoresEscapeDoesNot)
     QTest::keyClick(child<QLineEdit>(dialog, "lineFilter"), Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(record.include, QString());
+}
+
+TEST_F(LocationDialog, BareExtensionsInTheIncludeFieldMatchEveryFileWithThem)
+{
+    const struct {
+        const char *typed;
+        const char *stored;
+        const char *matched; // a name the scan then takes
+    } cases[] = {
+        {".c;.h", "*.c;*.h", "main.h"},
+        {"*.cpp;.h;", "*.cpp;*.h;", "a.h"},
+        {" .md", "*.md", "README.md"},
+        {"Makefile;.*rc", "Makefile;.*rc", ".bashrc"},
+        {".tar.gz", "*.tar.gz", "x.tar.gz"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Settings_User::location_t record;
+        record.path = QStringLiteral("/a");
+        locationdialog dialog;
+        dialog.setup(nullptr, &record, false);
+        showLoaded(dialog);
+        auto *line = child<QLineEdit>(dialog, "lineFilter");
+        line->setFocus();
+        QTest::keyClicks(line, QLatin1String(c.typed));
+        QTest::mouseClick(child<QPushButton>(dialog, "doneButton"), Qt::LeftButton);
+        EXPECT_EQ(record.include, QLatin1String(c.stored));
+        EXPECT_TRUE(matchSpec(c.matched, record.include.toUtf8().constData()));
+    }
 }
 
 TEST_F(LocationDialog, PresetBoxesAddAndRemoveExactlyTheirText)

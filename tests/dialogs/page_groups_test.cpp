@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -297,8 +298,120 @@ TEST_F(GroupsPage, InlineEditsKeepNamesOfBlanksAndReachALocationsRecord)
     QTreeWidgetItem *row = tree->topLevelItem(0)->child(0);
     typeIntoCell(tree, row, 1, QStringLiteral("*.h;"));
     EXPECT_EQ(g_settings.groups()[0].locations[0].include, QStringLiteral("*.h;"));
+    // A bare extension is stored, and shown, as the pattern the scan matches files with.
+    typeIntoCell(tree, row, 1, QStringLiteral(".c;.h"));
+    EXPECT_EQ(g_settings.groups()[0].locations[0].include, QStringLiteral("*.c;*.h"));
+    EXPECT_EQ(row->text(1), QStringLiteral("*.c;*.h"));
     typeIntoCell(tree, row, 0, T + "/c1");
     EXPECT_EQ(g_settings.groups()[0].locations[0].path, T + "/c1");
+}
+
+TEST_F(GroupsPage, NewAndRenamedGroupsKeepTheirNamesWhole)
+{
+    addGroup(QStringLiteral("A"), 0, true, {});
+    SettingsDialog dialog;
+    ASSERT_TRUE(showActive(dialog));
+    TreeWidget_Custom *tree = pageOf(dialog)->tree();
+    auto whole = [tree] { return columnFitsItsTexts(tree, 0); };
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("addGroupButton")), Qt::LeftButton);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_TRUE(whole());
+    typeIntoCell(tree, tree->topLevelItem(0), 0, QStringLiteral("Everything we ship to customers"));
+    EXPECT_TRUE(whole());
+}
+
+TEST_F(GroupsPage, ARenamedLocationShownThroughAnIdentifierScansWhatWasTyped)
+{
+    const struct {
+        QString typed;
+        QString path;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("X/new"), T + "/code/new", QStringLiteral("X/new")},
+        {QStringLiteral("X"), T + "/code", QStringLiteral("X")},
+        {T + "/code/lib", T + "/code/lib", QStringLiteral("X/lib")},
+        {T + "/b", T + "/b", T + "/b"},
+        {QStringLiteral("Xtra/lib"), QStringLiteral("Xtra/lib"), QStringLiteral("Xtra/lib")},
+    };
+    g_settings.addPathIdentifier(QStringLiteral("X"), T + "/code");
+    addGroup(QStringLiteral("G"), 0, true, {T + "/code/b"}, g_settings.findPathIdentifier("X"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        // Each case starts from a location shown through the identifier.
+        g_settings.groups()[0].locations[0].path = T + "/code/b";
+        g_settings.groups()[0].locations[0].uipath = QStringLiteral("X/b");
+        SettingsDialog dialog;
+        ASSERT_TRUE(showActive(dialog));
+        TreeWidget_Custom *tree = pageOf(dialog)->tree();
+        QTreeWidgetItem *row = tree->topLevelItem(0)->child(0);
+        ASSERT_EQ(row->text(0), QStringLiteral("X/b"));
+        typeIntoCell(tree, row, 0, c.typed);
+        EXPECT_EQ(g_settings.groups()[0].locations[0].path, c.path);
+        EXPECT_EQ(row->text(0), c.shown);
+    }
+}
+
+TEST_F(GroupsPage, AddFromFileKeepsThePagesEditsAndACancelledWindowKeepsNothingItLoaded)
+{
+    addGroup(QStringLiteral("A"), 0, true, {T + "/b"});
+    Settings_User other;
+    other.init();
+    other.pathIdentifiers.push_back({QStringLiteral("ID"), T + "/code"});
+    Settings_User::group_t extra;
+    extra.name = QStringLiteral("FromFile");
+    extra.active = true;
+    extra.idname = QStringLiteral("ID");
+    extra.idpath = T + "/code";
+    Settings_User::location_t location;
+    location.path = T + "/code/lib";
+    location.uipath = QStringLiteral("ID/lib");
+    extra.locations.push_back(location);
+    other.groups.push_back(extra);
+    const QString file = T + "/other.settings";
+    ASSERT_TRUE(other.writeTo(file));
+    auto chooseFile = [file](QWidget *w) {
+        auto *chooser = qobject_cast<QFileDialog *>(w);
+        chooser->selectFile(file);
+        QMetaObject::invokeMethod(chooser, "accept");
+    };
+
+    auto storedGroups = [] {
+        QStringList stored;
+        for (const Settings_User::group_t &group : g_settings.groups())
+            stored << group.name + "=" + group.idname;
+        return stored;
+    };
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "ok" : "cancel");
+        // Where the cancel left things: as they were.
+        EXPECT_EQ(storedGroups(), QStringList{"A="});
+        EXPECT_TRUE(g_settings.user.pathIdentifiers.empty());
+        SettingsDialog dialog;
+        ASSERT_TRUE(showActive(dialog));
+        TreeWidget_Custom *tree = pageOf(dialog)->tree();
+        typeIntoCell(tree, tree->topLevelItem(0), 0, QStringLiteral("Edited"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("addGroupButton")), Qt::LeftButton);
+        {
+            ModalAnswerer answerer({chooseFile});
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("addFromFile")), Qt::LeftButton);
+        }
+        QStringList names;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            names << tree->topLevelItem(i)->text(0);
+        EXPECT_EQ(names, (QStringList{"Edited", "Name 2", "FromFile"}));
+        ASSERT_EQ(tree->topLevelItemCount(), 3);
+        EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), QStringLiteral("ID/lib"));
+        if (ok) {
+            clickOk(dialog);
+        } else {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        }
+    }
+    EXPECT_EQ(storedGroups(), (QStringList{"Edited=", "Name 2=", "FromFile=ID"}));
+    ASSERT_EQ(g_settings.user.pathIdentifiers.size(), 1u);
+    EXPECT_EQ(g_settings.user.pathIdentifiers[0].path, T + "/code");
+    EXPECT_EQ(g_settings.groups()[2].locations[0].path, T + "/code/lib");
 }
 
 TEST_F(GroupsPage, ADoubleClickOnALocationOpensItsDialogAndNoInlineEditor)
@@ -435,7 +548,8 @@ TEST_F(GroupsPage, WhileAScanIsQueuedDirectWritesAreRefusedAndChangeNothing)
     EXPECT_TRUE(page->locationsEdited);
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("FromFile"));
-    EXPECT_EQ(tree->topLevelItem(1)->data(2, Qt::UserRole).toInt(), 7);
+    // New to the stored list: it takes a free mask index when the window stores it.
+    EXPECT_EQ(tree->topLevelItem(1)->data(2, Qt::UserRole).toInt(), -1);
 }
 
 TEST_F(GroupsPage, WhileAScanIsQueuedIdentifierRemapsMoveNoFolder)

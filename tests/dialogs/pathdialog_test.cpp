@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -93,26 +94,58 @@ TEST_F(PathIdentifiers, ModesShowTheirTitlesColumnsAndButtons)
     EXPECT_EQ(rows(forGone), QStringList{QStringLiteral("SRC=") + T + "/code"});
 }
 
-TEST_F(PathIdentifiers, NewTakesTheFirstFreeNameAndKeepsPathWithoutAChoice)
+TEST_F(PathIdentifiers, NewTakesTheFirstFreeNameAndAddsNothingWithoutAFolder)
 {
     g_settings.addPathIdentifier(QStringLiteral("Name 1"), T);
     g_settings.addPathIdentifier(QStringLiteral("name 2"), T);
     pathDialog dialog(nullptr, pathDialog::Multi, nullptr, nullptr);
     {
         ModalAnswerer answerer({[](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }, chooseFolder(T + "/w")});
-        dialog.onNewClicked();
-        dialog.onNewClicked();
+        clickButton(&dialog, "btnNew");
+        clickButton(&dialog, "btnNew");
     }
-    EXPECT_EQ(rows(dialog).mid(2), (QStringList{QStringLiteral("Name 3=Path"), QStringLiteral("Name 4=") + T + "/w"}));
+    EXPECT_EQ(rows(dialog).mid(2), QStringList{QStringLiteral("Name 3=") + T + "/w"});
+
+    // Ok after a cancelled chooser stores the identifiers as they were.
+    {
+        ModalAnswerer answerer({[](QWidget *w) {
+            QTimer::singleShot(0, w, [w] { clickButton(w, "btnNew"); });
+        },
+                                [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); },
+                                [](QWidget *w) { clickButton(w, "btnOk"); }});
+        page_groups page;
+        page.AddPath();
+    }
+    ASSERT_EQ(g_settings.user.pathIdentifiers.size(), 2u);
+    EXPECT_EQ(g_settings.user.pathIdentifiers[1].id, QStringLiteral("name 2"));
 
     g_settings.user.pathIdentifiers.clear();
     for (int n = 1; n <= 20; ++n)
         g_settings.addPathIdentifier(QStringLiteral("Name %1").arg(n), T);
     g_settings.addPathIdentifier(QStringLiteral("Name 128"), T);
     pathDialog full(nullptr, pathDialog::Multi, nullptr, nullptr);
-    ModalAnswerer answerer({[](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }});
-    full.onNewClicked();
-    EXPECT_EQ(rows(full).last(), QStringLiteral("Name 128=Path"));
+    ModalAnswerer answerer({chooseFolder(T + "/other")});
+    clickButton(&full, "btnNew");
+    EXPECT_EQ(rows(full).last(), QStringLiteral("Name 128=") + T + "/other");
+}
+
+TEST_F(PathIdentifiers, NamesAndTheSelectBoxesAreShownWhole)
+{
+    g_settings.addPathIdentifier(QStringLiteral("AVeryLongIdentifierNameIndeed"), T + "/code");
+    g_settings.addPathIdentifier(QStringLiteral("W"), T + "/w");
+    for (const int mode : {int(pathDialog::Multi), int(pathDialog::Single)}) {
+        SCOPED_TRACE(mode);
+        pathDialog dialog(nullptr, mode, nullptr, nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget *tree = dialog.tree();
+        QHeaderView *header = tree->header();
+        const int last = tree->columnCount() - 1;
+        // Nothing reaches past the visible width.
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), tree->viewport()->width());
+        EXPECT_TRUE(columnFitsItsTexts(tree, 0));
+        EXPECT_TRUE(columnFitsItsTexts(tree, last));
+    }
 }
 
 TEST_F(PathIdentifiers, DropsAddNumberedRowsForExistingEntriesInMultiModeOnly)

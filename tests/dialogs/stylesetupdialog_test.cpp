@@ -31,12 +31,14 @@ namespace {
 using Style_t = Settings_Style::Lexer_t::Style_t;
 
 // Two small themes. "Keyword" has every stored value the controls can show; "Comment" lacks a
-// size and a family; "Odd" has a size the list lacks and every font-style bit.
+// size and a family, and is drawn in the "SOURCE" font; "Odd" has a size the list lacks and
+// every font-style bit.
 QByteArray theme(const char *keywordColour)
 {
     return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tarnelo><LexerStyles>\n"
                       "<LexerType name=\"global\" desc=\"Window\" lexer=\"null\" ext=\"\">\n"
                       "<WordsStyle name=\"Default\" styleID=\"32\" fontName=\"DejaVu Sans Mono\" fontStyle=\"0\" fontSize=\"10\" fgColor=\"#102030\" bgColor=\"#ffffff\"/>\n"
+                      "<WordsStyle name=\"SOURCE\" styleID=\"33\" fontName=\"DejaVu Sans\" fontStyle=\"0\" fontSize=\"11\" fgColor=\"#102030\" bgColor=\"#ffffff\"/>\n"
                       "</LexerType>\n"
                       "<LexerType name=\"cpp\" desc=\"C\" lexer=\"cpp\" ext=\"c\">\n"
                       "<WordsStyle name=\"Keyword\" styleID=\"5\" fontName=\"DejaVu Sans Mono\" fontStyle=\"1\" fontSize=\"12\" fgColor=\"")
@@ -325,10 +327,10 @@ TEST_F(StyleEditor, ShowsTheStoredValuesOfEachStyleAndRecordsNothingForThem)
     };
     const Shown rows[] = {
         {"Cpp", "Keyword", "CPP : Keyword", "DejaVu Sans Mono", "12", true, false, "int char\n<void>"},
-        // No family: no family row, and the size row of the style before stays.
-        {"Cpp", "Comment", "CPP : Comment", "", "12", false, true, ""},
-        // A size the list lacks selects no row; fontStyle -1 has every bit.
-        {"Cpp", "Odd", "CPP : Odd", "DejaVu Sans", "", true, true, ""},
+        // No family and no size: the source font's, a size the list lacks included.
+        {"Cpp", "Comment", "CPP : Comment", "DejaVu Sans", "11", false, true, ""},
+        // A size the list lacks is shown all the same; fontStyle -1 has every bit.
+        {"Cpp", "Odd", "CPP : Odd", "DejaVu Sans", "99", true, true, ""},
         {"Global", "Default", "GLOBAL : Default", "DejaVu Sans Mono", "10", false, false, ""},
         {"Cpp", "Keyword", "CPP : Keyword", "DejaVu Sans Mono", "12", true, false, "int char\n<void>"},
     };

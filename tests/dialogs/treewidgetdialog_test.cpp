@@ -5,6 +5,7 @@
 #include "settings/support/temp_config.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -81,6 +82,29 @@ TEST_F(ArgumentEditor, FormAndRowsFilledFromAStoredEditor)
     EXPECT_EQ(text(texts()), "a %FILE%|b %LINE%");
     EXPECT_EQ(ticked(), 1);
     EXPECT_TRUE(row(0)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(ArgumentEditor, TheTickColumnOpensNoEmptyCellAndADoubleClickEditsTheArguments)
+{
+    dialog.fillFromList({QStringLiteral("x"), QStringLiteral("y")}, 0);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // "column:text" of each open editor.
+    auto editors = [this] {
+        QStringList open;
+        for (const QLineEdit *editor : list()->viewport()->findChildren<QLineEdit *>())
+            if (editor->isVisible())
+                open << QStringLiteral("%1:%2").arg(list()->columnAt(editor->geometry().center().x())).arg(editor->text());
+        return open;
+    };
+    list()->setCurrentItem(row(0), 0);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_F2);
+    EXPECT_EQ(editors(), QStringList());
+    doubleClick(list()->viewport(), cellRect(list(), row(1), 0).center());
+    EXPECT_EQ(editors(), QStringList{QStringLiteral("1:y")});
+    // The tick column is as wide as its header.
+    EXPECT_GE(list()->header()->sectionSize(0), list()->header()->sectionSizeHint(0));
 }
 
 struct FillCase {

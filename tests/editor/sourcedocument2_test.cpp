@@ -135,6 +135,25 @@ TEST_F(DocumentTest, SameLexerIsNotStyledAgainUnlessReset)
     EXPECT_EQ(doc->send(SB::SCI_STYLEGETFORE, 5), original);
 }
 
+TEST_F(DocumentTest, TheThemesBoldAndItalicReachTheViewsStyles)
+{
+    // The shipped theme's shell styles: keywords bold, comments italic, strings plain, all in
+    // the source font's face and size.
+    const struct {
+        int style;
+        bool bold;
+        bool italic;
+    } cases[] = {{4, true, false}, {2, false, true}, {5, false, false}};
+    show("# note\necho \"x\"\n", false, QStringLiteral("/src/run.sh"));
+    const long size = doc->send(SB::SCI_STYLEGETSIZE, 32);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(doc->send(SB::SCI_STYLEGETBOLD, c.style) != 0, c.bold);
+        EXPECT_EQ(doc->send(SB::SCI_STYLEGETITALIC, c.style) != 0, c.italic);
+        EXPECT_EQ(doc->send(SB::SCI_STYLEGETSIZE, c.style), size);
+    }
+}
+
 TEST_F(DocumentTest, SelectedWordMarksItsWholeWordOccurrences)
 {
     g_settings.setAppString(APP_CHECK_CASESENS, QStringLiteral("0"));

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
@@ -93,4 +95,11 @@ void settleAnimations()
 {
     QTest::qWait(250);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool columnFitsItsTexts(QTreeView *view, int column)
+{
+    const int shown = view->header()->sectionSize(column);
+    view->resizeColumnToContents(column);
+    return shown >= view->header()->sectionSize(column);
 }

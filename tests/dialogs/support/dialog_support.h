@@ -40,3 +40,8 @@ bool makeTree(const QString &root, const QStringList &entries);
 // Lets the fade of a line edit's clear button end: a fade cut short by its window's end is
 // never freed.
 void settleAnimations();
+
+class QTreeView;
+// True when the column is at least as wide as its texts and header need, so none is cut; a
+// column found too narrow is left at the width its contents need.
+bool columnFitsItsTexts(QTreeView *view, int column);
