@@ -3,8 +3,10 @@
 #include "engine/textindexfile.h"
 #include "mainwindow/tabwidget_custom.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,7 @@ class Toolbox_applications;
 class QPushButton;
 class QTimer;
 class SearchTab;
+class SourceDocument2;
 class TabStepWidget;
 class TranslatorSet;
 class statusWidget;
@@ -48,9 +51,11 @@ public:
     // Stops the worker, then stores bookmarks, case mode and tabs and saves every settings
     // store; the destructor calls it when nobody did. Runs once; the result of saving.
     bool finish();
-    // SIGTERM or SIGINT: the first ends open dialogs and leaves as Exit does, asking about
-    // unsaved edits; a later one (force) leaves without writing any edits.
-    void quitFromSignal(bool force);
+    // SIGTERM or SIGINT, most often a logout: nobody is there to answer. Ends every modal
+    // window (the focused replace writes what the user confirmed, as its OK does), keeps unsaved
+    // edits in a copy beside their file and leaves as Exit does; what still waits after a few
+    // seconds is left without its answer.
+    void quitFromSignal();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -181,7 +186,8 @@ private:
     void removeGroupWithMask(int maskIndex);
     void createCommandButtons(bool clear);
     void startLocalServer();
-    void endModalDialogs();
+    // One step of the quit on a signal, every few milliseconds until the window is gone.
+    void quitStep();
     void storeGeometry();
     void reportMalformedSettings();
     void researchAfterIndexChange();
@@ -189,9 +195,12 @@ private:
     CloseResult tryCloseTab(int index, bool keepRecord);
     bool closeTabsDownTo(int from, int to);
     // Save, Discard or Cancel for a tab whose source view holds unsaved edits; true when the
-    // tab may go (saved or discarded).
+    // tab may go (saved or discarded; kept in a copy, unasked, after a quit signal).
     bool settleUnsavedEdits(SearchTab *tab);
     bool settleAllUnsavedEdits();
+    // Edits nobody could be asked about: a copy beside the file (which stays as it is) and a
+    // line on stderr that says where.
+    void keepUnsavedEdits(SourceDocument2 *view);
     void connectBookmarkBar();
     void storeBookmarks();
     void restoreTabs();
@@ -237,6 +246,10 @@ private:
     QStringList m_malformedSettings;
     bool m_finished = false;
     bool m_saved = false;
-    // A second quit signal came: unsaved edits are dropped without a question.
-    bool m_forceQuit = false;
+    // A quit signal came: no more questions, unsaved edits are kept in copies.
+    bool m_quitBySignal = false;
+    bool m_quitExitStarted = false;
+    QTimer *m_quitTimer = nullptr;
+    QDeadlineTimer m_quitDeadline;
+    QSet<QString> m_keptEdits;
 };
