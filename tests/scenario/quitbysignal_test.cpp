@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 using namespace daysteps;
 
@@ -82,35 +84,68 @@ void endLeftoverLater(QWidget *dialog)
 
 TEST(Scenario, TermDuringFocusedReplaceWritesTheConfirmedReplacements)
 {
-    SignalledWindow run;
-    ASSERT_TRUE(run.quitSignals.isValid());
-    const QString first = run.box.writeFile(QStringLiteral("q1.txt"), "zulu_day one\nkeep\nzulu_day two\n");
-    const QString second = run.box.writeFile(QStringLiteral("q2.txt"), "zulu_day three\n");
-    run.start();
-    ASSERT_TRUE(typeQuery(run.window, QStringLiteral("zulu_day")));
+    const struct {
+        const char *name;
+        // Escape after the replacement: the dialog asks whether to write it, and the signal
+        // comes while that question is up.
+        bool askedFirst;
+    } cases[] = {
+        {"while stepping", false},
+        {"while asked whether to write", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SignalledWindow run;
+        ASSERT_TRUE(run.quitSignals.isValid());
+        const QString first = run.box.writeFile(QStringLiteral("q1.txt"), "zulu_day one\nkeep\nzulu_day two\n");
+        const QString second = run.box.writeFile(QStringLiteral("q2.txt"), "zulu_day three\n");
+        run.start();
+        ASSERT_TRUE(typeQuery(run.window, QStringLiteral("zulu_day")));
 
-    bool terminated = false;
-    ModalAnswerer answerer({[&](QWidget *modal) {
-        auto *dialog = qobject_cast<MultiReplace *>(modal);
-        ASSERT_TRUE(dialog) << modal->metaObject()->className() << " " << modal->windowTitle().toStdString() << " "
-                            << (qobject_cast<QMessageBox *>(modal) ? qobject_cast<QMessageBox *>(modal)->text().toStdString() : "");
-        endLeftoverLater(dialog);
-        QTimer::singleShot(0, dialog, [&, dialog] {
-            auto *replacement = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"));
-            QTest::mouseClick(replacement, Qt::LeftButton);
-            QTest::keyClick(replacement, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(replacement, QStringLiteral("yankee_day"));
-            // The first hit replaced: confirmed, not yet written; the dialog steps to the next.
-            QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("btnReplaceNext")), Qt::LeftButton);
-            terminated = run.terminateAndWait();
-        });
-    }});
-    run.window->activateWindow();
-    QTest::keySequence(run.window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return terminated; }, kEndsWithinMs * 4));
-    EXPECT_EQ(answerer.unexpected(), 0);
-    EXPECT_EQ(readWholeFile(first), QByteArray("yankee_day one\nkeep\nzulu_day two\n"));
-    EXPECT_EQ(readWholeFile(second), QByteArray("zulu_day three\n"));
+        bool terminated = false;
+        std::unique_ptr<ModalAnswerer> answerer;
+        int answered = 0;
+        // The answerer goes first: what the quit meets after the signal is the quit's alone.
+        const auto terminate = [&](QWidget *modal) {
+            QTimer::singleShot(0, modal, [&] {
+                answered = answerer->answered();
+                EXPECT_EQ(answerer->unexpected(), 0);
+                answerer.reset();
+                terminated = run.terminateAndWait();
+            });
+        };
+        std::deque<ModalAnswerer::Step> steps{[&](QWidget *modal) {
+            auto *dialog = qobject_cast<MultiReplace *>(modal);
+            ASSERT_TRUE(dialog) << modal->metaObject()->className();
+            endLeftoverLater(dialog);
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                auto *replacement = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"));
+                QTest::mouseClick(replacement, Qt::LeftButton);
+                QTest::keyClick(replacement, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(replacement, QStringLiteral("yankee_day"));
+                // The first hit replaced: confirmed, not yet written; the dialog steps to the next.
+                QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("btnReplaceNext")),
+                                  Qt::LeftButton);
+                if (c.askedFirst)
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                else
+                    terminate(dialog);
+            });
+        }};
+        if (c.askedFirst) {
+            steps.push_back([&](QWidget *modal) {
+                ASSERT_TRUE(qobject_cast<QMessageBox *>(modal)) << modal->metaObject()->className();
+                terminate(modal);
+            });
+        }
+        answerer = std::make_unique<ModalAnswerer>(steps);
+        run.window->activateWindow();
+        QTest::keySequence(run.window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return terminated; }, kEndsWithinMs * 4));
+        EXPECT_EQ(answered, int(steps.size()));
+        EXPECT_EQ(readWholeFile(first), QByteArray("yankee_day one\nkeep\nzulu_day two\n"));
+        EXPECT_EQ(readWholeFile(second), QByteArray("zulu_day three\n"));
+    }
 }
 
 TEST(Scenario, TermWithUnsavedEditsKeepsThemBesideTheUnchangedFile)
@@ -139,4 +174,37 @@ TEST(Scenario, TermWithUnsavedEditsKeepsThemBesideTheUnchangedFile)
     EXPECT_EQ(readWholeFile(earlier), QByteArray("earlier copy\n"));
     EXPECT_EQ(readWholeFile(file + QStringLiteral(".unsaved-2")),
               QByteArray("\xEF\xBB\xBF// unsaved_day int needle_day = 2;\r\nint omega = 3;\r\n"));
+}
+
+// A window that ignores every way to end it does not hold the program: past a few seconds the
+// event loops end, the program's own (run here as main() runs it) included.
+TEST(Scenario, TermLeavesAWindowThatNeverEnds)
+{
+    class Stubborn : public QDialog
+    {
+    public:
+        using QDialog::QDialog;
+        void reject() override {}
+    };
+    SignalledWindow run;
+    ASSERT_TRUE(run.quitSignals.isValid());
+    run.start();
+    QElapsedTimer clock;
+    QTimer::singleShot(0, run.window, [&] {
+        Stubborn stubborn(run.window);
+        QTimer::singleShot(100, &stubborn, [&] {
+            clock.start();
+            std::raise(SIGTERM);
+        });
+        stubborn.exec();
+    });
+    // Should the quit never come, the loop still ends, with another status.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    rescue.start(kEndsWithinMs * 4);
+    const int status = QApplication::exec();
+    rescue.stop();
+    EXPECT_EQ(status, 0);
+    EXPECT_LE(clock.elapsed(), kEndsWithinMs);
 }
