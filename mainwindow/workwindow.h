@@ -251,5 +251,5 @@ private:
     bool m_quitExitStarted = false;
     QTimer *m_quitTimer = nullptr;
     QDeadlineTimer m_quitDeadline;
-    QSet<QString> m_keptEdits;
+    QSet<SourceDocument2 *> m_keptEdits; // each view once, however often it is settled
 };

@@ -54,10 +54,10 @@ void WorkWindow::quitStep()
 
 void WorkWindow::keepUnsavedEdits(SourceDocument2 *view)
 {
-    const QString path = view->filePath;
-    if (m_keptEdits.contains(path))
+    if (m_keptEdits.contains(view))
         return;
-    m_keptEdits.insert(path);
+    m_keptEdits.insert(view);
+    const QString path = view->filePath;
     const int length = static_cast<int>(view->send(QsciScintillaBase::SCI_GETLENGTH));
     const QString copy = keepUnsavedCopy(path, encodeTextWithBom(view->textRange(0, length), view->bomRow));
     if (copy.isEmpty())
