@@ -5,6 +5,7 @@
 #include "app/displaycheck.h"
 #include "app/quitsignals.h"
 #include "engine/platform_heap.h"
+#include "mainwindow/signalquit.h"
 #include "mainwindow/workwindow.h"
 #include "settings/apppaths.h"
 #include "settings/styleinstall.h"
@@ -18,11 +19,11 @@ namespace {
 int runWindow(QApplication &app)
 {
     QuitSignals quitSignals;
+    SignalQuit signalQuit(quitSignals);
     WorkWindow window;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &window,
-                     [&window](int count) { window.quitFromSignal(count > 1); });
     app.installEventFilter(&window);
     window.showWithSavedGeometry();
+    signalQuit.attach(&window);
     int status = QApplication::exec();
     app.removeEventFilter(&window);
     if (!window.finish()) {

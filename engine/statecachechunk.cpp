@@ -88,6 +88,7 @@ public:
             return false;
         }
         return check(ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, 1))
+            && check(ZSTD_CCtx_setParameter(context_, ZSTD_c_checksumFlag, 1))
             && check(ZSTD_CCtx_setPledgedSrcSize(context_, size)) && roomForBlock();
     }
 
@@ -216,6 +217,37 @@ public:
         return true;
     }
 
+    // Reads the frame to its end after the last entry: zstd checks the frame's checksum, when it
+    // carries one, only there. False (logged) when the check fails, the frame stops short or
+    // bytes follow it.
+    bool finish()
+    {
+        const double start = timeNow();
+        bool ok = true;
+        while (!ended_) {
+            ZSTD_outBuffer out{staging_.data, staging_.length, 0};
+            const size_t before = in_.pos;
+            const size_t hint = ZSTD_decompressStream(context_, &out, &in_);
+            if (ZSTD_isError(hint)) {
+                debugPrint("loadState: state file is corrupt (zstd: %s)\n", ZSTD_getErrorName(hint));
+                ok = false;
+                break;
+            }
+            ended_ = hint == 0;
+            if (!ended_ && in_.pos == before && out.pos == 0) {
+                debugPrint("loadState: state file is corrupt (zstd frame stops short)\n");
+                ok = false;
+                break;
+            }
+        }
+        if (ok && in_.pos != in_.size) {
+            debugPrint("loadState: state file is corrupt (bytes after the zstd frame)\n");
+            ok = false;
+        }
+        codecSeconds_ += timeNow() - start;
+        return ok;
+    }
+
     double codecSeconds() const { return codecSeconds_; }
 
 private:
@@ -234,6 +266,7 @@ private:
                 ok = false;
                 break;
             }
+            ended_ = hint == 0;
             if (out.pos < need && (hint == 0 || in_.pos + out.pos == before)) {
                 sizeMismatch(produced_ + out.pos, rawSize_);
                 ok = false;
@@ -254,6 +287,7 @@ private:
     uint64_t stagedAt_ = 0;
     uint64_t stagedEnd_ = 0;
     uint64_t produced_ = 0;
+    bool ended_ = false; // zstd came to the end of the frame
     double codecSeconds_ = 0;
 };
 
@@ -354,7 +388,9 @@ JobStatus StateCacheChunk::parseZstd(StateCacheScratch& scratch, int32_t& next, 
     limit = rawSize;
 
     FrameSource source(context, stored.data, storedSize, scratch.raw, rawSize);
-    const JobStatus status = readEntries(source, next, bounds);
+    JobStatus status = readEntries(source, next, bounds);
+    if (status == kJobOk && !source.finish())
+        status = kJobStateFileCorrupt;
     codecSeconds += source.codecSeconds();
     return status;
 }

@@ -1,5 +1,5 @@
 // The window's life: construction in its fixed order, the start-up continuation, geometry and
-// title, the application-wide event filter, and the end (signals, Exit, shutting down).
+// title, the application-wide event filter, and the end (Exit, shutting down; signals in workwindow_quit.cpp).
 #include "mainwindow/workwindow.h"
 
 #include "app/localserver.h"
@@ -294,32 +294,6 @@ void WorkWindow::notifyFocus(bool focused)
         return;
     if (QWidget *active = QApplication::activeWindow())
         QCoreApplication::postEvent(active, new QEvent(QEvent::ApplicationActivate));
-}
-
-void WorkWindow::endModalDialogs()
-{
-    // Each modal loop ends once control returns to it; the caller tries again from a timer
-    // until none is left.
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    }
-}
-
-void WorkWindow::quitFromSignal(bool force)
-{
-    if (force)
-        m_forceQuit = true;
-    endModalDialogs();
-    QTimer::singleShot(0, this, [this] {
-        if (QApplication::activeModalWidget()) {
-            quitFromSignal(m_forceQuit);
-            return;
-        }
-        on_actionExit_triggered();
-    });
 }
 
 bool WorkWindow::finish()

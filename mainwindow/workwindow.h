@@ -3,10 +3,12 @@
 #include "engine/textindexfile.h"
 #include "mainwindow/tabwidget_custom.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,7 @@ class Toolbox_applications;
 class QPushButton;
 class QTimer;
 class SearchTab;
+class SourceDocument2;
 class TabStepWidget;
 class TranslatorSet;
 class statusWidget;
@@ -51,9 +54,11 @@ public:
     // Stops the worker, then stores bookmarks, case mode and tabs and saves every settings
     // store; the destructor calls it when nobody did. Runs once; the result of saving.
     bool finish();
-    // SIGTERM or SIGINT: the first ends open dialogs and leaves as Exit does, asking about
-    // unsaved edits; a later one (force) leaves without writing any edits.
-    void quitFromSignal(bool force);
+    // SIGTERM or SIGINT, most often a logout: nobody is there to answer. Ends every modal
+    // window (the focused replace writes what the user confirmed, as its OK does), keeps unsaved
+    // edits in a copy beside their file and leaves as Exit does; what still waits after a few
+    // seconds is left without its answer.
+    void quitFromSignal();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -186,7 +191,8 @@ private:
     void removeGroupWithMask(int maskIndex);
     void createCommandButtons(bool clear);
     void startLocalServer();
-    void endModalDialogs();
+    // One step of the quit on a signal, every few milliseconds until the window is gone.
+    void quitStep();
     void storeGeometry();
     void reportMalformedSettings();
     // Bookmarks, case mode and open tabs into the settings stores.
@@ -203,9 +209,12 @@ private:
     CloseResult tryCloseTab(int index, bool keepRecord);
     bool closeTabsDownTo(int from, int to);
     // Save, Discard or Cancel for a tab whose source view holds unsaved edits; true when the
-    // tab may go (saved or discarded).
+    // tab may go (saved or discarded; kept in a copy, unasked, after a quit signal).
     bool settleUnsavedEdits(SearchTab *tab);
     bool settleAllUnsavedEdits();
+    // Edits nobody could be asked about: a copy beside the file (which stays as it is) and a
+    // line on stderr that says where.
+    void keepUnsavedEdits(SourceDocument2 *view);
     void connectBookmarkBar();
     void storeBookmarks();
     void restoreTabs();
@@ -257,6 +266,10 @@ private:
     QPointer<QMessageBox> m_stateFileNotSavedBox;
     bool m_finished = false;
     bool m_saved = false;
-    // A second quit signal came: unsaved edits are dropped without a question.
-    bool m_forceQuit = false;
+    // A quit signal came: no more questions, unsaved edits are kept in copies.
+    bool m_quitBySignal = false;
+    bool m_quitExitStarted = false;
+    QTimer *m_quitTimer = nullptr;
+    QDeadlineTimer m_quitDeadline;
+    QSet<SourceDocument2 *> m_keptEdits; // each view once, however often it is settled
 };

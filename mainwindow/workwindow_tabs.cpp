@@ -82,8 +82,12 @@ void WorkWindow::onLocalServerGuiSearch(QString query)
 bool WorkWindow::settleUnsavedEdits(SearchTab *tab)
 {
     SourceDocument2 *view = tab ? tab->sourceView() : nullptr;
-    if (!view || !(view->state & SourceDocument2::STATE_MODIFIED) || m_forceQuit)
+    if (!view || !(view->state & SourceDocument2::STATE_MODIFIED))
         return true;
+    if (m_quitBySignal) {
+        keepUnsavedEdits(view);
+        return true;
+    }
     QMessageBox box(QMessageBox::Warning, tr("Unsaved changes"),
                     tr("%1 has changes that are not saved.").arg(QFile::decodeName(tab->openFilePath())),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
@@ -91,9 +95,11 @@ bool WorkWindow::settleUnsavedEdits(SearchTab *tab)
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     const int answer = box.exec();
-    // A second quit signal ends the box: its answer no longer counts.
-    if (m_forceQuit)
+    // A quit signal ends the box: nobody is there to answer it.
+    if (m_quitBySignal) {
+        keepUnsavedEdits(view);
         return true;
+    }
     if (answer == QMessageBox::Discard)
         return true;
     if (answer != QMessageBox::Save)
@@ -109,7 +115,7 @@ bool WorkWindow::settleAllUnsavedEdits()
         SearchTab *tab = ui->tabWidget->searchTabAt(i);
         if (!tab)
             continue;
-        if (tab->sourceView() && (tab->sourceView()->state & SourceDocument2::STATE_MODIFIED) && !m_forceQuit)
+        if (tab->sourceView() && (tab->sourceView()->state & SourceDocument2::STATE_MODIFIED) && !m_quitBySignal)
             ui->tabWidget->setCurrentIndex(i);
         if (!settleUnsavedEdits(tab))
             return false;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -87,6 +88,19 @@ Run runProgram(const QStringList &args)
     if (found)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "exit " << run.exitCode << ": " << run.out.constData() << run.err.constData();
+}
+
+// Whether the process has a handler of its own for the signal (its SigCgt mask in /proc).
+bool catchesSignal(const QProcess &process, int signalNumber)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+    }
+    return false;
 }
 
 bool endsBySignal(QProcess &process, int signalNumber, int *exitCode)
@@ -198,4 +212,32 @@ TEST(ProgramWindow, SettingsThatCannotBeSavedAtTheEndGiveALineAndStatusOne)
     ASSERT_TRUE(endsBySignal(program, SIGTERM, &exitCode));
     EXPECT_EQ(exitCode, 1);
     EXPECT_TRUE(program.readAllStandardError().contains("settings could not be saved"));
+}
+
+// A box of the start waits for OK before the window exists; SIGTERM ends it and the program.
+TEST(ProgramWindow, TermEndsTheProgramBehindABoxOfItsStart)
+{
+    ProgramSandbox box;
+    // An emptied styles folder: the start says so in a box.
+    QDir styles(appPath(APPPATH_STYLES) + QStringLiteral("/styles"));
+    ASSERT_TRUE(styles.exists());
+    for (const QString &name : styles.entryList(QDir::Files))
+        ASSERT_TRUE(styles.remove(name));
+    QProcess program;
+    program.setProcessEnvironment(offscreenEnvironment());
+    program.start(programPath(), QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catchesSignal(program, SIGTERM); }, 30000));
+    QTest::qWait(1000);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(5000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    EXPECT_TRUE(ended) << "still running 5 s after SIGTERM";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    EXPECT_FALSE(QFileInfo::exists(localServerName()));
 }

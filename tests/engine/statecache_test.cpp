@@ -254,6 +254,7 @@ struct CraftedChunk {
     int64_t storedSizeDelta = 0;
     int64_t rawSizeDelta = 0;
     uint64_t storedSizeOverride = 0; // when non-zero
+    bool checksum = false;           // zstd: the frame carries its checksum
 };
 
 struct CraftedFile {
@@ -290,7 +291,11 @@ struct CraftedFile {
         }
         case kCompressionZstd: {
             std::string out(ZSTD_compressBound(chunk.raw.size()), '\0');
-            size_t length = ZSTD_compress(out.data(), out.size(), chunk.raw.data(), chunk.raw.size(), 3);
+            ZSTD_CCtx* context = ZSTD_createCCtx();
+            ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 3);
+            ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, chunk.checksum ? 1 : 0);
+            size_t length = ZSTD_compress2(context, out.data(), out.size(), chunk.raw.data(), chunk.raw.size());
+            ZSTD_freeCCtx(context);
             EXPECT_FALSE(ZSTD_isError(length));
             out.resize(length);
             return out;
@@ -498,6 +503,83 @@ TEST(StateCacheCorruption, ZstdChunksFindEveryDamageOfAStoredEntry)
             continue;
         SCOPED_TRACE(c.name);
         expectCorrupt(c, kCompressionZstd);
+    }
+}
+
+// Written chunks carry zstd's checksum: one damaged byte anywhere in a chunk's frame, the
+// content included, makes the whole file corrupt instead of loading text the file never held.
+// (A few bits of a frame, such as unused ones of a table description, change nothing decoded.)
+TEST(StateCacheCorruption, EveryFlippedByteOfAWrittenChunkIsFoundOrHarmless)
+{
+    searchref::FileTable table = tableOf(smallFiles(12));
+    TempDir dir;
+    StateCacheThreadPool job;
+    job.setThreadCount(1);
+    ASSERT_TRUE(saveState(job, dir.path().c_str(), table.data(), table.count()));
+    const std::string written = readFileBytes(dir.file("full.tsc"));
+    ASSERT_EQ(chunkEntryCounts(written).size(), size_t(1));
+    ChunkHeader chunk;
+    chunk.decode(reinterpret_cast<const unsigned char*>(written.data()) + kFileHeaderSize);
+    const size_t frame = kFileHeaderSize + kChunkHeaderSize;
+    ASSERT_EQ(frame + chunk.storedSize, written.size());
+
+    for (size_t at = frame; at < written.size(); ++at) {
+        for (unsigned char flip : {0x01, 0x80}) {
+            SCOPED_TRACE(::testing::Message() << "byte " << at - frame << " of " << chunk.storedSize << " ^ "
+                                              << int(flip));
+            std::string damaged = written;
+            damaged[at] = char(damaged[at] ^ flip);
+            dir.write("full.tsc", damaged);
+            TextIndexInternal index;
+            DebugCapture log;
+            if (loadState(index, dir.path().c_str())) {
+                expectTableRestored(table, index);
+            } else {
+                EXPECT_EQ(index.fileCount(), 0);
+                EXPECT_EQ(index.stateCache.status.load(), kJobStateFileCorrupt);
+            }
+        }
+    }
+}
+
+// Frames written before the checksum (or by another writer) load; a checksum is checked when
+// the frame carries one, and a frame must end where its chunk ends.
+TEST(StateCacheFormats, ZstdChunksLoadWithAndWithoutChecksum)
+{
+    const struct {
+        const char* name;
+        bool checksum;
+        // Damages the last chunk's frame, which ends the file.
+        std::function<void(std::string& frame)> damage;
+        const char* logged; // nullptr: the file loads
+    } cases[] = {
+        {"no checksum", false, [](std::string&) {}, nullptr},
+        {"checksum", true, [](std::string&) {}, nullptr},
+        {"checksum that does not match", true, [](std::string& frame) { frame.back() ^= 0x01; }, "checksum"},
+        // Its four checksum bytes are left over after the frame.
+        {"checksum flag cleared", true, [](std::string& frame) { frame[4] &= ~0x04; }, "bytes after the zstd frame"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoChunkFile file(kCompressionZstd);
+        for (CraftedChunk& chunk : file.file.chunks)
+            chunk.checksum = c.checksum;
+        std::string bytes = file.file.bytes();
+        const size_t frameSize = CraftedFile::compress(file.chunk()).size();
+        std::string frame = bytes.substr(bytes.size() - frameSize);
+        c.damage(frame);
+        bytes.replace(bytes.size() - frameSize, frameSize, frame);
+        TempDir dir;
+        dir.write("full.tsc", bytes);
+        TextIndexInternal index;
+        DebugCapture log;
+        EXPECT_EQ(loadState(index, dir.path().c_str()), !c.logged);
+        EXPECT_EQ(index.stateCache.status.load(), c.logged ? kJobStateFileCorrupt : kJobOk);
+        ASSERT_EQ(index.fileCount(), c.logged ? 0 : 2) << ::testing::PrintToString(log.lines());
+        if (c.logged)
+            EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.lines());
+        else
+            expectRestored(*file.second, *index.file(1));
     }
 }
 

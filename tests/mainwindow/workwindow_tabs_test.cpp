@@ -173,21 +173,22 @@ TEST(WorkWindowTabs, EveryWayOfClosingAsksAboutUnsavedEdits)
     }
 }
 
-TEST(WorkWindowTabs, QuitSignalsAskOnceThenLeaveWithoutWritingEdits)
+TEST(WorkWindowTabs, AQuitSignalWhileTheQuestionIsUpLeavesAndKeepsTheEditsInACopy)
 {
     WindowSandbox box;
     const QString file = box.writeFile(QStringLiteral("edit.txt"), "needle line\nsecond\n");
     WorkWindow *window = box.open();
     editInSecondTab(window);
-    // The first signal asks; a second one, while the question is up, ends it and the window.
+    // Closing asks; a quit signal while the question is up ends it and the window.
     ModalAnswerer answerer({[window](QWidget *modal) {
         EXPECT_TRUE(qobject_cast<QMessageBox *>(modal));
-        window->quitFromSignal(true);
+        window->quitFromSignal();
     }});
-    window->quitFromSignal(false);
+    window->close();
     ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 10000));
     EXPECT_EQ(answerer.answered(), 1);
     EXPECT_EQ(readWholeFile(file), QByteArray("needle line\nsecond\n"));
+    EXPECT_EQ(readWholeFile(file + QStringLiteral(".unsaved")), QByteArray("zzneedle line\nsecond\n"));
 }
 
 TEST(WorkWindowTabs, ResultCountInTheStatusBar)
