@@ -2,6 +2,7 @@
 // change stays as it is on disk, and what was left alone is said once.
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
+#include "scenario/support/immutableflag.h"
 
 #include "app/support/workerfixture.h"
 #include "app/textindexworker.h"
@@ -30,8 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <functional>
@@ -141,32 +140,17 @@ public:
     explicit Immutable(const QString &path)
         : m_path(QFile::encodeName(path))
     {
-        m_set = set(true);
+        m_set = setImmutableFlag(m_path, true);
     }
     ~Immutable() { lift(); }
     bool holds() const { return m_set && ::access(m_path.constData(), W_OK) != 0; }
     void lift()
     {
         if (m_set)
-            m_set = !set(false);
+            m_set = !setImmutableFlag(m_path, false);
     }
 
 private:
-    bool set(bool on)
-    {
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
     QByteArray m_path;
     bool m_set = false;
 };

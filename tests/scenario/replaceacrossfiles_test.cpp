@@ -3,6 +3,7 @@
 // finds the new text.
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
+#include "scenario/support/immutableflag.h"
 
 #include "app/support/workerfixture.h"
 #include "app/textindexworker.h"
@@ -25,8 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,33 +41,18 @@ public:
     explicit WriteProtection(const QString &path)
         : m_path(QFile::encodeName(path))
     {
-        m_immutable = setImmutable(true);
+        m_immutable = setImmutableFlag(m_path, true);
         if (!m_immutable && ::geteuid() != 0)
             m_moded = ::chmod(m_path.constData(), 0444) == 0;
     }
     ~WriteProtection()
     {
         if (m_immutable)
-            setImmutable(false);
+            setImmutableFlag(m_path, false);
     }
     bool holds() const { return ::access(m_path.constData(), W_OK) != 0; }
 
 private:
-    bool setImmutable(bool on)
-    {
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
     QByteArray m_path;
     bool m_immutable = false;
     bool m_moded = false;
