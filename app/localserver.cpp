@@ -150,7 +150,7 @@ void LocalServer::accept(int descriptor, bool outOfDescriptors)
         const auto silent = std::find_if(m_connections.begin(), m_connections.end(),
                                          [](const QPointer<LocalServerConnection> &c) { return c && c->isSilent(); });
         if (silent == m_connections.end()) {
-            ::close(descriptor);
+            turnAway(descriptor, outOfDescriptors);
             return;
         }
         (*silent)->drop();
@@ -159,6 +159,26 @@ void LocalServer::accept(int descriptor, bool outOfDescriptors)
     auto *connection = new LocalServerConnection(descriptor, m_timeoutMs, m_maxRequestBytes, this);
     connect(connection, &LocalServerConnection::requestReady, this, &LocalServer::onRequest);
     m_connections.append(connection);
+}
+
+void LocalServer::turnAway(int descriptor, bool outOfDescriptors)
+{
+    // The client is told, once its request is in (closing on an unread request would reset
+    // the connection before the answer is read); as many as are served at most.
+    m_turnedAway.removeAll(nullptr);
+    if (outOfDescriptors || m_turnedAway.size() >= maxConnections) {
+        ::close(descriptor);
+        return;
+    }
+    auto *connection = new LocalServerConnection(descriptor, m_timeoutMs, m_maxRequestBytes, this);
+    connect(connection, &LocalServerConnection::requestReady, this, [](LocalServerConnection *c) {
+        QJsonObject reply;
+        reply.insert(QStringLiteral("Message"), QStringLiteral("Tarnelo is busy with other connections, please try again"));
+        reply.insert(QStringLiteral("Version"), QLatin1String(version));
+        c->writeJsonReply(reply);
+        c->finish();
+    });
+    m_turnedAway.append(connection);
 }
 
 void LocalServer::onRequest(LocalServerConnection *connection, const QJsonObject &request)
@@ -396,7 +416,8 @@ void LocalServer::replyGroups(LocalServerConnection *connection)
         if (entries.size() == maxEntriesPerDocument)
             write();
     }
-    if (!entries.isEmpty())
+    // Also when no group is active: the client is told the list is empty.
+    if (!entries.isEmpty() || !reply.isEmpty())
         write();
 }
 

@@ -83,6 +83,8 @@ private:
     void acceptPending();
     // outOfDescriptors: the connection can only stay when an idle one makes room.
     void accept(int descriptor, bool outOfDescriptors);
+    // A connection there is no room for: it gets the busy answer instead of its request's.
+    void turnAway(int descriptor, bool outOfDescriptors);
     static QJsonObject resetReply(const QString &arrayKey);
     static void replyMessage(LocalServerConnection *connection, const QString &arrayKey, const QString &message);
     static void finish(LocalServerConnection *connection);
@@ -95,6 +97,7 @@ private:
     bool m_groupChangesHeld = false;
     QVector<int> m_incoming;
     QList<QPointer<LocalServerConnection>> m_connections;
+    QList<QPointer<LocalServerConnection>> m_turnedAway;
     QSocketNotifier *m_acceptNotifier = nullptr;
     int m_reserveDescriptor = -1; // given up for a moment to accept when descriptors run out
 };
