@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QTextCodec>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,11 +64,30 @@ bool LocalServer::start()
         probe.abort();
         return false;
     }
+    // Only a refusal shows that nobody listens there any more; a full queue of a live
+    // instance that does not accept (it hangs, or shows its crash box) is no such sign.
+    if (probe.error() != QLocalSocket::ServerNotFoundError && probe.error() != QLocalSocket::ConnectionRefusedError)
+        return false;
     QLocalServer::removeServer(name);
     if (!listen(name))
         return false;
     takeOverAccepting();
     return true;
+}
+
+void LocalServer::startWhenFree(int retryMs)
+{
+    if (start() || localServerName().isEmpty())
+        return;
+    // The instance there may be stuck on its way out: the socket is taken over once it is gone.
+    if (!m_retryTimer) {
+        m_retryTimer = new QTimer(this);
+        connect(m_retryTimer, &QTimer::timeout, this, [this] {
+            if (start())
+                m_retryTimer->stop();
+        });
+    }
+    m_retryTimer->start(retryMs);
 }
 
 void LocalServer::takeOverAccepting()
