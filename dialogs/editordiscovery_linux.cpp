@@ -32,6 +32,23 @@ QString programOfDesktopFile(const QString &path)
 
 } // namespace
 
+QStringList shortcutFolders()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+}
+
+QStringList programFolders()
+{
+    // An empty element of PATH names the working folder, as "." does.
+    QStringList folders;
+    for (const QString &folder : QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'))) {
+        const QString shown = folder.isEmpty() ? QStringLiteral(".") : folder;
+        if (!folders.contains(shown))
+            folders << shown;
+    }
+    return folders;
+}
+
 void findShortcutLinks(std::vector<application_t> &apps)
 {
     // A later record with the same link takes the place of an earlier one.
@@ -43,8 +60,7 @@ void findShortcutLinks(std::vector<application_t> &apps)
     // The user's folder comes first, and the first file of a name decides, as it does for the
     // desktop: a user's copy (hidden or not) stands for the system's.
     QSet<QString> decided;
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
-    for (const QString &folder : folders) {
+    for (const QString &folder : shortcutFolders()) {
         // Symlinked folders are not entered, so a link loop ends the walk.
         QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Hidden,
                         QDirIterator::Subdirectories);
