@@ -287,7 +287,8 @@ TEST(AppLocationList, TheEmbeddedListNamesDesktopFilesAndPrograms)
     ASSERT_FALSE(apps.empty());
     for (const application_t &app : apps) {
         EXPECT_FALSE(app.name.isEmpty());
-        EXPECT_TRUE(app.link.endsWith(QLatin1String(".desktop"))) << app.link.toStdString();
+        // Without a link the record is found by the program its desktop file starts.
+        EXPECT_TRUE(app.link.isEmpty() || app.link.endsWith(QLatin1String(".desktop"))) << app.link.toStdString();
         EXPECT_FALSE(app.exe.isEmpty());
         EXPECT_FALSE(app.exe.contains(QLatin1Char('/')));
         EXPECT_TRUE(app.regpath.isEmpty());
