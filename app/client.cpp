@@ -28,23 +28,27 @@ bool sendRequest(QLocalSocket &socket, const QJsonObject &request, int waitMs)
     return true;
 }
 
-void copyReplies(QLocalSocket &socket, std::FILE *out, int waitMs)
+ReplyCopy copyReplies(QLocalSocket &socket, std::FILE *out, int waitMs)
 {
+    ReplyCopy copy;
+    auto pass = [&](const QByteArray &chunk) {
+        if (chunk.isEmpty())
+            return;
+        if (copy.firstDocument.status() == JsonObjectFramer::NeedMore)
+            copy.firstDocument.feed(chunk);
+        copy.bytes += chunk.size();
+        std::fwrite(chunk.constData(), 1, static_cast<size_t>(chunk.size()), out);
+        std::fflush(out);
+    };
     for (;;) {
         if (socket.bytesAvailable() <= 0 && !socket.waitForReadyRead(waitMs))
             break;
-        const QByteArray chunk = socket.readAll();
-        if (!chunk.isEmpty()) {
-            std::fwrite(chunk.constData(), 1, static_cast<size_t>(chunk.size()), out);
-            std::fflush(out);
-        }
+        pass(socket.readAll());
     }
     // Bytes that arrived together with the close.
-    const QByteArray rest = socket.readAll();
-    if (!rest.isEmpty()) {
-        std::fwrite(rest.constData(), 1, static_cast<size_t>(rest.size()), out);
-        std::fflush(out);
-    }
+    pass(socket.readAll());
+    copy.closed = socket.state() != QLocalSocket::ConnectedState;
+    return copy;
 }
 
 static bool sendAndCopy(QLocalSocket &socket, const QJsonObject &request, std::FILE *out, int waitMs)
@@ -65,24 +69,36 @@ bool printGroupsReplies(QLocalSocket &socket, const QJsonObject &request, std::F
     return sendAndCopy(socket, request, out, waitMs);
 }
 
+static int fail(std::FILE *err, int status, const QString &line)
+{
+    std::fprintf(err, "tarnelo: %s\n", line.toLocal8Bit().constData());
+    return status;
+}
+
 int runClient(const CommandLine &commandLine, std::FILE *out, std::FILE *err, int waitMs)
 {
     QLocalSocket socket;
     connectToRunningInstance(socket);
-    if (socket.state() != QLocalSocket::ConnectedState) {
-        std::fputs("tarnelo: no running instance answered.\n", err);
-        return 1;
-    }
-    bool sent;
-    if (commandLine.printSearchReplies)
-        sent = printSearchReplies(socket, commandLine.request, out, waitMs);
-    else if (commandLine.printGroupReplies)
-        sent = printGroupsReplies(socket, commandLine.request, out, waitMs);
-    else
-        sent = sendRequest(socket, commandLine.request, waitMs);
-    if (!sent) {
-        std::fputs("tarnelo: the request could not be sent to the running instance.\n", err);
-        return 1;
-    }
-    return 0;
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return fail(err, CLIENT_NO_ANSWER, QStringLiteral("no running instance answered."));
+    if (!sendRequest(socket, commandLine.request, waitMs))
+        return fail(err, CLIENT_NO_ANSWER, QStringLiteral("the request could not be sent to the running instance."));
+    // Requests for the window are answered only when refused; the server closes the
+    // connection once it has taken one.
+    const ReplyCopy copy = copyReplies(socket, out, waitMs);
+    const bool repliesExpected = commandLine.printSearchReplies || commandLine.printGroupReplies;
+    if (copy.bytes == 0 && !copy.closed)
+        return fail(err, CLIENT_NO_ANSWER,
+                    QStringLiteral("the running instance did not answer within %1 seconds.").arg(waitMs / 1000.0));
+    if (copy.bytes == 0 && repliesExpected)
+        return fail(err, CLIENT_NO_ANSWER, QStringLiteral("the running instance closed the connection without answering."));
+    if (copy.bytes == 0)
+        return CLIENT_ANSWERED;
+    const QString message = QJsonDocument::fromJson(copy.firstDocument.object())
+                                .object()
+                                .value(QStringLiteral("Message"))
+                                .toString();
+    if (!message.isEmpty())
+        return fail(err, CLIENT_REFUSED, QStringLiteral("the running instance refused the request: %1").arg(message));
+    return CLIENT_ANSWERED;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commandline.h"
+#include "app/jsonobjectframer.h"
 
 #include <QJsonObject>
 
@@ -15,13 +16,27 @@ void connectToRunningInstance(QLocalSocket &socket);
 // Writes the request as one indented JSON document; false when the socket is not open or the
 // bytes were not written in time.
 bool sendRequest(QLocalSocket &socket, const QJsonObject &request, int waitMs = clientWaitMs);
+// What came back for a request.
+struct ReplyCopy
+{
+    qint64 bytes = 0;
+    JsonObjectFramer firstDocument;
+    bool closed = false; // the server closed the connection (else it stayed silent)
+};
+
 // Copies every byte the server sends to out, unchanged, until it closes the connection or
 // stays silent for waitMs.
-void copyReplies(QLocalSocket &socket, std::FILE *out, int waitMs = clientWaitMs);
+ReplyCopy copyReplies(QLocalSocket &socket, std::FILE *out, int waitMs = clientWaitMs);
 bool printSearchReplies(QLocalSocket &socket, const QJsonObject &request, std::FILE *out, int waitMs = clientWaitMs);
 bool printGroupsReplies(QLocalSocket &socket, const QJsonObject &request, std::FILE *out, int waitMs = clientWaitMs);
 
-// Sends the command line's request to the running instance and prints what it answers. Exit
-// code: 0 when the request was sent, 1 with a line on err when no instance answered or the
-// request could not be written.
+// Exit statuses of the client.
+enum ClientExit {
+    CLIENT_ANSWERED = 0,  // the instance answered, or took a request for the window
+    CLIENT_NO_ANSWER = 1, // none running, the request not written, or no answer in time
+    CLIENT_REFUSED = 2,   // the answer carries a message instead of what was asked
+};
+
+// Sends the command line's request to the running instance and copies every answer to out.
+// Every status but CLIENT_ANSWERED comes with a line on err.
 int runClient(const CommandLine &commandLine, std::FILE *out, std::FILE *err, int waitMs = clientWaitMs);

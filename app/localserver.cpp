@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QTextCodec>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,11 +64,30 @@ bool LocalServer::start()
         probe.abort();
         return false;
     }
+    // Only a refusal shows that nobody listens there any more; a full queue of a live
+    // instance that does not accept (it hangs, or shows its crash box) is no such sign.
+    if (probe.error() != QLocalSocket::ServerNotFoundError && probe.error() != QLocalSocket::ConnectionRefusedError)
+        return false;
     QLocalServer::removeServer(name);
     if (!listen(name))
         return false;
     takeOverAccepting();
     return true;
+}
+
+void LocalServer::startWhenFree(int retryMs)
+{
+    if (start() || localServerName().isEmpty())
+        return;
+    // The instance there may be stuck on its way out: the socket is taken over once it is gone.
+    if (!m_retryTimer) {
+        m_retryTimer = new QTimer(this);
+        connect(m_retryTimer, &QTimer::timeout, this, [this] {
+            if (start())
+                m_retryTimer->stop();
+        });
+    }
+    m_retryTimer->start(retryMs);
 }
 
 void LocalServer::takeOverAccepting()
@@ -150,7 +170,7 @@ void LocalServer::accept(int descriptor, bool outOfDescriptors)
         const auto silent = std::find_if(m_connections.begin(), m_connections.end(),
                                          [](const QPointer<LocalServerConnection> &c) { return c && c->isSilent(); });
         if (silent == m_connections.end()) {
-            ::close(descriptor);
+            turnAway(descriptor, outOfDescriptors);
             return;
         }
         (*silent)->drop();
@@ -159,6 +179,26 @@ void LocalServer::accept(int descriptor, bool outOfDescriptors)
     auto *connection = new LocalServerConnection(descriptor, m_timeoutMs, m_maxRequestBytes, this);
     connect(connection, &LocalServerConnection::requestReady, this, &LocalServer::onRequest);
     m_connections.append(connection);
+}
+
+void LocalServer::turnAway(int descriptor, bool outOfDescriptors)
+{
+    // The client is told, once its request is in (closing on an unread request would reset
+    // the connection before the answer is read); as many as are served at most.
+    m_turnedAway.removeAll(nullptr);
+    if (outOfDescriptors || m_turnedAway.size() >= maxConnections) {
+        ::close(descriptor);
+        return;
+    }
+    auto *connection = new LocalServerConnection(descriptor, m_timeoutMs, m_maxRequestBytes, this);
+    connect(connection, &LocalServerConnection::requestReady, this, [](LocalServerConnection *c) {
+        QJsonObject reply;
+        reply.insert(QStringLiteral("Message"), QStringLiteral("Tarnelo is busy with other connections, please try again"));
+        reply.insert(QStringLiteral("Version"), QLatin1String(version));
+        c->writeJsonReply(reply);
+        c->finish();
+    });
+    m_turnedAway.append(connection);
 }
 
 void LocalServer::onRequest(LocalServerConnection *connection, const QJsonObject &request)
@@ -396,7 +436,8 @@ void LocalServer::replyGroups(LocalServerConnection *connection)
         if (entries.size() == maxEntriesPerDocument)
             write();
     }
-    if (!entries.isEmpty())
+    // Also when no group is active: the client is told the list is empty.
+    if (!entries.isEmpty() || !reply.isEmpty())
         write();
 }
 

@@ -12,6 +12,7 @@
 
 class LocalServerConnection;
 class QSocketNotifier;
+class QTimer;
 class SearchQuery;
 
 // Answers the JSON requests of scripts and other tools on the local socket "tarnelo": searches
@@ -27,6 +28,9 @@ public:
 
     // Listens on the socket; a socket file left by an instance that is gone is replaced.
     bool start();
+    // Starts, or, while another instance holds the socket, tries again every retryMs until it
+    // has gone.
+    void startWhenFree(int retryMs = 3000);
     // How long a client may take to send its request, and how large it may be.
     void setRequestLimits(int timeoutMs, qint64 maxBytes);
     // While held (the settings window is open and refers into the group list), requests that
@@ -83,6 +87,8 @@ private:
     void acceptPending();
     // outOfDescriptors: the connection can only stay when an idle one makes room.
     void accept(int descriptor, bool outOfDescriptors);
+    // A connection there is no room for: it gets the busy answer instead of its request's.
+    void turnAway(int descriptor, bool outOfDescriptors);
     static QJsonObject resetReply(const QString &arrayKey);
     static void replyMessage(LocalServerConnection *connection, const QString &arrayKey, const QString &message);
     static void finish(LocalServerConnection *connection);
@@ -95,6 +101,8 @@ private:
     bool m_groupChangesHeld = false;
     QVector<int> m_incoming;
     QList<QPointer<LocalServerConnection>> m_connections;
+    QList<QPointer<LocalServerConnection>> m_turnedAway;
     QSocketNotifier *m_acceptNotifier = nullptr;
+    QTimer *m_retryTimer = nullptr;
     int m_reserveDescriptor = -1; // given up for a moment to accept when descriptors run out
 };

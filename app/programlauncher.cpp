@@ -14,9 +14,44 @@ QString flagText(bool flag)
     return flag ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// The opener's reason: its own line on stderr without its name.
+QString openerReason(QProcess *process)
+{
+    QString text = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+    const QString prefix = QStringLiteral("programopener: ");
+    if (text.startsWith(prefix))
+        text = text.mid(prefix.size());
+    if (text.isEmpty())
+        text = QCoreApplication::translate("ProgramLauncher", "The program opener ended with status %1.")
+                   .arg(process->exitCode());
+    return text;
+}
+
+bool startWatched(const QString &opener, const QStringList &arguments, const LaunchWatch &watch)
+{
+    auto *process = new QProcess;
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    const std::function<void(const QString &)> failed = watch.failed;
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                     &QObject::deleteLater);
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), watch.context,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             failed(openerReason(process));
+                     });
+    process->start(opener, arguments);
+    if (process->waitForStarted())
+        return true;
+    failed(QCoreApplication::translate("ProgramLauncher", "The program opener %1 could not be started: %2")
+               .arg(opener, process->errorString()));
+    delete process;
+    return false;
+}
+
 bool startOpener(const QString &opener, OpenerMode mode, const QString &program, const QString &argumentTemplate,
                  const QString &file, int line, int column, bool flag, bool secondFlag,
-                 const QStringList &files = QStringList())
+                 const QStringList &files = QStringList(), const LaunchWatch &watch = {})
 {
     QStringList arguments{QString::number(mode),
                           expandEnvironmentStrings(program),
@@ -27,6 +62,8 @@ bool startOpener(const QString &opener, OpenerMode mode, const QString &program,
                           flagText(flag),
                           flagText(secondFlag)};
     arguments += files;
+    if (watch.context && watch.failed)
+        return startWatched(opener, arguments, watch);
     return QProcess::startDetached(opener, arguments);
 }
 
@@ -38,9 +75,10 @@ QString programOpenerPath()
 }
 
 bool launchProgramOpener(const QString &program, const QString &argumentTemplate, const QString &file, int line,
-                         int column, bool flag, bool developerMode, const QString &opener)
+                         int column, bool flag, bool developerMode, const QString &opener, const LaunchWatch &watch)
 {
-    return startOpener(opener, MODE_OPEN, program, argumentTemplate, file, line, column, flag, developerMode);
+    return startOpener(opener, MODE_OPEN, program, argumentTemplate, file, line, column, flag, developerMode, {},
+                       watch);
 }
 
 bool launchProgramOpenerCheckout(const QString &program, const QString &argumentTemplate, const QStringList &files,
@@ -49,7 +87,9 @@ bool launchProgramOpenerCheckout(const QString &program, const QString &argument
     return startOpener(opener, MODE_CHECKOUT, program, argumentTemplate, QString(), 0, 0, false, flag, files);
 }
 
-bool launchProgramOpenerShowInFolder(const QString &file, bool developerMode, const QString &opener)
+bool launchProgramOpenerShowInFolder(const QString &file, bool developerMode, const QString &opener,
+                                     const LaunchWatch &watch)
 {
-    return startOpener(opener, MODE_SHOW_IN_FOLDER, QString(), QString(), file, 1, 1, false, developerMode);
+    return startOpener(opener, MODE_SHOW_IN_FOLDER, QString(), QString(), file, 1, 1, false, developerMode, {},
+                       watch);
 }

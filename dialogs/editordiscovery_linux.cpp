@@ -1,36 +1,29 @@
 #include "dialogs/editordiscovery.h"
 
-#include "settings/desktopentry.h"
-#include "settings/filechecks.h"
-#include "settings/shortcuts.h"
+#include "settings/desktopprograms.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QStandardPaths>
 
-namespace {
 
-// Only an absolute path to a program counts as found.
-QString installedProgram(const QString &path)
+QStringList shortcutFolders()
 {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !isExecutable(path))
-        return QString();
-    return QDir::cleanPath(path);
+    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
 }
 
-QString programOfDesktopFile(const QString &path)
+QStringList programFolders()
 {
-    const QHash<QString, QString> entry = readDesktopEntry(path);
-    if (entry.value(QStringLiteral("Type")) != QLatin1String("Application")
-        || entry.value(QStringLiteral("Hidden")) == QLatin1String("true"))
-        return QString();
-    return installedProgram(resolveShortcutTarget(path));
+    // An empty element of PATH names the working folder, as "." does.
+    QStringList folders;
+    for (const QString &folder : QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'))) {
+        const QString shown = folder.isEmpty() ? QStringLiteral(".") : folder;
+        if (!folders.contains(shown))
+            folders << shown;
+    }
+    return folders;
 }
-
-} // namespace
 
 void findShortcutLinks(std::vector<application_t> &apps)
 {
@@ -40,22 +33,22 @@ void findShortcutLinks(std::vector<application_t> &apps)
         if (!apps[i].link.isEmpty())
             byLink.insert(apps[i].link, i);
     }
-    // The user's folder comes first, and the first file of a name decides, as it does for the
-    // desktop: a user's copy (hidden or not) stands for the system's.
-    QSet<QString> decided;
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
-    for (const QString &folder : folders) {
-        // Symlinked folders are not entered, so a link loop ends the walk.
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString name = it.fileName();
-            const auto found = byLink.constFind(name);
-            if (found == byLink.constEnd() || decided.contains(name))
-                continue;
-            decided.insert(name);
-            apps[*found].resolvedPath = programOfDesktopFile(path);
+    const std::vector<DesktopProgram> entries = desktopPrograms();
+    for (const DesktopProgram &entry : entries) {
+        const auto found = byLink.constFind(entry.fileName);
+        if (found != byLink.constEnd())
+            apps[*found].resolvedPath = entry.program;
+    }
+    // Desktop files are named as their makers please: an entry that starts the record's
+    // program stands for it too.
+    for (application_t &app : apps) {
+        if (!app.resolvedPath.isEmpty() || app.exe.isEmpty())
+            continue;
+        for (const DesktopProgram &entry : entries) {
+            if (!entry.program.isEmpty() && QFileInfo(entry.program).fileName() == app.exe) {
+                app.resolvedPath = entry.program;
+                break;
+            }
         }
     }
 }

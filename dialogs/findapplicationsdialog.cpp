@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -62,11 +63,29 @@ void FindApplicationsDialog::fillRows()
         item->setData(0, Qt::UserRole, app.resolvedPath);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     }
+    if (m_list->topLevelItemCount() == 0)
+        showNothingFound();
     m_list->selectAll();
     m_list->resizeColumnToContents(0);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FindApplicationsDialog::selectionChanged);
     connect(m_list, &QTreeWidget::itemChanged, this, &FindApplicationsDialog::itemChanged);
+}
+
+void FindApplicationsDialog::showNothingFound()
+{
+    // An empty list would look like a list still being filled.
+    auto *notice = new QLabel(this);
+    notice->setObjectName(QStringLiteral("nothingFound"));
+    notice->setWordWrap(true);
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notice->setText(tr("No known editor was found.") + QStringLiteral("\n\n") + tr("Looked for their desktop files in:")
+                    + QStringLiteral("\n") + shortcutFolders().join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                    + tr("and for their programs in the folders of PATH:") + QStringLiteral("\n")
+                    + programFolders().join(QLatin1Char('\n')));
+    m_list->hide();
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, notice, 1);
 }
 
 int FindApplicationsDialog::count() const

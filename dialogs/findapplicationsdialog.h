@@ -30,6 +30,8 @@ public:
 
 private:
     void fillRows();
+    // Says, instead of an empty list, that nothing was found and where discovery looked.
+    void showNothingFound();
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void itemChanged(QTreeWidgetItem *item);
 

@@ -42,6 +42,18 @@ All rights reserved.</translation>
             <source>Cancel</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>No known editor was found.</source>
+            <translation>No known editor was found.</translation>
+        </message>
+        <message>
+            <source>Looked for their desktop files in:</source>
+            <translation>Looked for their desktop files in:</translation>
+        </message>
+        <message>
+            <source>and for their programs in the folders of PATH:</source>
+            <translation>and for their programs in the folders of PATH:</translation>
+        </message>
     </context>
     <context>
         <name>FindReplaceWidget</name>
@@ -56,6 +68,13 @@ All rights reserved.</translation>
         <message>
             <source>All</source>
             <translation>All</translation>
+        </message>
+    </context>
+    <context>
+        <name>LaunchFailure</name>
+        <message>
+            <source>Start program</source>
+            <translation>Start program</translation>
         </message>
     </context>
     <context>
@@ -203,6 +222,17 @@ All rights reserved.</translation>
         <message>
             <source>Discard</source>
             <translation>Discard</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProgramLauncher</name>
+        <message>
+            <source>The program opener ended with status %1.</source>
+            <translation>The program opener ended with status %1.</translation>
+        </message>
+        <message>
+            <source>The program opener %1 could not be started: %2</source>
+            <translation>The program opener %1 could not be started: %2</translation>
         </message>
     </context>
     <context>
@@ -450,6 +480,14 @@ Do you want to overwrite with the changes made in Tarnelo?</translation>
         <message>
             <source>Export filenames to clipboard</source>
             <translation>Export filenames to clipboard</translation>
+        </message>
+        <message>
+            <source>Nothing was copied: the index is being scanned or loaded.</source>
+            <translation>Nothing was copied: the index is being scanned or loaded.</translation>
+        </message>
+        <message>
+            <source>Export the file names again when the scan has ended.</source>
+            <translation>Export the file names again when the scan has ended.</translation>
         </message>
     </context>
     <context>
@@ -1038,6 +1076,18 @@ Do you want to continue?</translation>
         <message>
             <source>The settings could not be saved to %1.</source>
             <translation>The settings could not be saved to %1.</translation>
+        </message>
+        <message>
+            <source>No program could open %1.</source>
+            <translation>No program could open %1.</translation>
+        </message>
+        <message>
+            <source>The folder of %1 could not be shown.</source>
+            <translation>The folder of %1 could not be shown.</translation>
+        </message>
+        <message>
+            <source>No program could open the manual %1.</source>
+            <translation>No program could open the manual %1.</translation>
         </message>
     </context>
     <context>
@@ -2420,6 +2470,10 @@ To: 	&apos;%2&apos;</translation>
         <message>
             <source>No file has been loaded</source>
             <translation>No file has been loaded</translation>
+        </message>
+        <message>
+            <source>%1 could not be started.</source>
+            <translation>%1 could not be started.</translation>
         </message>
     </context>
     <context>

@@ -42,6 +42,18 @@ Med ensamrätt.</translation>
             <source>Cancel</source>
             <translation>Avbryt</translation>
         </message>
+        <message>
+            <source>No known editor was found.</source>
+            <translation>Ingen känd redigerare hittades.</translation>
+        </message>
+        <message>
+            <source>Looked for their desktop files in:</source>
+            <translation>Letade efter deras skrivbordsfiler i:</translation>
+        </message>
+        <message>
+            <source>and for their programs in the folders of PATH:</source>
+            <translation>och efter deras program i mapparna i PATH:</translation>
+        </message>
     </context>
     <context>
         <name>FindReplaceWidget</name>
@@ -56,6 +68,13 @@ Med ensamrätt.</translation>
         <message>
             <source>All</source>
             <translation>Alla</translation>
+        </message>
+    </context>
+    <context>
+        <name>LaunchFailure</name>
+        <message>
+            <source>Start program</source>
+            <translation>Starta program</translation>
         </message>
     </context>
     <context>
@@ -203,6 +222,17 @@ Med ensamrätt.</translation>
         <message>
             <source>Discard</source>
             <translation>Släng</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProgramLauncher</name>
+        <message>
+            <source>The program opener ended with status %1.</source>
+            <translation>Programstartaren avslutades med status %1.</translation>
+        </message>
+        <message>
+            <source>The program opener %1 could not be started: %2</source>
+            <translation>Programstartaren %1 kunde inte startas: %2</translation>
         </message>
     </context>
     <context>
@@ -450,6 +480,14 @@ Vill du skriva över den med ändringarna som gjorts i Tarnelo?</translation>
         <message>
             <source>Export filenames to clipboard</source>
             <translation>Exportera filnamn till urklipp</translation>
+        </message>
+        <message>
+            <source>Nothing was copied: the index is being scanned or loaded.</source>
+            <translation>Inget kopierades: indexet genomsöks eller läses in.</translation>
+        </message>
+        <message>
+            <source>Export the file names again when the scan has ended.</source>
+            <translation>Exportera filnamnen igen när genomsökningen är klar.</translation>
         </message>
     </context>
     <context>
@@ -1038,6 +1076,18 @@ Vill du fortsätta?</translation>
         <message>
             <source>The settings could not be saved to %1.</source>
             <translation>Inställningarna kunde inte sparas i %1.</translation>
+        </message>
+        <message>
+            <source>No program could open %1.</source>
+            <translation>Inget program kunde öppna %1.</translation>
+        </message>
+        <message>
+            <source>The folder of %1 could not be shown.</source>
+            <translation>Mappen för %1 kunde inte visas.</translation>
+        </message>
+        <message>
+            <source>No program could open the manual %1.</source>
+            <translation>Inget program kunde öppna handboken %1.</translation>
         </message>
     </context>
     <context>
@@ -2420,6 +2470,10 @@ Till: 	&apos;%2&apos;</translation>
         <message>
             <source>No file has been loaded</source>
             <translation>Ingen fil har laddats</translation>
+        </message>
+        <message>
+            <source>%1 could not be started.</source>
+            <translation>%1 kunde inte startas.</translation>
         </message>
     </context>
     <context>

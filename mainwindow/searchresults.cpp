@@ -5,6 +5,7 @@
 #include "engine/textindex.h"
 #include "settings/actions.h"
 #include "settings/colors.h"
+#include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
 
 #include <QAction>
@@ -283,8 +284,12 @@ void SearchResults::onActionExportFilenamesToClipboard()
 {
     // A queued or running scan may be changing the table the paths are read from.
     const TextIndexWorker *worker = TextIndexWorker::instance();
-    if (worker && (worker->scanPending() || worker->state() == TextIndexWorker::Loading))
+    if (worker && (worker->scanPending() || worker->state() == TextIndexWorker::Loading)) {
+        // Else the clipboard keeps what it held, which looks like a copy that worked.
+        showInformation(tr(kExportText), tr("Nothing was copied: the index is being scanned or loaded."),
+                        tr("Export the file names again when the scan has ended."));
         return;
+    }
     QString text;
     int previous = -1;
     for (const resultLine_t &entry : m_entries) {

@@ -211,8 +211,8 @@ const std::vector<resultLine_t> &SearchTab::resultLines() const
 
 void SearchTab::exportFileNames()
 {
-    if (tableSettled())
-        ui->textFileHits->onActionExportFilenamesToClipboard();
+    // The results view refuses, and says so, while the table is not settled.
+    ui->textFileHits->onActionExportFilenamesToClipboard();
 }
 
 void SearchTab::setRefreshBits(int bits, bool on)

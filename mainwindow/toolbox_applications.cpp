@@ -2,6 +2,7 @@
 
 #include "app/programlauncher.h"
 #include "mainwindow/groupbox_dragdrop.h"
+#include "mainwindow/launchfailure.h"
 #include "mainwindow/qbutton_dragdrop.h"
 #include "mainwindow/searchtab.h"
 #include "settings/clearlayout.h"
@@ -110,6 +111,8 @@ void Toolbox_applications::launch(int editorIndex, const QString &argumentTempla
         line = file.isEmpty() ? 0 : tab->caretLineInPage() + 1;
         page = file.isEmpty() ? 1 : tab->caretPage();
     }
-    launchProgramOpener(g_settings.editor(editorIndex).path, argumentTemplate, file, line, page, false,
-                        g_settings.appBool(APP_DEVELOPER_MODE), openerPath);
+    const QString program = g_settings.editor(editorIndex).path;
+    launchProgramOpener(program, argumentTemplate, file, line, page, false, g_settings.appBool(APP_DEVELOPER_MODE),
+                        openerPath,
+                        launchFailureWatch(this, tr("%1 could not be started.").arg(QDir::toNativeSeparators(program))));
 }

@@ -156,13 +156,15 @@ void WorkWindow::startLocalServer()
     connect(localServer, &LocalServer::rescan, this, &WorkWindow::Scan);
     connect(localServer, &LocalServer::newGroupAdded, this, &WorkWindow::onLocalServerGroupAdded);
     connect(localServer, &LocalServer::addNewGroupAndLocation, this, &WorkWindow::onLocalServerGroupAndLocationAdded);
-    if (localServer->start())
+    localServer->startWhenFree();
+    if (localServer->isListening())
         return;
-    // Scripts keep reaching whoever holds the socket; this window just answers none of them.
+    // Scripts keep reaching whoever holds the socket until it has gone.
     if (localServerName().isEmpty())
         std::fprintf(stderr, "Tarnelo: no usable runtime folder for the local socket; this window answers no requests.\n");
     else
-        std::fprintf(stderr, "Tarnelo: another instance answers on the local socket; this window answers no requests.\n");
+        std::fprintf(stderr, "Tarnelo: another instance answers on the local socket; this window takes it over once "
+                             "that instance has gone.\n");
 }
 
 void WorkWindow::onTimerLoadSettings()

@@ -7,6 +7,7 @@
 #include "dialogs/findapplicationsdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "mainwindow/groupbox_dragdrop.h"
+#include "mainwindow/launchfailure.h"
 #include "mainwindow/qbutton_dragdrop.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/toolbox_applications.h"
@@ -14,6 +15,7 @@
 #include "settings/settings_registry.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -138,10 +140,14 @@ void WorkWindow::openDefaultExplorer()
 {
     const SearchTab *tab = currentSearchTab();
     const QString file = tab ? QFile::decodeName(tab->openFilePath()) : QString();
-    launchProgramOpener(QString(), QString(), file, 1, 1, true, g_settings.appBool(APP_DEVELOPER_MODE));
+    launchProgramOpener(QString(), QString(), file, 1, 1, true, g_settings.appBool(APP_DEVELOPER_MODE),
+                        programOpenerPath(),
+                        launchFailureWatch(this, tr("No program could open %1.").arg(QDir::toNativeSeparators(file))));
 }
 
 void WorkWindow::showFileInExplorer(QString file)
 {
-    launchProgramOpenerShowInFolder(file, g_settings.appBool(APP_DEVELOPER_MODE));
+    launchProgramOpenerShowInFolder(
+        file, g_settings.appBool(APP_DEVELOPER_MODE), programOpenerPath(),
+        launchFailureWatch(this, tr("The folder of %1 could not be shown.").arg(QDir::toNativeSeparators(file))));
 }

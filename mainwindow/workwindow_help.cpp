@@ -1,8 +1,14 @@
 // The help the window offers: the manual and the tutorial and how-to pages.
 #include "mainwindow/workwindow.h"
 
+#include "app/programlauncher.h"
 #include "dialogs/tutorialdialog.h"
+#include "mainwindow/launchfailure.h"
+#include "settings/settings_application.h"
+#include "settings/settings_registry.h"
 #include "settings/manual.h"
+
+#include <QFileInfo>
 
 void WorkWindow::on_actionIntroduction_triggered()
 {
@@ -25,5 +31,12 @@ void WorkWindow::openTutorial(int mode)
 
 void WorkWindow::on_actionHelp_triggered()
 {
-    openManual(this);
+    const QString path = manualPath();
+    if (!QFileInfo(path).isFile()) {
+        openManual(this); // which says that it is missing
+        return;
+    }
+    // Through the opener, which sees whether the desktop found a program for it.
+    launchProgramOpener(QString(), QString(), path, 1, 1, true, g_settings.appBool(APP_DEVELOPER_MODE),
+                        programOpenerPath(), launchFailureWatch(this, tr("No program could open the manual %1.").arg(path)));
 }

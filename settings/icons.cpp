@@ -1,6 +1,7 @@
 #include "settings/icons.h"
 
 #include "settings/desktopentry.h"
+#include "settings/desktopprograms.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -18,16 +19,26 @@ QIcon iconOfOtherFile(const QString &path)
         if (!image.isNull())
             return QIcon(QPixmap::fromImage(image));
     }
+    QString icon;
     if (info.suffix() == QLatin1String("desktop")) {
-        const QString icon = readDesktopEntry(path).value(QStringLiteral("Icon"));
-        if (QFileInfo(icon).isAbsolute()) {
-            QImageReader iconReader(icon);
-            const QImage image = iconReader.read();
-            if (!image.isNull())
-                return QIcon(QPixmap::fromImage(image));
-        } else if (!icon.isEmpty() && QIcon::hasThemeIcon(icon)) {
-            return QIcon::fromTheme(icon);
+        icon = readDesktopEntry(path).value(QStringLiteral("Icon"));
+    } else if (!installedProgram(path).isEmpty()) {
+        // A program carries no picture of its own here: the desktop entry that starts it does.
+        const QString program = installedProgram(path);
+        for (const DesktopProgram &entry : desktopPrograms()) {
+            if (entry.program == program && !entry.icon.isEmpty()) {
+                icon = entry.icon;
+                break;
+            }
         }
+    }
+    if (QFileInfo(icon).isAbsolute()) {
+        QImageReader iconReader(icon);
+        const QImage image = iconReader.read();
+        if (!image.isNull())
+            return QIcon(QPixmap::fromImage(image));
+    } else if (!icon.isEmpty() && QIcon::hasThemeIcon(icon)) {
+        return QIcon::fromTheme(icon);
     }
     if (QIcon::hasThemeIcon(info.completeBaseName()))
         return QIcon::fromTheme(info.completeBaseName());

@@ -13,5 +13,10 @@ bool showInFolder(const QString &file);
 // absolute, so that no name is taken for an option. False, with a line on stderr, on failure.
 bool openWithDefaultProgram(const QString &path);
 
-// Starts the program detached with the arguments; false, with a line on stderr, on failure.
+// Starts the program on its own with the arguments and watches it for waitMs: empty when it
+// started and is still running or ended well; otherwise why not, with the last line it wrote on
+// stderr when it ended with a failure. It goes on running after the opener ends.
+QString startWatched(const QString &program, const QStringList &arguments, int waitMs);
+
+// startWatched for a short while; false, with a line on stderr, on failure.
 bool startProgram(const QString &program, const QStringList &arguments);

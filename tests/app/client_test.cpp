@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -38,7 +39,7 @@ struct Files
     }
 };
 
-CommandLine commandLine(std::initializer_list<const char *> args)
+CommandLine commandLine(const std::vector<const char *> &args)
 {
     std::vector<const char *> argv{"tarnelo"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -83,7 +84,6 @@ struct CopyCase
     const char *name;
     std::vector<const char *> args;
     QList<QByteArray> chunks;
-    bool copies; // the replies reach standard output
 };
 
 class ClientCopy : public ::testing::TestWithParam<CopyCase> {};
@@ -105,7 +105,7 @@ TEST_P(ClientCopy, SendsTheRequestAndCopiesRepliesByteForByte)
     QByteArray all;
     for (const QByteArray &chunk : c.chunks)
         all += chunk;
-    EXPECT_EQ(contents(files.out), c.copies ? all : QByteArray());
+    EXPECT_EQ(contents(files.out), all);
     EXPECT_TRUE(contents(files.err).isEmpty());
 }
 
@@ -119,13 +119,70 @@ QByteArray binaryChunk()
 
 const CopyCase copyCases[] = {
     {"SearchManyChunks", {"--searchraw", "needle"},
-     {QByteArray("{\n    \"Message\": \"\",\n"), QByteArray(200000, 'x'), QByteArray("\n}\n{\n}\n")}, true},
-    {"SearchNoReply", {"--search", "bmVlZGxl"}, {}, true},
-    {"GroupsBinaryBytes", {"--getgroups", "x"}, {binaryChunk(), QByteArray("\r\n\0tail", 7)}, true},
-    {"ActionDoesNotRead", {"--action", "rescan"}, {QByteArray("{\"ignored\":1}")}, false},
+     {QByteArray("{\n    \"Message\": \"\",\n"), QByteArray(200000, 'x'), QByteArray("\n}\n{\n}\n")}},
+    {"GroupsBinaryBytes", {"--getgroups", "x"}, {binaryChunk(), QByteArray("\r\n\0tail", 7)}},
+    {"ActionAnswerIsCopiedToo", {"--action", "rescan"}, {QByteArray("{\"Message\":\"\"}")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, ClientCopy, ::testing::ValuesIn(copyCases),
                          [](const ::testing::TestParamInfo<CopyCase> &info) { return std::string(info.param.name); });
+
+// How each way a request can end shows in the exit status and on stderr.
+struct OutcomeCase
+{
+    const char *name;
+    std::vector<const char *> args;
+    bool instance;           // something listens on the socket
+    QList<QByteArray> chunks; // what it answers
+    int holdMs;               // how long it keeps the connection open after answering
+    int status;
+    const char *errLine; // "" for nothing on stderr
+};
+
+class ClientOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(ClientOutcome, ExitStatusAndLineSayWhatHappened)
+{
+    const OutcomeCase &c = GetParam();
+    AppSandbox sandbox;
+    std::unique_ptr<ScriptedPeer> peer;
+    if (c.instance) {
+        peer = std::make_unique<ScriptedPeer>(QFile::encodeName(localServerName()), c.chunks, 0, c.holdMs);
+        ASSERT_TRUE(peer->listening());
+    }
+    Files files;
+    EXPECT_EQ(runClient(commandLine(c.args), files.out, files.err, 500), c.status);
+    QByteArray answer;
+    for (const QByteArray &chunk : c.chunks)
+        answer += chunk;
+    EXPECT_EQ(contents(files.out), answer);
+    EXPECT_EQ(contents(files.err), QByteArray(c.errLine));
+}
+
+const QByteArray refusal = "{\n    \"Message\": \"Invalid json specified, please send projects and filters needed.\",\n"
+                           "    \"Setup Group\": []\n}\n";
+const QByteArray hits = "{\n    \"FoundHits\": [],\n    \"Message\": \"\",\n    \"Total\": 0\n}\n";
+
+const OutcomeCase outcomeCases[] = {
+    {"SearchAnswered", {"--searchraw", "x"}, true, {hits}, 0, 0, ""},
+    {"SetupTakenWithoutAnswer", {"--setupgroups", "{}"}, true, {}, 0, 0, ""},
+    {"SetupRefused", {"--setupgroups", "{\"Projects\":[]}"}, true, {refusal}, 0, 2,
+     "tarnelo: the running instance refused the request: Invalid json specified, please send projects and filters "
+     "needed.\n"},
+    {"SearchRefused", {"--searchraw", "x"}, true,
+     {"{\"FoundHits\":[],\"Message\":\"No Groups specified, please set active groups and search again\"}"}, 0, 2,
+     "tarnelo: the running instance refused the request: No Groups specified, please set active groups and search "
+     "again\n"},
+    {"NoInstance", {"--action", "rescan"}, false, {}, 0, 1, "tarnelo: no running instance answered.\n"},
+    {"BusyServerClosesWithoutAnswer", {"--getgroups", ""}, true, {}, 0, 1,
+     "tarnelo: the running instance closed the connection without answering.\n"},
+    {"StuckServerSearch", {"--searchraw", "x"}, true, {}, 1500, 1,
+     "tarnelo: the running instance did not answer within 0.5 seconds.\n"},
+    {"StuckServerWindowRequest", {"--guisearchraw", "x"}, true, {}, 1500, 1,
+     "tarnelo: the running instance did not answer within 0.5 seconds.\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, ClientOutcome, ::testing::ValuesIn(outcomeCases),
+                         [](const ::testing::TestParamInfo<OutcomeCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -328,8 +329,9 @@ TEST_F(Server, GroupList)
     for (auto &g : g_settings.groups())
         g.active = false;
     e = exchange(requestBytes(req({{"op", "getgroups"}})));
-    EXPECT_TRUE(e.closed);
-    EXPECT_TRUE(e.bytes.isEmpty());
+    ASSERT_EQ(e.documents.size(), 1);
+    EXPECT_EQ(keys(e.documents[0]), (QStringList{"Files", "Groups", "Message", "Version"}));
+    EXPECT_TRUE(e.documents[0].value("Groups").toArray().isEmpty());
 
     g_settings.groups().clear();
     e = exchange(requestBytes(req({{"op", "getgroups"}})));
@@ -523,6 +525,27 @@ TEST_F(Server, AHalfClosedRequestIsAnsweredInFull)
         EXPECT_TRUE(halfClosed->result().wellFormed);
         EXPECT_EQ(halfClosed->result().documents, whole.documents);
     }
+}
+
+TEST_F(Server, AConnectionWithoutRoomIsToldSo)
+{
+    // Connections that have begun a request are not dropped to make room.
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int i = 0; i < LocalServer::maxConnections; ++i) {
+        held.push_back(std::make_unique<QLocalSocket>());
+        QLocalSocket &socket = *held.back();
+        socket.connectToServer(localServerName());
+        // The server accepts on this thread: it must run while the others connect.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::ConnectedState; }, 2000));
+        socket.write("{");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.bytesToWrite() == 0; }, 2000));
+    }
+    QTest::qWait(200);
+    const Exchange e = exchange(requestBytes(req({{"op", "action"}, {"data", "rescan"}})), 5000);
+    EXPECT_TRUE(e.closed);
+    ASSERT_EQ(e.documents.size(), 1) << e.bytes.constData();
+    EXPECT_EQ(e.documents[0].value("Message").toString(),
+              QStringLiteral("Tarnelo is busy with other connections, please try again"));
 }
 
 TEST_F(Server, AStaleSocketFileIsReplacedButALiveServerIsNot)

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -211,6 +212,36 @@ TEST_F(Discovery, AnEmptyOrMissingListGivesNoRows)
     }
 }
 
+TEST_F(Discovery, FindingNothingSaysWhereItLooked)
+{
+    program(bin, QStringLiteral("zeta-ed"));
+    FindApplicationsDialog dialog(nullptr, list(entry("Zeta", "not-anywhere-ed", "zeta.desktop")));
+    dialog.show();
+    ASSERT_EQ(dialog.count(), 0);
+    auto *notice = dialog.findChild<QLabel *>(QStringLiteral("nothingFound"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"))->isVisible());
+    const QStringList lines = notice->text().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("No known editor was found."));
+    EXPECT_EQ(lines[2], QStringLiteral("Looked for their desktop files in:"));
+    const int pathAt = lines.indexOf(QStringLiteral("and for their programs in the folders of PATH:"));
+    ASSERT_GT(pathAt, 2);
+    const QStringList desktopFolders = lines.mid(3, pathAt - 4);
+    EXPECT_TRUE(desktopFolders.contains(userApps)) << text(desktopFolders);
+    EXPECT_TRUE(desktopFolders.contains(systemApps)) << text(desktopFolders);
+    EXPECT_EQ(text(lines.mid(pathAt + 1)), text({QStringLiteral("."), pathBin}));
+}
+
+TEST_F(Discovery, FindingSomethingShowsNoNotice)
+{
+    program(pathBin, QStringLiteral("mid-ed"));
+    FindApplicationsDialog dialog(nullptr, list(entry("Mid", "mid-ed", "")));
+    EXPECT_EQ(dialog.count(), 1);
+    EXPECT_FALSE(dialog.findChild<QLabel *>(QStringLiteral("nothingFound")));
+}
+
 struct ListCase {
     const char *name;
     const char *xml;
@@ -256,7 +287,8 @@ TEST(AppLocationList, TheEmbeddedListNamesDesktopFilesAndPrograms)
     ASSERT_FALSE(apps.empty());
     for (const application_t &app : apps) {
         EXPECT_FALSE(app.name.isEmpty());
-        EXPECT_TRUE(app.link.endsWith(QLatin1String(".desktop"))) << app.link.toStdString();
+        // Without a link the record is found by the program its desktop file starts.
+        EXPECT_TRUE(app.link.isEmpty() || app.link.endsWith(QLatin1String(".desktop"))) << app.link.toStdString();
         EXPECT_FALSE(app.exe.isEmpty());
         EXPECT_FALSE(app.exe.contains(QLatin1Char('/')));
         EXPECT_TRUE(app.regpath.isEmpty());

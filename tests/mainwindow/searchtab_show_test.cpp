@@ -9,12 +9,14 @@
 #include "mainwindow/searchtab.h"
 #include "mainwindow/tabwidget_custom.h"
 #include "settings/settings_registry.h"
+#include "settings/support/modal_answerer.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -275,9 +277,18 @@ TEST_F(ShowTest, NothingReadsTheTableWhileAScanMayChangeIt)
         age(a, 3600);
         doubleClickLine(5);
         tab->nextResult();
+        // Both exports say that nothing was copied.
+        QStringList said;
+        auto answer = [&said](QWidget *box) {
+            said << static_cast<QMessageBox *>(box)->text();
+            static_cast<QMessageBox *>(box)->accept();
+        };
+        ModalAnswerer answerer({answer, answer});
         tab->exportFileNames();
         // The results view's own menu entry too.
         tab->resultsView()->onActionExportFilenamesToClipboard();
+        const QString refusal = QStringLiteral("Nothing was copied: the index is being scanned or loaded.");
+        EXPECT_EQ(said, (QStringList{refusal, refusal}));
         tab->checkChangedOnDisk();
         EXPECT_EQ(tab->selectedLine(), 1);
         EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));

@@ -36,16 +36,6 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-// The folder of the built program, where the build puts the manual.
-QString buildFolder()
-{
-    for (QDir dir(QCoreApplication::applicationDirPath()); !dir.isRoot(); dir.cdUp()) {
-        if (QFileInfo::exists(dir.filePath(QStringLiteral("Manual.html"))))
-            return dir.path();
-    }
-    return QString();
-}
-
 QList<TutorialDialog *> tutorials(WorkWindow *window)
 {
     return window->findChildren<TutorialDialog *>();
@@ -68,38 +58,28 @@ void deleteClosed()
 
 } // namespace
 
-TEST(WorkWindowHelp, HelpOpensTheManualBesideTheProgramOrSaysItIsMissing)
+// Opening a manual that is there goes through the program opener (scenario launchfailures).
+TEST(WorkWindowHelp, HelpSaysWhenTheManualIsMissing)
 {
-    const QString built = buildFolder();
-    ASSERT_FALSE(built.isEmpty()) << "the build puts Manual.html beside the program";
     QTemporaryDir empty;
     WindowSandbox box;
-    WorkWindow *window = box.open(false);
+    WorkWindow *window = box.start(false);
     const QString program = g_appPaths[APPPATH_PROGRAM];
-    for (const QString &folder : {built, empty.path()}) {
-        SCOPED_TRACE(folder.toStdString());
-        g_appPaths[APPPATH_PROGRAM] = folder;
-        const QString manual = folder + QStringLiteral("/Manual.html");
-        const bool present = QFileInfo(manual).isFile();
-        UrlCatcher catcher;
-        QString boxText;
-        ModalAnswerer answerer({[&](QWidget *dialog) {
-            boxText = static_cast<QMessageBox *>(dialog)->text();
-            static_cast<QMessageBox *>(dialog)->accept();
-        }});
-        QAction *help = helpAction(window, "actionHelp");
-        ASSERT_TRUE(help);
-        EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
-        help->trigger();
-        if (present) {
-            EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(manual)});
-            EXPECT_EQ(answerer.answered(), 0);
-        } else {
-            EXPECT_TRUE(catcher.opened.isEmpty());
-            EXPECT_EQ(answerer.answered(), 1);
-            EXPECT_TRUE(boxText.contains(manual)) << boxText.toStdString();
-        }
-    }
+    g_appPaths[APPPATH_PROGRAM] = empty.path();
+    const QString manual = empty.path() + QStringLiteral("/Manual.html");
+    UrlCatcher catcher;
+    QString boxText;
+    ModalAnswerer answerer({[&](QWidget *dialog) {
+        boxText = static_cast<QMessageBox *>(dialog)->text();
+        static_cast<QMessageBox *>(dialog)->accept();
+    }});
+    QAction *help = helpAction(window, "actionHelp");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    help->trigger();
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    EXPECT_EQ(answerer.answered(), 1);
+    EXPECT_TRUE(boxText.contains(manual)) << boxText.toStdString();
     g_appPaths[APPPATH_PROGRAM] = program;
     box.close();
 }

@@ -99,3 +99,31 @@ TEST(Scenario, AScriptReachesTheOpenWindow)
         << hitLines(tab).join(QLatin1Char('|')).toStdString();
     EXPECT_GE(hitLine(tab, QStringLiteral("int script_day = 1;")), 0);
 }
+
+TEST(Scenario, AScriptIsToldWhatTheWindowRefused)
+{
+    WindowSandbox box;
+    box.writeFile(QStringLiteral("a.cpp"), "int refused_day = 1;\n");
+    box.start();
+    struct Refusal
+    {
+        QStringList args;
+        const char *message;
+    };
+    const Refusal refusals[] = {
+        // The key written in quotes, as a script that writes proper JSON would.
+        {{QStringLiteral("--setupgroups"), QStringLiteral("{\"Projects\":[{\"Name\":\"x\",\"Locations\":[]}]}")},
+         "Invalid json specified, please send projects and filters needed."},
+        {{QStringLiteral("--searchraw"), QStringLiteral("refused_day")},
+         "No Groups specified, please set active groups and search again"},
+        {{QStringLiteral("--addgroupdata"), QStringLiteral("{\"folders\":[]}")},
+         "Invalid json specified, not enough folders please add one or more."},
+    };
+    for (const Refusal &refusal : refusals) {
+        const ClientRun run = runClient(refusal.args);
+        EXPECT_EQ(run.exitCode, 2) << refusal.message;
+        EXPECT_EQ(QJsonDocument::fromJson(run.out).object().value(QStringLiteral("Message")).toString(),
+                  QString::fromLatin1(refusal.message));
+        EXPECT_EQ(run.err, QByteArray("tarnelo: the running instance refused the request: ") + refusal.message + '\n');
+    }
+}

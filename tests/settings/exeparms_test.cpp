@@ -42,7 +42,7 @@ TEST_F(ExeParmsTest, EmbeddedTemplates)
 {
     const Settings_Application &app = initialised();
     // The Windows set first, in its order, then the set for this platform's editors.
-    ASSERT_EQ(app.exeparms.size(), 35u);
+    ASSERT_EQ(app.exeparms.size(), 39u);
     EXPECT_EQ(app.exeparms.front().name, QStringLiteral("explorer.exe"));
     EXPECT_EQ(app.exeparms.front().parms, QStringLiteral("/select,%FILE%"));
     EXPECT_EQ(app.exeparms[26].name, QStringLiteral("emacs.exe"));
@@ -102,7 +102,7 @@ TEST_F(ExeParmsTest, UserFileReplacesInPlaceAndAdds)
         <exeparm><name>mytool</name><parms>%FILE%</parms><icon>mytool.png</icon><checkout>2</checkout><colour>x</colour></exeparm>
         <notexeparm><name>skipped</name></notexeparm>)"));
     const Settings_Application &app = initialised();
-    ASSERT_EQ(app.exeparms.size(), 37u);
+    ASSERT_EQ(app.exeparms.size(), 41u);
     EXPECT_EQ(app.exeparms[1].name, QStringLiteral("notepad++.exe"));
     EXPECT_EQ(app.exeparms[1].parms, QStringLiteral("-multiInst %FILE%"));
     EXPECT_TRUE(app.exeparms[1].checkout);
@@ -140,10 +140,10 @@ TEST_F(ExeParmsTest, BadUserFilesAddWhatWasReadBeforeTheFault)
         size_t count;
     };
     const Case cases[] = {
-        {"empty", "", 35},
-        {"other root", "<settings><exeparm><name>a</name></exeparm></settings>", 35},
-        {"truncated", "<exeparms><exeparm><name>a</name></exeparm><exeparm><name>b</name><parms>x", 36},
-        {"mismatched", "<exeparms><exeparm><name>a</name></exeparm><exeparm><name>explorer.exe</parms></exeparm></exeparms>", 36},
+        {"empty", "", 39},
+        {"other root", "<settings><exeparm><name>a</name></exeparm></settings>", 39},
+        {"truncated", "<exeparms><exeparm><name>a</name></exeparm><exeparm><name>b</name><parms>x", 40},
+        {"mismatched", "<exeparms><exeparm><name>a</name></exeparm><exeparm><name>explorer.exe</parms></exeparm></exeparms>", 40},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

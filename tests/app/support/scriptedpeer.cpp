@@ -8,8 +8,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-ScriptedPeer::ScriptedPeer(const QByteArray &socketPath, QList<QByteArray> chunks, int pauseMs)
-    : m_path(socketPath), m_chunks(std::move(chunks)), m_pauseMs(pauseMs)
+ScriptedPeer::ScriptedPeer(const QByteArray &socketPath, QList<QByteArray> chunks, int pauseMs, int holdMs)
+    : m_path(socketPath), m_chunks(std::move(chunks)), m_pauseMs(pauseMs), m_holdMs(holdMs)
 {
     ::unlink(m_path.constData());
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -60,5 +60,6 @@ void ScriptedPeer::run()
         if (::send(conn, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL) != chunk.size())
             break;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_holdMs));
     ::close(conn);
 }

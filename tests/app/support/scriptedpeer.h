@@ -6,11 +6,12 @@
 #include <thread>
 
 // A plain Unix-socket server on its own thread that accepts one connection, reads one JSON
-// request, answers with the given chunks (pausing between them) and closes.
+// request, answers with the given chunks (pausing between them), keeps the connection open for
+// holdMs more and closes.
 class ScriptedPeer
 {
 public:
-    ScriptedPeer(const QByteArray &socketPath, QList<QByteArray> chunks, int pauseMs);
+    ScriptedPeer(const QByteArray &socketPath, QList<QByteArray> chunks, int pauseMs, int holdMs = 0);
     ~ScriptedPeer();
     bool listening() const { return m_fd >= 0; }
     // The request bytes received; valid after join().
@@ -23,6 +24,7 @@ private:
     QByteArray m_path;
     QList<QByteArray> m_chunks;
     int m_pauseMs;
+    int m_holdMs;
     int m_fd = -1;
     QByteArray m_request;
     std::thread m_thread;
