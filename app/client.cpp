@@ -3,6 +3,7 @@
 #include "app/localsocketname.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 
 void connectToRunningInstance(QLocalSocket &socket)
@@ -94,11 +95,11 @@ int runClient(const CommandLine &commandLine, std::FILE *out, std::FILE *err, in
         return fail(err, CLIENT_NO_ANSWER, QStringLiteral("the running instance closed the connection without answering."));
     if (copy.bytes == 0)
         return CLIENT_ANSWERED;
-    const QString message = QJsonDocument::fromJson(copy.firstDocument.object())
-                                .object()
-                                .value(QStringLiteral("Message"))
-                                .toString();
-    if (!message.isEmpty())
+    const QJsonObject first = QJsonDocument::fromJson(copy.firstDocument.object()).object();
+    const QString message = first.value(QStringLiteral("Message")).toString();
+    // A group list is the answer even when it is empty and says so.
+    const bool groupList = commandLine.printGroupReplies && first.value(QStringLiteral("Groups")).isArray();
+    if (!message.isEmpty() && !groupList)
         return fail(err, CLIENT_REFUSED, QStringLiteral("the running instance refused the request: %1").arg(message));
     return CLIENT_ANSWERED;
 }

@@ -173,6 +173,11 @@ const OutcomeCase outcomeCases[] = {
      {"{\"FoundHits\":[],\"Message\":\"No Groups specified, please set active groups and search again\"}"}, 0, 2,
      "tarnelo: the running instance refused the request: No Groups specified, please set active groups and search "
      "again\n"},
+    {"EmptyGroupListAnswered", {"--getgroups", "x"}, true,
+     {"{\"Files\":0,\"Groups\":[],\"Message\":\"No groups has been added inside Tarnelo\"}"}, 0, 0, ""},
+    {"GroupListRefusedWhileBusy", {"--getgroups", "x"}, true,
+     {"{\"Message\":\"Tarnelo is busy with other connections, please try again\"}"}, 0, 2,
+     "tarnelo: the running instance refused the request: Tarnelo is busy with other connections, please try again\n"},
     {"NoInstance", {"--action", "rescan"}, false, {}, 0, 1, "tarnelo: no running instance answered.\n"},
     {"BusyServerClosesWithoutAnswer", {"--getgroups", ""}, true, {}, 0, 1,
      "tarnelo: the running instance closed the connection without answering.\n"},
