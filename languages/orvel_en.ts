@@ -890,6 +890,10 @@ Enter shows all results when the list was cut short.</translation>
             <translation>The changes stay in this window and are saved again with the next change or when it closes.</translation>
         </message>
         <message>
+            <source>Close anyway, losing the changes to the settings, or cancel and keep the window open?</source>
+            <translation>Close anyway, losing the changes to the settings, or cancel and keep the window open?</translation>
+        </message>
+        <message>
             <source>State file</source>
             <translation>State file</translation>
         </message>

@@ -890,6 +890,10 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <translation>Ändringarna finns kvar i det här fönstret och sparas igen vid nästa ändring eller när det stängs.</translation>
         </message>
         <message>
+            <source>Close anyway, losing the changes to the settings, or cancel and keep the window open?</source>
+            <translation>Stänga ändå och förlora ändringarna av inställningarna, eller avbryta och låta fönstret vara öppet?</translation>
+        </message>
+        <message>
             <source>State file</source>
             <translation>Tillståndsfil</translation>
         </message>

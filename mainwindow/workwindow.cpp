@@ -254,6 +254,11 @@ void WorkWindow::closeEvent(QCloseEvent *event)
         return;
     }
     storeGeometry();
+    // A quit by signal has nobody to ask; it still saves at the end, as every quit does.
+    if (!m_quitBySignal && !settingsSavedOrLeft()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

@@ -200,6 +200,8 @@ private:
     // Saves the stores that changed, now; a failure is shown. Another instance's changes that
     // the save took in show on the group bar.
     void saveChangedSettings();
+    // Saves the settings as the window closes; when that fails, asks whether to close anyway.
+    bool settingsSavedOrLeft();
     void reportSettingsNotSaved(const QStringList &failures);
     void onStateFileNotSaved(const QString &folder);
     // A box that does not block: nothing waits for it, and scans and scripts go on meanwhile.

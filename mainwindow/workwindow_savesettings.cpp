@@ -31,6 +31,23 @@ void WorkWindow::saveChangedSettings()
         createGroupButtons();
 }
 
+bool WorkWindow::settingsSavedOrLeft()
+{
+    storeWindowState();
+    QStringList failures;
+    if (g_settings.saveAll(&failures))
+        return true;
+    for (const QString &failure : qAsConst(failures))
+        std::fprintf(stderr, "Tarnelo: the settings could not be saved: %s\n", qUtf8Printable(failure));
+    QMessageBox question(QMessageBox::Warning, tr("Settings"), tr("The settings could not be saved."),
+                         QMessageBox::Close | QMessageBox::Cancel, this);
+    question.setInformativeText(failures.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                                + tr("Close anyway, losing the changes to the settings, or cancel and keep the "
+                                     "window open?"));
+    question.setDefaultButton(QMessageBox::Cancel);
+    return question.exec() == QMessageBox::Close;
+}
+
 void WorkWindow::reportSettingsNotSaved(const QStringList &failures)
 {
     for (const QString &failure : failures)

@@ -87,6 +87,39 @@ TEST(SavingSettings, GroupsAScriptSetThatCannotBeSavedAreShown)
     EXPECT_TRUE(readWholeFile(userFile).contains("<name>scripted</name>"));
 }
 
+TEST(SavingSettings, ClosingWhenTheSettingsCannotBeSavedAsksFirst)
+{
+    WindowSandbox box;
+    WorkWindow *window = box.start();
+    const QString appFile = appPath(APPPATH_CONFIG) + QStringLiteral("/application.settings");
+    const QByteArray before = readWholeFile(appFile);
+    // A change of the user's own: the case mode, by a click on its button.
+    auto *caseButton = window->findChild<QAbstractButton *>(QStringLiteral("casesens"));
+    ASSERT_NE(caseButton, nullptr);
+    QTest::mouseClick(caseButton, Qt::LeftButton);
+    {
+        FileSizeLimit full(64);
+        for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Close}) {
+            QStringList asked;
+            ModalAnswerer answerer({[&](QWidget *modal) {
+                auto *question = qobject_cast<QMessageBox *>(modal);
+                ASSERT_TRUE(question);
+                asked << question->text() << question->informativeText();
+                question->button(answer)->click();
+            }});
+            window->close();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(asked, (QStringList{QStringLiteral("The settings could not be saved."),
+                                          QStringLiteral("%1/application.settings: File too large\n"
+                                                         "%1/user.settings: File too large\n\nClose anyway, losing the "
+                                                         "changes to the settings, or cancel and keep the window open?")
+                                              .arg(appPath(APPPATH_CONFIG))}));
+            EXPECT_EQ(window->isVisible(), answer == QMessageBox::Cancel);
+            EXPECT_EQ(readWholeFile(appFile), before);
+        }
+    }
+}
+
 TEST(SavingSettings, AStateFileThatCannotBeSavedIsShown)
 {
     WindowSandbox box;
