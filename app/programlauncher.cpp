@@ -82,9 +82,9 @@ bool launchProgramOpener(const QString &program, const QString &argumentTemplate
 }
 
 bool launchProgramOpenerCheckout(const QString &program, const QString &argumentTemplate, const QStringList &files,
-                                 bool flag, const QString &opener)
+                                 bool flag, const QString &opener, const LaunchWatch &watch)
 {
-    return startOpener(opener, MODE_CHECKOUT, program, argumentTemplate, QString(), 0, 0, false, flag, files);
+    return startOpener(opener, MODE_CHECKOUT, program, argumentTemplate, QString(), 0, 0, false, flag, files, watch);
 }
 
 bool launchProgramOpenerShowInFolder(const QString &file, bool developerMode, const QString &opener,

@@ -35,7 +35,8 @@ bool launchProgramOpener(const QString &program, const QString &argumentTemplate
 // Mode 1: the checkout program once on the files, each its own argument after place 8; place
 // 4 is empty, line and column 0, the first flag false, the second the caller's flag.
 bool launchProgramOpenerCheckout(const QString &program, const QString &argumentTemplate, const QStringList &files,
-                                 bool flag, const QString &opener = programOpenerPath());
+                                 bool flag, const QString &opener = programOpenerPath(),
+                                 const LaunchWatch &watch = {});
 
 // Mode 2: the file shown selected in its folder by the desktop's file manager.
 bool launchProgramOpenerShowInFolder(const QString &file, bool developerMode,

@@ -1119,6 +1119,10 @@ Do you want to continue?</translation>
     <context>
         <name>multiactiondialog</name>
         <message>
+            <source>The checkout program %1 could not be started.</source>
+            <translation>The checkout program %1 could not be started.</translation>
+        </message>
+        <message>
             <source>Checkout</source>
             <translation>Checkout</translation>
         </message>

@@ -1119,6 +1119,10 @@ Vill du fortsätta?</translation>
     <context>
         <name>multiactiondialog</name>
         <message>
+            <source>The checkout program %1 could not be started.</source>
+            <translation>Utcheckningsprogrammet %1 kunde inte startas.</translation>
+        </message>
+        <message>
             <source>Checkout</source>
             <translation>Checka ut</translation>
         </message>

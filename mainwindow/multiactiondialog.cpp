@@ -4,6 +4,7 @@
 #include "app/textindexworker.h"
 #include "engine/platform_file.h"
 #include "engine/textindex.h"
+#include "mainwindow/launchfailure.h"
 #include "mainwindow/replacemodel.h"
 #include "settings/settings_registry.h"
 
@@ -117,8 +118,10 @@ void multiactiondialog::CheckoutClicked()
     }
     if (!files.isEmpty()) {
         checkoutPending = true;
-        launchProgramOpenerCheckout(g_settings.editor(index).path, g_settings.editorCurrentParameters(index), files,
-                                    false);
+        const QString program = g_settings.editor(index).path;
+        launchProgramOpenerCheckout(
+            program, g_settings.editorCurrentParameters(index), files, false, programOpenerPath(),
+            launchFailureWatch(this, tr("The checkout program %1 could not be started.").arg(QDir::toNativeSeparators(program))));
     }
     reloadTimer->start(550);
     countdown = 2;

@@ -4,10 +4,12 @@
 #include "mainwindow/support/searchtab_host.h"
 #include "mainwindow/support/unprivileged.h"
 #include "settings/settings_registry.h"
+#include "settings/support/modal_answerer.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -91,6 +93,36 @@ TEST(MultiActionDialog, CheckoutCountsDownAndReloadTakesWritableFiles)
     EXPECT_TRUE(readOnly.isEmpty());
     EXPECT_EQ(writable.size(), 2);
     EXPECT_EQ(list->count(), 0);
+}
+
+TEST(MultiActionDialog, ACheckoutProgramThatCannotStartSaysSo)
+{
+    SearchTabHost host;
+    ASSERT_TRUE(placeBesideTest(QStringLiteral(PROGRAMOPENER_PATH), QStringLiteral("programopener")));
+    host.worker.addGroup(QStringLiteral("g"), host.worker.tree());
+    const QString a = host.worker.writeFile(QStringLiteral("a.txt"), "alpha\n");
+    ASSERT_EQ(host.worker.scan(), 0);
+    const QString missing = host.worker.sandbox.path(QStringLiteral("no-such-checkout"));
+    g_settings.addEditor(missing, {QStringLiteral("%FILE%")}, QString(), 1, 0);
+    ASSERT_NE(g_settings.checkoutEditorIndex(), -1);
+
+    QVector<int> writable;
+    QVector<int> readOnly = {fileIndexOf(a)};
+    multiactiondialog dialog;
+    dialog.setWorker(host.worker.worker());
+    dialog.setFileList({a}, &writable, &readOnly);
+    dialog.show();
+    QStringList said;
+    ModalAnswerer answerer({[&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        said << box->text() << box->informativeText();
+        box->accept();
+    }});
+    dialog.findChild<QPushButton *>(QStringLiteral("btnCheckoutMulti"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 10000));
+    EXPECT_EQ(said.value(0), QStringLiteral("The checkout program %1 could not be started.").arg(missing));
+    EXPECT_TRUE(said.value(1).contains(missing)) << said.value(1).toStdString();
 }
 
 } // namespace
