@@ -59,12 +59,8 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool readOthers(Settings_Application &store, const QString &path)
-{
-    return store.readFrom(path);
-}
-
-bool readOthers(Settings_User &store, const QString &path)
+template <class Store>
+bool readOthers(Store &store, const QString &path)
 {
     return store.readFrom(path);
 }
