@@ -44,6 +44,11 @@ bool searchesAnActiveGroup(groupMask_t mask)
     return false;
 }
 
+QString noGroupNotice()
+{
+    return SearchTab::tr("No Groups specified, please set active groups and search again");
+}
+
 } // namespace
 
 int64_t SearchTab::focusClockMs()
@@ -182,6 +187,13 @@ void SearchTab::focusInEvent(QFocusEvent *event)
     QWidget::focusInEvent(event);
 }
 
+void SearchTab::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && !ui->textFileHits->placeholderText().isEmpty())
+        ui->textFileHits->setPlaceholderText(noGroupNotice());
+}
+
 QString SearchTab::title() const
 {
     return tabWidget ? tabWidget->tabText(tabWidget->indexOf(const_cast<SearchTab *>(this))) : QString();
@@ -273,9 +285,8 @@ void SearchTab::search(const QString &text, bool limited, int fileIndex, int fil
         m_limited = limited;
         ui->searchInput->clearMessage();
         // Where the hits would be: without it a search over no group looks like one that found nothing.
-        ui->textFileHits->setPlaceholderText(text.isEmpty() || searchesAnActiveGroup(m_groupMask)
-                                                 ? QString()
-                                                 : tr("No Groups specified, please set active groups and search again"));
+        ui->textFileHits->setPlaceholderText(text.isEmpty() || searchesAnActiveGroup(m_groupMask) ? QString()
+                                                                                                  : noGroupNotice());
     } else {
         pageSize = ui->textFileHits->setPageSize(m_limited);
     }

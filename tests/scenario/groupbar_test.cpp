@@ -1,5 +1,6 @@
 // The group bar beside the current tab: its buttons show the groups the tab searches, also
 // after a dropped folder rebuilt them, and a search over no group says so.
+#include "mainwindow/support/languageswitch.h"
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
 
@@ -116,7 +117,8 @@ TEST(GroupBar, ASearchOverNoGroupSaysSoWhereTheHitsWouldBe)
 {
     WindowSandbox box;
     box.writeFile(QStringLiteral("hit.txt"), "needle\n");
-    WorkWindow *window = box.start();
+    WorkWindow *window = startActive(box, "en");
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(typeQuery(window, QStringLiteral("needle")));
     SearchTab *tab = window->currentSearchTab();
     SearchResults *hits = tab->resultsView();
@@ -128,8 +130,11 @@ TEST(GroupBar, ASearchOverNoGroupSaysSoWhereTheHitsWouldBe)
     ASSERT_TRUE(waitWorkerIdle());
     EXPECT_EQ(hits->placeholderText(), notice);
     EXPECT_GT(writtenPixels(tab), 50);
+    // The notice follows a language switch as every other text does.
+    ASSERT_TRUE(switchLanguage(window, QStringLiteral("S")));
+    EXPECT_EQ(hits->placeholderText(), QStringLiteral("Inga grupper angivna, aktivera grupper och sök igen"));
 
     QTest::mouseClick(groupButton(window, 0), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hitLine(tab, QStringLiteral("hit.txt")) >= 0; }, 10000));
-    EXPECT_NE(hits->placeholderText(), notice);
+    EXPECT_TRUE(hits->placeholderText().isEmpty());
 }
