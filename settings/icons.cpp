@@ -22,9 +22,10 @@ QIcon iconOfOtherFile(const QString &path)
     QString icon;
     if (info.suffix() == QLatin1String("desktop")) {
         icon = readDesktopEntry(path).value(QStringLiteral("Icon"));
-    } else if (!installedProgram(path).isEmpty()) {
+    } else if (const QString program = installedProgram(path);
+               !program.isEmpty() && !QIcon::hasThemeIcon(info.completeBaseName())) {
         // A program carries no picture of its own here: the desktop entry that starts it does.
-        const QString program = installedProgram(path);
+        // Every entry is read for it, so only when the theme has no icon of the program's name.
         for (const DesktopProgram &entry : desktopPrograms()) {
             if (entry.program == program && !entry.icon.isEmpty()) {
                 icon = entry.icon;
