@@ -89,13 +89,26 @@ public:
         join();
     }
 
+    // Until the thread runs its own code it may still be inside the sanitizer's thread start,
+    // holding a lock that the crashing thread's report needs: a signal taken there would hang
+    // the report, which the shipped program does not have.
+    void waitUntilRunning() const
+    {
+        while (!m_running.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
 protected:
     int run() override
     {
+        m_running.store(true);
         while (!isStopRequested())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return 0;
     }
+
+private:
+    std::atomic<bool> m_running{false};
 };
 
 } // namespace
@@ -136,6 +149,7 @@ int main(int argc, char **argv)
     } else if (std::strcmp(kind, "second") == 0) {
         IdleThread thread;
         thread.start();
+        thread.waitUntilRunning();
         std::abort();
     }
     return 4;
