@@ -50,7 +50,7 @@ TEST_P(EditorDiscovery, FindsTheEditorAndStartsItAtTheLine)
     const QString bin = config.root() + QStringLiteral("/bin");
     ASSERT_TRUE(QDir().mkpath(applications) && QDir().mkpath(bin));
     EnvironmentValue dataDirs("XDG_DATA_DIRS", QFile::encodeName(config.root() + QStringLiteral("/share")));
-    EnvironmentValue path("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+    EnvironmentValue path("PATH", QFile::encodeName(bin));
 
     const QString program = bin + QLatin1Char('/') + QLatin1String(c.program);
     ASSERT_TRUE(writeFileBytes(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"));
