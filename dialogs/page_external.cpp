@@ -1,5 +1,7 @@
 #include "dialogs/page_external.h"
 
+#include "dialogs/editcolumnkey.h"
+
 #include "dialogs/decorationselectedstyle.h"
 #include "dialogs/findapplicationsdialog.h"
 #include "dialogs/treewidgetdialog.h"
@@ -65,7 +67,7 @@ page_external::page_external(QWidget *parent) : QWidget(parent)
     m_removeAction = createAction(this, "", SLOT(menuRemoveEditor()), QKeySequence(Qt::Key_Delete), this);
     m_exeAction = createAction(this, "", SLOT(menuSetExePath()), QKeySequence(), nullptr);
     m_iconAction = createAction(this, "", SLOT(menuSetIconpath()), QKeySequence(), nullptr);
-    m_argsAction = createAction(this, "", SLOT(menuSetExtraArgs()), QKeySequence(), nullptr);
+    m_argsAction = createAction(this, "", SLOT(menuSetExtraArgs()), QKeySequence(Qt::SHIFT | Qt::Key_F2), this);
     m_menu = new QMenu(this);
 
     m_editors->setIconSize(QSize(32, 32));
@@ -84,6 +86,7 @@ page_external::page_external(QWidget *parent) : QWidget(parent)
     connect(m_addButton, &QPushButton::clicked, this, &page_external::addEditor);
     connect(m_findButton, &QPushButton::clicked, this, &page_external::findInstalledEditors);
     m_editors->viewport()->installEventFilter(this);
+    m_editors->installEventFilter(this);
     m_editors->setColumnCount(3);
     m_editors->setHeaderLabels({tr("Executable"), tr("Command line arguments"), tr("Checkout")});
     m_editors->clear();
@@ -110,13 +113,16 @@ void page_external::retranslate()
     m_findButton->setText(tr("FIND INSTALLED"));
     m_editors->headerItem()->setText(0, tr("Executable"));
     m_editors->headerItem()->setText(1, tr("Command line arguments"));
-    // The header is not cut off in any language.
-    m_editors->setColumnWidth(1, qMax(m_editors->columnWidth(1), m_editors->header()->sectionSizeHint(1)));
+    m_editors->headerItem()->setText(2, tr("Checkout"));
+    // The headers are not cut off in any language.
+    for (int column : {1, 2})
+        m_editors->setColumnWidth(column, qMax(m_editors->columnWidth(column), m_editors->header()->sectionSizeHint(column)));
     m_addAction->setText(tr("Add Editor"));
     m_removeAction->setText(tr("Remove Editor"));
     m_exeAction->setText(tr("Select Executable..."));
     m_iconAction->setText(tr("Select Icon..."));
     m_argsAction->setText(tr("Arguments..."));
+    m_editors->setToolTip(tr("F2 edits the selected program's arguments, Shift+F2 opens all of them."));
 }
 
 void page_external::addOrUpdateRow(int row, const QString &path, const QStringList &parameters, const QString &iconPath,
@@ -337,6 +343,8 @@ void page_external::findInstalledEditors()
 
 bool page_external::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editors && editColumnOnF2(m_editors, event, 1))
+        return true;
     if (watched == m_editors->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QPoint pos = static_cast<QMouseEvent *>(event)->pos();
         QTreeWidgetItem *item = m_editors->itemAt(pos);

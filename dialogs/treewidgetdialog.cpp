@@ -1,9 +1,11 @@
 #include "dialogs/treewidgetdialog.h"
 
 #include "dialogs/decorationselectedstyle.h"
+#include "dialogs/editcolumnkey.h"
 #include "settings/actions.h"
 #include "settings/settings_registry.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,11 +88,17 @@ TreeWidgetDialog::TreeWidgetDialog(QWidget *parent, const QStringList &headerLab
     connect(m_cancel, &QPushButton::clicked, this, &TreeWidgetDialog::CloseDialogCancel);
 
     m_menu = new QMenu(this);
-    m_removeAction = createAction(this, QT_TRANSLATE_NOOP("QWidget", "Remove"), SLOT(RemoveArg()), QKeySequence(), nullptr);
-    m_addAction = createAction(this, QT_TRANSLATE_NOOP("QWidget", "Add"), SLOT(AddNewArg()), QKeySequence(), nullptr);
+    // The list's own keys, shown in its menu: Insert adds, Delete removes, F2 edits.
+    m_removeAction = createAction(this, QT_TRANSLATE_NOOP("QWidget", "Remove"), SLOT(RemoveArg()),
+                                  QKeySequence(Qt::Key_Delete), m_list);
+    m_addAction = createAction(this, QT_TRANSLATE_NOOP("QWidget", "Add"), SLOT(AddNewArg()), QKeySequence(Qt::Key_Insert),
+                               m_list);
+    for (QAction *action : {m_removeAction, m_addAction})
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_list, &QWidget::customContextMenuRequested, this, &TreeWidgetDialog::showContextMenuArgs);
     connect(this, &TreeWidgetDialog::checkStateChanged, this, &TreeWidgetDialog::checkStateHasChanged);
     m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
 }
 
 void TreeWidgetDialog::fillRows(const QStringList &texts, int selected)
@@ -186,6 +194,10 @@ void TreeWidgetDialog::AddNewArg()
     item->setCheckState(0, Qt::Unchecked);
     item->setText(1, QStringLiteral("New arg %1").arg(m_list->topLevelItemCount()));
     m_list->addTopLevelItem(item);
+    // The new row is typed into at once, whether it was added by the button, the menu or Insert.
+    m_list->setCurrentItem(item);
+    m_list->setFocus();
+    m_list->editItem(item, 1);
 }
 
 void TreeWidgetDialog::RemoveArg()
@@ -197,6 +209,8 @@ void TreeWidgetDialog::RemoveArg()
 
 bool TreeWidgetDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list && editColumnOnF2(m_list, event, 1))
+        return true;
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         if (QTreeWidgetItem *item = m_list->itemAt(static_cast<QMouseEvent *>(event)->pos()))
             m_list->editItem(item, 1);

@@ -469,3 +469,45 @@ TEST_F(EditorsPage, WindowsSeparatorsShowAChosenPathWithBackslashes)
 }
 
 } // namespace
+
+TEST_F(EditorsPage, ArgumentsAreReachedAndTypedWithKeysAlone)
+{
+    g_settings.addEditor(tool, {QStringLiteral("one")}, QString(), 0, 0);
+    auto page = makePage();
+    auto *list = page->findChild<QTreeWidget *>();
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    auto typeInto = [](QWidget *view, const QString &text) {
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "nothing is typed into";
+        ASSERT_TRUE(view->isAncestorOf(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+
+    // F2 types the arguments, not the program.
+    QTest::keyClick(list, Qt::Key_F2);
+    typeInto(list, QStringLiteral("--goto %LINE%"));
+    EXPECT_EQ(row(*page, 0)->text(0), tool);
+    EXPECT_EQ(row(*page, 0)->text(1), QStringLiteral("--goto %LINE%"));
+
+    // Shift+F2 opens all of them: Insert adds one that is typed at once, Space ticks it, Delete
+    // removes the first, Return accepts.
+    ModalAnswerer answerer({[&](QWidget *w) {
+        auto *view = w->findChild<QTreeWidget *>();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Insert);
+        typeInto(view, QStringLiteral("-n %LINE% %FILE%"));
+        QTest::keyClick(view, Qt::Key_Space);
+        QTest::keyClick(view, Qt::Key_Home);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTest::keyClick(view, Qt::Key_Return);
+    }});
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(answerer.answered(), 1);
+    EXPECT_EQ(answerer.unexpected(), 0);
+    EXPECT_EQ(text(g_settings.editor(0).parms), "-n %LINE% %FILE%");
+    EXPECT_EQ(row(*page, 0)->text(1), QStringLiteral("-n %LINE% %FILE%"));
+}

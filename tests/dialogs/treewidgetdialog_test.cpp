@@ -99,7 +99,10 @@ TEST_F(ArgumentEditor, TheTickColumnOpensNoEmptyCellAndADoubleClickEditsTheArgum
     };
     list()->setCurrentItem(row(0), 0);
     list()->setFocus();
+    // F2 on a row types its arguments, never into the tick column.
     QTest::keyClick(list(), Qt::Key_F2);
+    EXPECT_EQ(editors(), QStringList{QStringLiteral("1:x")});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(editors(), QStringList());
     doubleClick(list()->viewport(), cellRect(list(), row(1), 0).center());
     EXPECT_EQ(editors(), QStringList{QStringLiteral("1:y")});
