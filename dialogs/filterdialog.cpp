@@ -3,6 +3,7 @@
 
 #include "settings/actions.h"
 #include "settings/messageboxes.h"
+#include "settings/presettitle.h"
 #include "settings/settings_registry.h"
 
 #include <QFileDialog>
@@ -53,7 +54,7 @@ void filterDialog::reloadFilters()
         QTreeWidgetItem *row = ui->treeFilters->topLevelItem(i);
         if (!row)
             row = appendRow(ui->treeFilters, QString(), QString());
-        row->setText(0, presets[i].title);
+        row->setText(0, shownPresetTitle(presets[i].title));
         row->setText(1, presets[i].data);
     }
 }

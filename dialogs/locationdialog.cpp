@@ -7,6 +7,7 @@
 #include "dialogs/locationitem.h"
 #include "mainwindow/qwidgetresizesender.h"
 #include "settings/clearlayout.h"
+#include "settings/presettitle.h"
 #include "settings/settings_registry.h"
 
 #include <QCheckBox>
@@ -149,7 +150,7 @@ void locationdialog::onTimerPostSetup()
     clearLayout(ui->group_checkboxes);
     const QList<Settings_User::filterBox_t> &presets = g_settings.user.filterBoxes;
     for (int i = 0; i < presets.size(); ++i) {
-        auto *box = new QCheckBox(presets[i].title, ui->scrollAreaContentsLocation);
+        auto *box = new QCheckBox(shownPresetTitle(presets[i].title), ui->scrollAreaContentsLocation);
         box->setFixedWidth(box->sizeHint().width());
         ui->group_checkboxes->addWidget(box);
         box->show();
@@ -240,7 +241,8 @@ void locationdialog::onAddFilterClicked()
         g_settings.user.filterBoxes.clear();
         QTreeWidget *rows = presets.filterTree();
         for (int i = 0; i < rows->topLevelItemCount(); ++i)
-            g_settings.addFilterPreset(rows->topLevelItem(i)->text(0), rows->topLevelItem(i)->text(1));
+            g_settings.addFilterPreset(storedPresetTitle(rows->topLevelItem(i)->text(0)),
+                                       rows->topLevelItem(i)->text(1));
     }
     onTimerPostSetup();
 }

@@ -102,6 +102,8 @@ void page_settings::load()
     ui->combo_rescan->setCurrentIndex(ok && interval >= 0 && interval < kRescanIntervalCount ? interval : 0);
     const QString cache = g_settings.appString(APP_STATECACHE_DIR);
     ui->le_statecache_path->setText(cache.isEmpty() ? cacheFolder() : cache);
+    // A path is read from its start; the field would show its end.
+    ui->le_statecache_path->setCursorPosition(0);
 }
 
 void page_settings::save()
@@ -141,6 +143,8 @@ void page_settings::stateCacheBrowsePath()
     const QString folder =
         QFileDialog::getExistingDirectory(this, tr("Select cache folder"), ui->le_statecache_path->text(),
                                           QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         ui->le_statecache_path->setText(folder);
+        ui->le_statecache_path->setCursorPosition(0);
+    }
 }

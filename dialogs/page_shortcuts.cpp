@@ -45,6 +45,8 @@ void page_shortcuts::setRow(int row, const char *description, const QKeySequence
         item = new QTreeWidgetItem(ui->shortcuts);
         item->setFlags(header ? Qt::ItemIsEnabled : Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
     }
+    // The untranslated name stays with the row, so a language switch can name it again.
+    item->setData(0, Qt::UserRole, QByteArray(description ? description : ""));
     item->setText(0, description && *description ? QCoreApplication::translate("page_shortcuts", description) : QString());
     item->setText(1, sequence.toString(QKeySequence::PortableText));
 }
@@ -58,4 +60,10 @@ QString page_shortcuts::bindingText(int row) const
 void page_shortcuts::retranslate()
 {
     ui->shortcuts->setHeaderLabels({tr("Shortcut"), tr("Binding")});
+    for (int row = 0; row < ui->shortcuts->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = ui->shortcuts->topLevelItem(row);
+        const QByteArray description = item->data(0, Qt::UserRole).toByteArray();
+        if (!description.isEmpty())
+            item->setText(0, QCoreApplication::translate("page_shortcuts", description.constData()));
+    }
 }

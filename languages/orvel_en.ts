@@ -1225,6 +1225,10 @@ Do you want to continue?</translation>
             <source>Are you sure you want to delete this editor?</source>
             <translation>Are you sure you want to delete this editor?</translation>
         </message>
+        <message>
+            <source>F2 edits the selected program&apos;s arguments, Shift+F2 opens all of them.</source>
+            <translation>F2 edits the selected program&apos;s arguments, Shift+F2 opens all of them.</translation>
+        </message>
     </context>
     <context>
         <name>page_settings</name>
@@ -2508,6 +2512,33 @@ To: 	&apos;%2&apos;</translation>
         <message>
             <source>Help</source>
             <translation>Help</translation>
+        </message>
+    </context>
+    <context>
+        <name>FilterPresets</name>
+        <message>
+            <source>Source code</source>
+            <translation>Source code</translation>
+        </message>
+        <message>
+            <source>Project files</source>
+            <translation>Project files</translation>
+        </message>
+        <message>
+            <source>Script files</source>
+            <translation>Script files</translation>
+        </message>
+        <message>
+            <source>Resource files</source>
+            <translation>Resource files</translation>
+        </message>
+        <message>
+            <source>Text files</source>
+            <translation>Text files</translation>
+        </message>
+        <message>
+            <source>Web files</source>
+            <translation>Web files</translation>
         </message>
     </context>
 </TS>

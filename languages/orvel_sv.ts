@@ -1225,6 +1225,10 @@ Vill du fortsätta?</translation>
             <source>Are you sure you want to delete this editor?</source>
             <translation>Vill du verkligen ta bort den här redigeraren?</translation>
         </message>
+        <message>
+            <source>F2 edits the selected program&apos;s arguments, Shift+F2 opens all of them.</source>
+            <translation>F2 redigerar det valda programmets argument, Skift+F2 öppnar alla.</translation>
+        </message>
     </context>
     <context>
         <name>page_settings</name>
@@ -2508,6 +2512,33 @@ Till: 	&apos;%2&apos;</translation>
         <message>
             <source>Help</source>
             <translation>Hjälp</translation>
+        </message>
+    </context>
+    <context>
+        <name>FilterPresets</name>
+        <message>
+            <source>Source code</source>
+            <translation>Källkod</translation>
+        </message>
+        <message>
+            <source>Project files</source>
+            <translation>Projektfiler</translation>
+        </message>
+        <message>
+            <source>Script files</source>
+            <translation>Skriptfiler</translation>
+        </message>
+        <message>
+            <source>Resource files</source>
+            <translation>Resursfiler</translation>
+        </message>
+        <message>
+            <source>Text files</source>
+            <translation>Textfiler</translation>
+        </message>
+        <message>
+            <source>Web files</source>
+            <translation>Webbfiler</translation>
         </message>
     </context>
 </TS>

@@ -141,7 +141,8 @@ void SearchTextInput::changeEvent(QEvent *event)
 
 QString SearchTextInput::placeholder()
 {
-    return QWidget::tr("Enter this text here");
+    // The same words the search line shows from its start, not a second wording of them.
+    return QCoreApplication::translate("SearchTab", "Enter text here...");
 }
 
 void SearchTextInput::keepTextClear()

@@ -59,7 +59,7 @@ bool Toolbox_applications::addButton(const QString &path, const QString &iconPat
             tip += QStringLiteral(" - ") + shortcut.toString(QKeySequence::PortableText);
         }
     }
-    button->setToolTip(tr("Start:") + tip);
+    button->setToolTip(tr("Start:") + QLatin1Char(' ') + tip);
     connect(button, &QPushButton::clicked, this, [this, n] { emit clickedApplication(n); });
     applications->addWidget(button);
     return true;

@@ -140,7 +140,8 @@ void WorkWindow::onFilesLoaded(int status)
     const double seconds = double(worker()->lastScanSeconds());
     statusBarWidget->setProgress(
         [count, seconds] {
-            return QString::asprintf("%d, %s (%.3fs)", count, qUtf8Printable(tr("files loaded.")), seconds);
+            // The same "N files loaded." as every other state shows, with the time behind it.
+            return countText(count, tr("files loaded.")) + QString::asprintf(" (%.3fs)", seconds);
         },
         0);
     // A folder that is missing or whose include list matches no file would go unnoticed. The

@@ -268,6 +268,8 @@ void WorkWindow::applyTabSettings()
 void WorkWindow::currentTabChanged(int index)
 {
     if (SearchTab *tab = ui->tabWidget->searchTabAt(index)) {
+        // The caret position shown belonged to the tab left behind.
+        statusBarWidget->showEditorPosition(-1, -1, false);
         showTabGroups(tab);
         tab->focusSearchInput();
     }

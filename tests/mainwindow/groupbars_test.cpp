@@ -144,7 +144,7 @@ TEST(EditorBar, ReorderByDropPosition)
         // The row follows the settings, its indices too.
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(bar.button(i)->toolTip(),
-                      QStringLiteral("Start:%1 - Ctrl+%2").arg(QFileInfo(c.order[i]).fileName()).arg(i + 1))
+                      QStringLiteral("Start: %1 - Ctrl+%2").arg(QFileInfo(c.order[i]).fileName()).arg(i + 1))
                 << c.name;
             EXPECT_EQ(bar.button(i)->property("index").toInt(), i);
         }

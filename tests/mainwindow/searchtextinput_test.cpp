@@ -114,7 +114,7 @@ TEST(SearchTextInputTest, ClearMessageHidesTheNoticeAndSetsThePlaceholder)
     input->clearMessage();
     EXPECT_FALSE(input->isMessageVisible());
     EXPECT_TRUE(messageOf(*input)->text().isEmpty());
-    EXPECT_EQ(input->placeholderText(), QStringLiteral("Enter this text here"));
+    EXPECT_EQ(input->placeholderText(), QStringLiteral("Enter text here..."));
 }
 
 TEST(SearchTextInputTest, ClickOnTheNoticeReportsOnceAndLeavesTheCursor)

@@ -36,14 +36,14 @@ TEST(Toolbox, TenEditorsGetShortcutsAndTooltipsForTheFirstNine)
         QPushButton *button = buttonAt(toolbox, i);
         EXPECT_TRUE(qobject_cast<QButton_DragDrop *>(button));
         EXPECT_EQ(button->shortcut(), QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)));
-        EXPECT_EQ(button->toolTip(), QStringLiteral("Start:edit%1 - Ctrl+%2").arg(i).arg(i + 1));
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Start: edit%1 - Ctrl+%2").arg(i).arg(i + 1));
         EXPECT_EQ(button->property("index").toInt(), i);
         EXPECT_EQ(button->size(), QSize(24, 24));
     }
     EXPECT_TRUE(buttonAt(toolbox, 9)->shortcut().isEmpty());
-    EXPECT_EQ(buttonAt(toolbox, 9)->toolTip(), QStringLiteral("Start:edit9"));
+    EXPECT_EQ(buttonAt(toolbox, 9)->toolTip(), QStringLiteral("Start: edit9"));
     // A path without a separator: all of it, and no shortcut.
-    EXPECT_EQ(buttonAt(toolbox, 10)->toolTip(), QStringLiteral("Start:bare"));
+    EXPECT_EQ(buttonAt(toolbox, 10)->toolTip(), QStringLiteral("Start: bare"));
     QSignalSpy clicked(&toolbox, &Toolbox_applications::clickedApplication);
     buttonAt(toolbox, 7)->click();
     ASSERT_EQ(clicked.count(), 1);

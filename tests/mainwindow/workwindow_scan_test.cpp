@@ -60,7 +60,7 @@ TEST(WorkWindowScan, FirstScanShowsLoadingThenTheCountLineWithItsTime)
     ASSERT_TRUE(status.waitFor(2));
     EXPECT_EQ(status.seen[0], QStringLiteral("scanComplete|Loading...|"));
     const QRegularExpressionMatch line =
-        QRegularExpression(QStringLiteral("^filesLoaded\\|\\|60, files loaded\\. \\((\\d+\\.\\d{3})s\\)$")).match(status.seen[1]);
+        QRegularExpression(QStringLiteral("^filesLoaded\\|\\|60 files loaded\\. \\((\\d+\\.\\d{3})s\\)$")).match(status.seen[1]);
     ASSERT_TRUE(line.hasMatch()) << status.seen[1].toStdString();
     // The time is that of this scan, not the zero it is reset to when a scan starts.
     EXPECT_GT(line.captured(1).toDouble(), 0.0);
@@ -90,7 +90,7 @@ TEST(WorkWindowScan, EndsOfAScanTheWorkerReports)
     } cases[] = {
         {[] { emit worker()->filesLoaded(3); }, "Cancelled!", "0 files loaded."},
         {[] { emit worker()->scanAborted(); }, "File scan was aborted.", ""},
-        {[] { emit worker()->filesLoaded(0); }, "", "0, files loaded. ("},
+        {[] { emit worker()->filesLoaded(0); }, "", "0 files loaded. ("},
     };
     for (const auto &c : cases) {
         window->Scan();

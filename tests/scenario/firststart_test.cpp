@@ -148,7 +148,7 @@ TEST(Scenario, FirstStartMakeAGroupScanSearchAndOpenAHit)
     ASSERT_TRUE(waitWorkerIdle());
     QCoreApplication::processEvents();
     EXPECT_EQ(status.entries, QStringList{QStringLiteral("Scanning...")});
-    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("progressLabel"))->text().startsWith(QStringLiteral("1, files loaded.")));
+    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("progressLabel"))->text().startsWith(QStringLiteral("1 files loaded.")));
     EXPECT_TRUE(window->findChild<QProgressBar *>(QStringLiteral("progressBar"))->isHidden());
 
     // The new group's button in the group bar puts it into the tab's search.

@@ -100,7 +100,7 @@ TEST(LanguageSwitch, EveryTextFollowsTheSwitchAtOnce)
     ASSERT_TRUE(typeQuery(window, QStringLiteral("needle")));
 
     const QStringList english = {"Groups", "Editors", "Search for", "Close this", "Press enter to see all results",
-                                 "results (press Enter to show all results)", "1, files loaded."};
+                                 "results (press Enter to show all results)", "1 files loaded."};
     EXPECT_EQ(textsOnScreen(window), english);
 
     QStringList pageList;
@@ -109,6 +109,6 @@ TEST(LanguageSwitch, EveryTextFollowsTheSwitchAtOnce)
     QTest::qWait(50);
     const QStringList swedish = {"Grupper", "Redigerare", "Sök efter", "Stäng denna",
                                  "Tryck Enter för att se alla resultat",
-                                 "resultat (tryck Enter för att visa alla resultat)", "1, filer inlästa."};
+                                 "resultat (tryck Enter för att visa alla resultat)", "1 filer inlästa."};
     EXPECT_EQ(textsOnScreen(window), swedish);
 }
