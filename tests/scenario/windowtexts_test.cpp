@@ -213,3 +213,26 @@ TEST(WindowTexts, DialogButtonsUnderTheStyleSheetKeepTheirRoomAndOrder)
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     }
 }
+
+TEST(WindowTexts, EveryPageEntryOfTheSettingsWindowShowsWholeAtItsSmallestSize)
+{
+    for (const char *code : {"en", "sv"}) {
+        SCOPED_TRACE(code);
+        WindowSandbox box;
+        box.writeFile(QStringLiteral("a.txt"), "x\n");
+        WorkWindow *window = startActive(box, code);
+        ASSERT_TRUE(window);
+        QStringList cut;
+        ASSERT_TRUE(inSettings(window, [&](QWidget *dialog) {
+            dialog->resize(dialog->minimumSize());
+            QTest::qWait(50);
+            auto *pages = dialog->findChild<QListWidget *>(QStringLiteral("contents"));
+            for (int i = 0; i < pages->count(); ++i) {
+                if (!pages->viewport()->rect().contains(pages->visualItemRect(pages->item(i))))
+                    cut << pages->item(i)->text();
+            }
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        }));
+        EXPECT_EQ(cut, QStringList());
+    }
+}
