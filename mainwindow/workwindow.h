@@ -180,6 +180,7 @@ private:
     void openTutorial(int mode);
     // The current theme on the current tab and on every other titled tab.
     void restyleTabs();
+    void applyThemeIcons();
     void createGroupBar();
     void createEditorBar();
     void createFolderDrops();

@@ -20,6 +20,7 @@ void WorkWindow::loadCSSAndStyle()
     g_settings.selectStyle(fileName.constData());
     style.prepareQss();
     style.applyQss();
+    applyThemeIcons();
     if (SearchTab *tab = currentSearchTab())
         tab->applyStyle(Settings_Style::globalLexer(style.currentSet));
 }

@@ -23,6 +23,7 @@ void WorkWindow::openStyleDialog()
     if (dialog.themeSwitched || (accepted && dialog.changed)) {
         g_settings.style.prepareQss();
         g_settings.style.applyQss();
+        applyThemeIcons();
         restyleTabs();
     }
     bringWindowToFront(this);
@@ -48,4 +49,14 @@ void WorkWindow::restyleTabs()
         if (tab && tab != current && !tab->title().isEmpty())
             tab->applyStyle(theme);
     }
+}
+
+void WorkWindow::applyThemeIcons()
+{
+    // Menus take no style sheet images: their marks follow the theme here. Themes of the user's
+    // own making take the default marks.
+    const QString theme =
+        g_settings.style.currentName == QLatin1String("dark") ? QStringLiteral("dark") : QStringLiteral("default");
+    ui->actionSettings->setIcon(QIcon(QStringLiteral(":/gui/menu-16/settings_%1.svg").arg(theme)));
+    ui->actionRescan->setIcon(QIcon(QStringLiteral(":/gui/menu-16/rescan_%1.svg").arg(theme)));
 }
