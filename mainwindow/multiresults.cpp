@@ -190,7 +190,7 @@ void MultiResults::applyHitToLine(replaceHit_t &hit, int line, int newState, boo
         return;
     QString text = lineText(line);
     if (hit.state == 0 || force) {
-        text = replaceTerms(text, model->terms, model->replacement);
+        text = model->replaceIn(text);
         setLineText(line, text);
     }
     if (newState != 0) {
