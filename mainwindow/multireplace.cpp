@@ -548,7 +548,7 @@ void MultiReplace::on_btnExit_clicked()
 
 bool MultiReplace::LineContainsHit(int index) const
 {
-    return m_model->holdsTerm(m_model->hits[index].lineText);
+    return m_model->hitHoldsTerm(m_model->hits[index]);
 }
 
 int MultiReplace::nextHit(int step, int from, bool needHit) const

@@ -75,6 +75,7 @@ void MultiResults::setColors(const QColor &background, const QColor &foreground)
 void MultiResults::showModelWords()
 {
     m_highlighter->keywords().words() = QStringList(model->highlightTexts);
+    m_highlighter->keywords().setCaseSensitivity(model->termCase);
     setExtraSelections({});
     m_highlighter->rehighlight();
 }
@@ -130,6 +131,8 @@ void MultiResults::showWordsInLine(int line, const QStringList &words, const QCo
     scrollToLine(line);
     m_highlighter->setColors(background, foreground);
     m_highlighter->keywords().words() = words;
+    if (model)
+        m_highlighter->keywords().setCaseSensitivity(model->termCase);
     setExtraSelections({});
     rehighlightLine(line);
     m_highlighter->keywords().words().clear();

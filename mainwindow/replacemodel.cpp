@@ -124,6 +124,13 @@ bool replaceModel_t::holdsTerm(const QString &text) const
     return containsTerm(text, terms, termCase);
 }
 
+bool replaceModel_t::hitHoldsTerm(const replaceHit_t &hit) const
+{
+    if (hit.indexedLine.size() > hit.lineText.size())
+        return holdsTerm(engineCodec()->toUnicode(hit.indexedLine));
+    return holdsTerm(hit.lineText);
+}
+
 void replaceModel_t::makeSearchTermVariants(const QString &text)
 {
     terms.clear();

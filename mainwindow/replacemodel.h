@@ -43,6 +43,8 @@ struct replaceModel_t {
     void makeSearchTermVariants(const QString &text);
     QString replaceIn(const QString &text) const;
     bool holdsTerm(const QString &text) const;
+    // Looks at the whole line, also where lineText shows only its start.
+    bool hitHoldsTerm(const replaceHit_t &hit) const;
     // Appends the hits of a tab's result list, leaving out read-only files and file headers
     // that have no hit line of their own.
     void buildHits(const std::vector<resultLine_t> &lines);

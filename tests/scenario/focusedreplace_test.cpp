@@ -100,6 +100,17 @@ void doubleClickPaneLine(MultiReplace *dialog, const char *pane, int line)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(cursor).center() + QPoint(2, 0));
 }
 
+// The texts a pane marks on one of its lines, in order.
+QStringList markedTexts(MultiReplace *dialog, const char *pane, int line)
+{
+    const QTextBlock block = dialog->findChild<MultiResults *>(QLatin1String(pane))->document()->findBlockByNumber(line);
+    QStringList out;
+    for (const QTextLayout::FormatRange &range : block.layout()->formats())
+        if (range.format.background().style() != Qt::NoBrush)
+            out << block.text().mid(range.start, range.length);
+    return out;
+}
+
 QString counterText(MultiReplace *dialog)
 {
     auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblReplacedResults"));
@@ -446,16 +457,19 @@ struct CaseModeCase {
     const char *name;
     const char *mode; // setting check_casesens: 0 automatic, 1 on, 2 off
     QString query;
+    QStringList marked; // in the hit list
     QString line;     // the hit's line once replaced, in the preview and in the file
 };
 
 TEST(FocusedReplaceScenario, ATermIsReplacedWithTheCaseItWasSearchedWith)
 {
     const std::vector<CaseModeCase> cases = {
-        {"sensitive", "1", QStringLiteral("Config"), QStringLiteral("Settings config // CONFIG")},
-        {"automatic with a capital", "0", QStringLiteral("Config"), QStringLiteral("Settings config // CONFIG")},
-        {"automatic in lower case", "0", QStringLiteral("config"), QStringLiteral("Settings Settings // Settings")},
-        {"insensitive", "2", QStringLiteral("Config"), QStringLiteral("Settings Settings // Settings")},
+        {"sensitive", "1", QStringLiteral("Config"), {"Config"}, QStringLiteral("Settings config // CONFIG")},
+        {"automatic with a capital", "0", QStringLiteral("Config"), {"Config"}, QStringLiteral("Settings config // CONFIG")},
+        {"automatic in lower case", "0", QStringLiteral("config"), {"Config", "config", "CONFIG"},
+         QStringLiteral("Settings Settings // Settings")},
+        {"insensitive", "2", QStringLiteral("Config"), {"Config", "config", "CONFIG"},
+         QStringLiteral("Settings Settings // Settings")},
     };
     for (const CaseModeCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,11 +483,14 @@ TEST(FocusedReplaceScenario, ATermIsReplacedWithTheCaseItWasSearchedWith)
         ASSERT_TRUE(typeQuery(window, c.query));
 
         QString preview;
+        QStringList marked;
         focusedReplace(window, [&](MultiReplace *dialog) {
+            marked = markedTexts(dialog, "pte_hits", 0);
             typeReplacement(dialog, QStringLiteral("Settings"));
             preview = paneLine(dialog, "pte_replace", 0);
             press(dialog, "btnAll");
         });
+        EXPECT_EQ(marked, c.marked);
         EXPECT_EQ(preview, path + QStringLiteral("(2): ") + c.line);
         EXPECT_EQ(readWholeFile(path), "top\n" + c.line.toUtf8() + "\n");
     }
@@ -520,6 +537,35 @@ TEST(FocusedReplaceScenario, ALongLineChangedAnywhereSinceTheSearchIsLeftAlone)
         EXPECT_EQ(said.texts.contains(QStringLiteral("Changed since the search, hits skipped: ") + paths[int(i)]),
                   cases[i].changedAt >= 0)
             << said.texts.join(QLatin1String(" | ")).toStdString();
+    }
+}
+
+struct FarHitCase {
+    const char *name;
+    int before; // bytes on the second hit's line before its term
+};
+
+TEST(FocusedReplaceScenario, StepsReachAHitAnywhereInItsLine)
+{
+    const std::vector<FarHitCase> cases = {
+        {"near the start", 10},
+        {"past the first kilobyte", 2000},
+    };
+    for (const FarHitCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.storeSettings([] { g_settings.setAppBool(APP_GROUP_RESULTS, false); });
+        const QByteArray filler(c.before, 'x');
+        const QString path = box.writeFile(QStringLiteral("far.txt"), "top\nkilo near\n" + filler + " kilo far\n");
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, QStringLiteral("kilo")));
+
+        focusedReplace(window, [](MultiReplace *dialog) {
+            typeReplacement(dialog, QStringLiteral("lima"));
+            press(dialog, "btnReplaceNext");
+            press(dialog, "btnReplaceNext");
+        });
+        EXPECT_EQ(readWholeFile(path), "top\nlima near\n" + filler + " lima far\n");
     }
 }
 
