@@ -144,6 +144,14 @@ All rights reserved.</translation>
             <translation>Clear line</translation>
         </message>
         <message>
+            <source>Clear the lines of the hits instead (%1)</source>
+            <translation>Clear the lines of the hits instead (%1)</translation>
+        </message>
+        <message>
+            <source>Replace the hits instead of clearing their lines (%1)</source>
+            <translation>Replace the hits instead of clearing their lines (%1)</translation>
+        </message>
+        <message>
             <source>Replace hit</source>
             <translation>Replace hit</translation>
         </message>
@@ -168,8 +176,8 @@ All rights reserved.</translation>
             <translation>File too large</translation>
         </message>
         <message>
-            <source>%1 is larger than %2 MB and is not changed.</source>
-            <translation>%1 is larger than %2 MB and is not changed.</translation>
+            <source>larger than %1 MB</source>
+            <translation>larger than %1 MB</translation>
         </message>
         <message>
             <source>File not changed</source>

@@ -144,6 +144,14 @@ Med ensamrätt.</translation>
             <translation>Töm raden</translation>
         </message>
         <message>
+            <source>Clear the lines of the hits instead (%1)</source>
+            <translation>Töm träffarnas rader i stället (%1)</translation>
+        </message>
+        <message>
+            <source>Replace the hits instead of clearing their lines (%1)</source>
+            <translation>Ersätt träffarna i stället för att tömma deras rader (%1)</translation>
+        </message>
+        <message>
             <source>Replace hit</source>
             <translation>Ersätt träffen</translation>
         </message>
@@ -168,8 +176,8 @@ Med ensamrätt.</translation>
             <translation>Filen är för stor</translation>
         </message>
         <message>
-            <source>%1 is larger than %2 MB and is not changed.</source>
-            <translation>%1 är större än %2 MB och ändras inte.</translation>
+            <source>larger than %1 MB</source>
+            <translation>större än %1 MB</translation>
         </message>
         <message>
             <source>File not changed</source>

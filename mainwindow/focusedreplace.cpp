@@ -6,6 +6,7 @@
 #include "mainwindow/multiactiondialog.h"
 #include "mainwindow/multireplace.h"
 #include "mainwindow/replacemodel.h"
+#include "settings/casemode.h"
 #include "settings/messageboxes.h"
 #include "settings/settings_application.h"
 #include "settings/settings_registry.h"
@@ -107,6 +108,8 @@ bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<
                                                     "These file names cannot be written back unchanged; their hits are left out."),
                         unnamableNames.join(QLatin1Char('\n')));
     }
+    // The tab searches again at once when the case mode changes: its list was found with this one.
+    model.searchCaseMode = caseMode();
     model.makeSearchTermVariants(title);
     model.buildHits(lines);
     if (model.hits.isEmpty())

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QTextCharFormat>
 
-// Marks every occurrence of the listed words, ignoring case; a later word's marks overwrite an
-// earlier word's.
+// Marks every occurrence of the listed words, ignoring case unless told otherwise; a later word's
+// marks overwrite an earlier word's.
 class KeywordHighlighter : public HighlightHelper
 {
 public:
@@ -16,8 +16,10 @@ public:
     QStringList &words() { return m_words; }
     const QStringList &words() const { return m_words; }
     QTextCharFormat &format() { return m_format; }
+    void setCaseSensitivity(Qt::CaseSensitivity cs) { m_case = cs; }
 
 private:
+    Qt::CaseSensitivity m_case = Qt::CaseInsensitive;
     QStringList m_words;
     QTextCharFormat m_format;
 };

@@ -96,6 +96,8 @@ MultiReplace::MultiReplace(QWidget *parent)
 
     createAction(this, "step next", SLOT(onStepNext()), g_settings.keySequence(KB_NEXT_RESULT), this);
     createAction(this, "step previous", SLOT(onStepPrev()), g_settings.keySequence(KB_PREV_RESULT), this);
+    // The mode message is a label inside the replace field: the key reaches it without a mouse.
+    createAction(this, "switch mode", SLOT(onMessageClicked()), modeKey(), this);
     linkPanes(pte_hits, pte_replace);
     linkPanes(pte_source_unedited, pte_source_edited);
     btnOk->hide();
@@ -286,7 +288,8 @@ void MultiReplace::buildHitsText()
         }
         if (hit.state == 2) {
             // As the index would hold the line now, so that the next pass finds it unchanged.
-            hit.lineText = indexLineText(hit.pendingText, m_bomRows.value(hit.fileIndex));
+            hit.indexedLine = indexLineBytes(hit.pendingText, m_bomRows.value(hit.fileIndex));
+            hit.lineText = indexLineText(hit.indexedLine);
             hit.pendingText.clear();
             hit.state = 0;
         }
@@ -301,7 +304,7 @@ void MultiReplace::previewReplace()
     m_model->highlightTexts.clear();
     if (mode == 0) {
         const QString replacement = lineEdit_replacewords->text();
-        pte_replace->setPlainText(replaceTerms(m_model->hitsText, m_model->terms, replacement));
+        pte_replace->setPlainText(replaceTerms(m_model->hitsText, m_model->terms, replacement, m_model->termCase));
         m_model->highlightTexts.append(replacement);
         pte_replace->showModelWords();
     } else {
@@ -357,9 +360,17 @@ void MultiReplace::onMessageClicked()
     showModeMessage();
 }
 
+QKeySequence MultiReplace::modeKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_L);
+}
+
 void MultiReplace::showModeMessage()
 {
+    const QString key = modeKey().toString(QKeySequence::NativeText);
     lineEdit_replacewords->showMessage(mode == 0 ? tr("Clear line") : tr("Replace hit"));
+    lineEdit_replacewords->setMessageToolTip(mode == 0 ? tr("Clear the lines of the hits instead (%1)").arg(key)
+                                                       : tr("Replace the hits instead of clearing their lines (%1)").arg(key));
 }
 
 void MultiReplace::showSource(bool shown)
@@ -537,7 +548,7 @@ void MultiReplace::on_btnExit_clicked()
 
 bool MultiReplace::LineContainsHit(int index) const
 {
-    return containsTerm(m_model->hits[index].lineText, m_model->terms);
+    return m_model->hitHoldsTerm(m_model->hits[index]);
 }
 
 int MultiReplace::nextHit(int step, int from, bool needHit) const
@@ -555,7 +566,7 @@ int MultiReplace::nextHit(int step, int from, bool needHit) const
         if (candidate == from)
             return -1;
         const replaceHit_t &hit = m_model->hits[candidate];
-        if (hit.fileIndex < 0 || m_failedFiles.contains(hit.fileIndex))
+        if (hit.fileIndex < 0 || unloadable(hit.fileIndex))
             continue;
         if (!needHit || (hit.line >= 0 && LineContainsHit(candidate)))
             return candidate;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QHash>
+#include <QKeySequence>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ public:
 
     explicit MultiReplace(QWidget *parent);
     ~MultiReplace() override;
+
+    // Switches between replacing hits and clearing their lines, as a click on the mode message.
+    static QKeySequence modeKey();
 
     void setModel(replaceModel_t *model);
     void applyColors(const Settings_Style::Lexer_t *lexer);
@@ -93,6 +97,18 @@ private:
     bool applyHit(int index);
     void markStep(int index);
     void dropUnwritten();
+    // A file whose text cannot be changed stays out of the run: its hits count as skipped and
+    // it is named once.
+    void refuseFile(int fileIndex, const QString &path, const QString &reason);
+    bool unloadable(int fileIndex) const { return m_failedFiles.contains(fileIndex) || m_refusedFiles.contains(fileIndex); }
+    void passOverFile(int fileIndex);
+    // A hit of a line, not a separator, a path hit or a grouped list's file header.
+    bool isHitEntry(int index, bool grouped) const;
+    // What became of each hit, counted once however often it is passed.
+    enum Outcome : int { OUTCOME_NONE, OUTCOME_REPLACED, OUTCOME_SKIPPED };
+    void setOutcome(int index, int outcome);
+    int outcomeOf(int index) const;
+    void countSkipped(int index);
     void backToOverview();
     void showCounter();
     // The entry selected when the list is shown: a grouped list starts with a file's header.
@@ -117,10 +133,12 @@ private:
 
     ReplaceFile m_file;
     int m_previewHit = -1;
-    int m_unwrittenCount = 0;
     QVector<int> m_unwrittenHits;   // confirmed since the loaded file's last write
+    QVector<qint8> m_unwrittenOutcomes; // and what each had been before
     QVector<int> m_unwrittenShifts; // hits moved up by those confirmed changes
     QSet<int> m_failedFiles;        // files that could not be loaded in this pass
+    QSet<int> m_refusedFiles;       // files whose text cannot be changed, for the whole run
+    QVector<qint8> m_outcomes;      // per hit
     QHash<int, int> m_bomRows;      // the mark each loaded file was read with
     bool m_wroteFiles = false;
     bool m_panesFilled = false;

@@ -18,10 +18,26 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+namespace {
+
+// A reason with the detail that explains it, as one line of the summary.
+QString withProblem(const QString &reason, const QString &problem)
+{
+    if (problem.isEmpty())
+        return reason;
+    return reason + QStringLiteral(" (") + QString(problem).remove(QRegularExpression(QStringLiteral("\\.$")))
+           + QLatin1Char(')');
+}
+
+} // namespace
+
 bool MultiReplace::openFile(int fileIndex)
 {
     if (fileIndex == loadedFile)
         return true;
+    // Named once already; its text will not become any other while the dialog is open.
+    if (m_refusedFiles.contains(fileIndex))
+        return false;
     // The path was taken when the list was made: the table may change while the dialog is open.
     const QString path = pathOf(fileIndex);
     if (fileIndex < 0 || path.isEmpty())
@@ -35,13 +51,11 @@ bool MultiReplace::openFile(int fileIndex)
     case ReplaceFile::LOADED:
         break;
     case ReplaceFile::TOO_LARGE:
-        showInformation(tr("File too large"), next,
-                        tr("%1 is larger than %2 MB and is not changed.")
-                            .arg(path)
-                            .arg(ReplaceFile::kSizeCap >> 20));
+        refuseFile(fileIndex, path,
+                   withProblem(tr("File too large"), tr("larger than %1 MB").arg(ReplaceFile::kSizeCap >> 20)));
         return false;
     case ReplaceFile::NOT_DECODABLE:
-        showInformation(tr("File not changed"), next, path + QLatin1Char('\n') + m_file.problem);
+        refuseFile(fileIndex, path, withProblem(tr("File not changed"), m_file.problem));
         return false;
     case ReplaceFile::LOAD_FAILED:
         showInformation(tr("File could not be read"), next, path);
@@ -85,20 +99,75 @@ QString MultiReplace::pathOf(int fileIndex) const
     return QString();
 }
 
+void MultiReplace::refuseFile(int fileIndex, const QString &path, const QString &reason)
+{
+    m_refusedFiles.insert(fileIndex);
+    passOverFile(fileIndex);
+    note(path, reason);
+}
+
+void MultiReplace::passOverFile(int fileIndex)
+{
+    const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
+    for (int i = 0; i < m_model->hits.size(); ++i) {
+        if (m_model->hits[i].fileIndex == fileIndex && isHitEntry(i, grouped))
+            countSkipped(i);
+    }
+}
+
+bool MultiReplace::isHitEntry(int index, bool grouped) const
+{
+    const replaceHit_t &hit = m_model->hits[index];
+    if (hit.fileIndex < 0 || hit.line < 0)
+        return false;
+    // A grouped list's header is line 0 too; a hit on the first line follows its header.
+    return !grouped || hit.line != 0 || (index > 0 && m_model->hits[index - 1].fileIndex == hit.fileIndex);
+}
+
+void MultiReplace::setOutcome(int index, int outcome)
+{
+    if (m_outcomes.size() != m_model->hits.size())
+        m_outcomes.resize(m_model->hits.size());
+    const int was = m_outcomes[index];
+    if (was == outcome)
+        return;
+    if (was == OUTCOME_REPLACED)
+        --replacedCount;
+    else if (was == OUTCOME_SKIPPED)
+        --skippedCount;
+    if (outcome == OUTCOME_REPLACED)
+        ++replacedCount;
+    else if (outcome == OUTCOME_SKIPPED)
+        ++skippedCount;
+    m_outcomes[index] = qint8(outcome);
+}
+
+int MultiReplace::outcomeOf(int index) const
+{
+    return index < m_outcomes.size() ? int(m_outcomes[index]) : int(OUTCOME_NONE);
+}
+
+void MultiReplace::countSkipped(int index)
+{
+    // A hit changed earlier stays counted as changed: passing it again skips nothing.
+    if (outcomeOf(index) == OUTCOME_NONE)
+        setOutcome(index, OUTCOME_SKIPPED);
+}
+
 void MultiReplace::dropUnwritten()
 {
-    replacedCount -= m_unwrittenCount;
-    skippedCount += m_unwrittenCount;
-    for (int index : qAsConst(m_unwrittenHits)) {
+    for (int i = 0; i < m_unwrittenHits.size(); ++i) {
+        const int index = m_unwrittenHits[i];
         replaceHit_t &hit = m_model->hits[index];
         hit.state = 0;
         hit.pendingText.clear();
+        setOutcome(index, m_unwrittenOutcomes[i] == OUTCOME_REPLACED ? OUTCOME_REPLACED : OUTCOME_SKIPPED);
     }
     for (int index : qAsConst(m_unwrittenShifts))
         --m_model->hits[index].lineShift;
     m_unwrittenHits.clear();
+    m_unwrittenOutcomes.clear();
     m_unwrittenShifts.clear();
-    m_unwrittenCount = 0;
 }
 
 bool MultiReplace::writeFile()
@@ -122,18 +191,14 @@ bool MultiReplace::writeFile()
         }
         written = m_file.save();
         if (!written)
-            note(currentPath, m_file.problem.isEmpty()
-                                  ? tr("Save failed")
-                                  : tr("Save failed") + QStringLiteral(" (")
-                                        + QString(m_file.problem).remove(QRegularExpression(QStringLiteral("\\.$")))
-                                        + QLatin1Char(')'));
+            note(currentPath, withProblem(tr("Save failed"), m_file.problem));
         break;
     }
     if (written) {
         m_wroteFiles = true;
         m_unwrittenHits.clear();
+        m_unwrittenOutcomes.clear();
         m_unwrittenShifts.clear();
-        m_unwrittenCount = 0;
         fileFlags = 1;
     } else {
         // The file on disk keeps its old bytes: forget the changes and read it afresh next time.
@@ -184,13 +249,13 @@ void MultiReplace::showNotes()
 
 bool MultiReplace::lineAsIndexed(int index, int line) const
 {
-    return line >= 0 && indexLineText(m_file.line(line), m_file.bomRow) == m_model->hits[index].lineText;
+    return line >= 0 && indexLineBytes(m_file.line(line), m_file.bomRow) == m_model->hits[index].indexedLine;
 }
 
 void MultiReplace::previewHit(int index)
 {
     const int line = fileLine(index);
-    if (!m_panesFilled || !lineAsIndexed(index, line) || !containsTerm(m_file.line(line), m_model->terms))
+    if (!m_panesFilled || !lineAsIndexed(index, line) || !m_model->holdsTerm(m_file.line(line)))
         return;
     replaceHit_t &hit = m_model->hits[index];
     if (hit.state == 2)
@@ -229,7 +294,7 @@ bool MultiReplace::applyHit(int index)
     // then is another line, or none.
     const bool asIndexed = lineAsIndexed(index, line);
     const QString text = asIndexed ? m_file.line(line) : QString();
-    if (!asIndexed || !containsTerm(text, m_model->terms)) {
+    if (!asIndexed || !m_model->holdsTerm(text)) {
         if (m_previewHit == index)
             takeBackPreview();
         if (!asIndexed)
@@ -250,19 +315,18 @@ bool MultiReplace::applyHit(int index)
         }
         hit.pendingText.clear();
     } else {
-        const QString changed = replaceTerms(text, m_model->terms, m_model->replacement);
+        const QString changed = m_model->replaceIn(text);
         m_file.setLine(line, changed);
         if (m_panesFilled)
             pte_source_edited->setLineText(line, MultiResults::displayLine(changed));
         if (pte_fullview->isVisible())
-            pte_fullview->setLineText(index, replaceTerms(pte_fullview->lineText(index), m_model->terms,
-                                                          m_model->replacement));
+            pte_fullview->setLineText(index, m_model->replaceIn(pte_fullview->lineText(index)));
         hit.pendingText = changed;
     }
     hit.state = 2;
     m_unwrittenHits.append(index);
-    ++m_unwrittenCount;
-    ++replacedCount;
+    m_unwrittenOutcomes.append(qint8(outcomeOf(index)));
+    setOutcome(index, OUTCOME_REPLACED);
     fileFlags |= 2;
     return true;
 }
@@ -278,27 +342,32 @@ bool MultiReplace::step(bool skip, bool oneStep)
     m_failedFiles.clear();
     if (!skip)
         m_replacingStepRan = true;
+    bool loadFailed = false;
     for (int i = qMax(first, 0); i <= last && i < count; ++i) {
         const replaceHit_t &hit = m_model->hits[i];
-        if (hit.fileIndex < 0 || m_failedFiles.contains(hit.fileIndex))
+        if (hit.fileIndex < 0)
             continue;
-        if (hit.fileIndex != loadedFile) {
+        if (hit.fileIndex != loadedFile && !unloadable(hit.fileIndex)) {
             writeFile();
             if (!openFile(hit.fileIndex)) {
                 m_failedFiles.insert(hit.fileIndex);
-                if (oneStep)
-                    return false;
-                continue;
+                passOverFile(hit.fileIndex);
             }
         }
-        const bool header = grouped && hit.line == 0 && (i == 0 || m_model->hits[i - 1].fileIndex != hit.fileIndex);
-        if (hit.line >= 0 && !header) {
+        if (unloadable(hit.fileIndex)) {
+            // Its hits count as skipped, and a single step moves on past them.
+            if (isHitEntry(i, grouped))
+                countSkipped(i);
+            loadFailed = true;
+            continue;
+        }
+        if (isHitEntry(i, grouped)) {
             if (skip) {
                 if (m_previewHit == i)
                     takeBackPreview();
-                ++skippedCount;
+                countSkipped(i);
             } else if (!applyHit(i)) {
-                ++skippedCount;
+                countSkipped(i);
             }
         }
         lastFile = hit.fileIndex;
@@ -309,13 +378,13 @@ bool MultiReplace::step(bool skip, bool oneStep)
         return true;
     }
     int next = nextHit(1, current, true);
-    bool loadFailed = false;
     while (next > current && m_model->hits[next].fileIndex != loadedFile) {
         writeFile();
         if (openFile(m_model->hits[next].fileIndex))
             break;
         loadFailed = true;
         m_failedFiles.insert(m_model->hits[next].fileIndex);
+        passOverFile(m_model->hits[next].fileIndex);
         next = nextHit(1, current, true);
     }
     if (next < 0 || next <= current) {

@@ -75,6 +75,7 @@ void MultiResults::setColors(const QColor &background, const QColor &foreground)
 void MultiResults::showModelWords()
 {
     m_highlighter->keywords().words() = QStringList(model->highlightTexts);
+    m_highlighter->keywords().setCaseSensitivity(model->termCase);
     setExtraSelections({});
     m_highlighter->rehighlight();
 }
@@ -130,6 +131,8 @@ void MultiResults::showWordsInLine(int line, const QStringList &words, const QCo
     scrollToLine(line);
     m_highlighter->setColors(background, foreground);
     m_highlighter->keywords().words() = words;
+    if (model)
+        m_highlighter->keywords().setCaseSensitivity(model->termCase);
     setExtraSelections({});
     rehighlightLine(line);
     m_highlighter->keywords().words().clear();
@@ -190,7 +193,7 @@ void MultiResults::applyHitToLine(replaceHit_t &hit, int line, int newState, boo
         return;
     QString text = lineText(line);
     if (hit.state == 0 || force) {
-        text = replaceTerms(text, model->terms, model->replacement);
+        text = model->replaceIn(text);
         setLineText(line, text);
     }
     if (newState != 0) {

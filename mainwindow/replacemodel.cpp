@@ -1,6 +1,7 @@
 #include "mainwindow/replacemodel.h"
 
 #include "app/enginecodec.h"
+#include "engine/chartables.h"
 #include "engine/textdecoder.h"
 #include "engine/textindex.h"
 
@@ -8,6 +9,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -19,13 +21,13 @@ bool usableTerm(const QString &term)
 }
 
 // The position of the earliest match at or after from, and which term made it; -1 for none.
-int nextMatch(const QString &text, const QVector<QString> &terms, int from, int *termIndex)
+int nextMatch(const QString &text, const QVector<QString> &terms, Qt::CaseSensitivity cs, int from, int *termIndex)
 {
     int best = -1;
     for (int t = 0; t < terms.size(); ++t) {
         if (!usableTerm(terms[t]))
             continue;
-        const int at = text.indexOf(terms[t], from, Qt::CaseInsensitive);
+        const int at = text.indexOf(terms[t], from, cs);
         if (at >= 0 && (best < 0 || at < best)) {
             best = at;
             *termIndex = t;
@@ -34,20 +36,37 @@ int nextMatch(const QString &text, const QVector<QString> &terms, int from, int 
     return best;
 }
 
-QString lineOf(int fileIndex, int line)
+// The whole line, as the index holds it: a line it keeps in pieces runs on to its line end.
+QByteArray lineOf(int fileIndex, int line)
 {
     const TextSpan span = g_textIndex.lineText(fileIndex, line);
-    return engineCodec()->toUnicode(span.data, std::min<int>(span.length, kMaxLineBytes));
+    if (!span.data)
+        return QByteArray();
+    const TextSpan content = g_textIndex.fileContent(fileIndex);
+    const char *end = content.data + content.length;
+    if (!content.data || span.data < content.data || span.data + span.length > end)
+        return QByteArray(span.data, span.length);
+    const void *lineEnd = std::memchr(span.data, '\n', size_t(end - span.data));
+    return QByteArray(span.data, int((lineEnd ? static_cast<const char *>(lineEnd) : end) - span.data));
+}
+
+// Whether the engine's automatic mode would search the text case-sensitively.
+bool holdsUpperCase(const QString &text)
+{
+    const QByteArray bytes = engineCodec()->fromUnicode(text);
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return isUpperCaseChar(uint8_t(c)); });
 }
 
 } // namespace
 
-QString replaceTerms(const QString &text, const QVector<QString> &terms, const QString &replacement)
+QString replaceTerms(const QString &text, const QVector<QString> &terms, const QString &replacement,
+                     Qt::CaseSensitivity cs)
 {
     QString out;
     int from = 0;
     int termIndex = 0;
-    for (int at = nextMatch(text, terms, 0, &termIndex); at >= 0; at = nextMatch(text, terms, from, &termIndex)) {
+    for (int at = nextMatch(text, terms, cs, 0, &termIndex); at >= 0;
+         at = nextMatch(text, terms, cs, from, &termIndex)) {
         out += QStringRef(&text, from, at - from);
         out += replacement;
         from = at + terms[termIndex].size();
@@ -58,27 +77,24 @@ QString replaceTerms(const QString &text, const QVector<QString> &terms, const Q
     return out;
 }
 
-QString indexLineText(const QString &line, int bomRow)
+QByteArray indexLineBytes(const QString &line, int bomRow)
 {
     QByteArray bytes;
-    bytes.reserve(std::min(line.size(), kMaxLineBytes));
-    const auto add = [&bytes](uint codePoint) {
-        bytes.append(char(toWindows1252(int32_t(codePoint))));
-        return bytes.size() < kMaxLineBytes;
-    };
+    bytes.reserve(line.size());
     if (bomRow == BomUtf16BE || bomRow == BomUtf16LE) {
         // The index reads UTF-16 one unit at a time: a pair stands for two characters there.
-        for (const QChar unit : line) {
-            if (!add(unit.unicode()))
-                break;
-        }
+        for (const QChar unit : line)
+            bytes.append(char(toWindows1252(int32_t(unit.unicode()))));
     } else {
-        for (const uint codePoint : line.toUcs4()) {
-            if (!add(codePoint))
-                break;
-        }
+        for (const uint codePoint : line.toUcs4())
+            bytes.append(char(toWindows1252(int32_t(codePoint))));
     }
-    return engineCodec()->toUnicode(bytes);
+    return bytes;
+}
+
+QString indexLineText(const QByteArray &indexed)
+{
+    return engineCodec()->toUnicode(indexed.constData(), std::min(indexed.size(), kMaxLineBytes));
 }
 
 QByteArray indexFilePathBytes(int fileIndex)
@@ -92,10 +108,27 @@ QString indexFilePath(int fileIndex)
     return QFile::decodeName(indexFilePathBytes(fileIndex));
 }
 
-bool containsTerm(const QString &text, const QVector<QString> &terms)
+bool containsTerm(const QString &text, const QVector<QString> &terms, Qt::CaseSensitivity cs)
 {
     int termIndex = 0;
-    return nextMatch(text, terms, 0, &termIndex) >= 0;
+    return nextMatch(text, terms, cs, 0, &termIndex) >= 0;
+}
+
+QString replaceModel_t::replaceIn(const QString &text) const
+{
+    return replaceTerms(text, terms, replacement, termCase);
+}
+
+bool replaceModel_t::holdsTerm(const QString &text) const
+{
+    return containsTerm(text, terms, termCase);
+}
+
+bool replaceModel_t::hitHoldsTerm(const replaceHit_t &hit) const
+{
+    if (hit.indexedLine.size() > hit.lineText.size())
+        return holdsTerm(engineCodec()->toUnicode(hit.indexedLine));
+    return holdsTerm(hit.lineText);
 }
 
 void replaceModel_t::makeSearchTermVariants(const QString &text)
@@ -106,6 +139,8 @@ void replaceModel_t::makeSearchTermVariants(const QString &text)
         terms.append(QString(text).replace(QLatin1Char('\\'), QLatin1Char('/')));
     else if (text.contains(QLatin1Char('/')))
         terms.append(QString(text).replace(QLatin1Char('/'), QLatin1Char('\\')));
+    const bool sensitive = searchCaseMode == CASE_ON || (searchCaseMode == CASE_AUTO && holdsUpperCase(text));
+    termCase = sensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
 void replaceModel_t::buildHits(const std::vector<resultLine_t> &lines)
@@ -129,8 +164,10 @@ void replaceModel_t::buildHits(const std::vector<resultLine_t> &lines)
         hit.line = entry.line;
         if (entry.fileIndex >= 0) {
             hit.path = indexFilePath(entry.fileIndex);
-            if (entry.line >= 0)
-                hit.lineText = lineOf(entry.fileIndex, entry.line);
+            if (entry.line >= 0) {
+                hit.indexedLine = lineOf(entry.fileIndex, entry.line);
+                hit.lineText = indexLineText(hit.indexedLine);
+            }
         }
         hits.append(hit);
         lastFile = entry.fileIndex;

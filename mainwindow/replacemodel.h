@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/resultline.h"
+#include "settings/casemode.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,6 +19,7 @@ struct replaceHit_t {
     int32_t lineShift = 0;  // lines removed above it in the edited copy, not yet accounted for
     QString path;
     QString lineText;       // at most the line's first 1024 bytes
+    QByteArray indexedLine; // the whole line as the index holds it (Windows-1252)
     QString pendingText;
     int32_t state = 0;      // 0 untouched, 1 previewed, 2 confirmed
     int32_t modeAtReplace = 0;
@@ -32,24 +34,34 @@ struct replaceModel_t {
     QVector<int> readOnlyFiles;
     QVector<int> writableFiles;
     QList<QString> highlightTexts;
+    // The case mode the tab searched with (settings/casemode.h), and what it makes of the terms.
+    int searchCaseMode = CASE_OFF;
+    Qt::CaseSensitivity termCase = Qt::CaseInsensitive;
 
-    // The whole text, plus a copy with the other path separator when it holds one.
+    // The whole text, plus a copy with the other path separator when it holds one; the terms
+    // match with the case sensitivity the search gave the text.
     void makeSearchTermVariants(const QString &text);
+    QString replaceIn(const QString &text) const;
+    bool holdsTerm(const QString &text) const;
+    // Looks at the whole line, also where lineText shows only its start.
+    bool hitHoldsTerm(const replaceHit_t &hit) const;
     // Appends the hits of a tab's result list, leaving out read-only files and file headers
     // that have no hit line of their own.
     void buildHits(const std::vector<resultLine_t> &lines);
 };
 
-// Every occurrence of any term replaced, ignoring case, in one left-to-right pass: at each
-// position the first term (in list order) that matches wins, and the text put in is never
-// looked at again. Empty or blank terms match nothing.
-QString replaceTerms(const QString &text, const QVector<QString> &terms, const QString &replacement);
-bool containsTerm(const QString &text, const QVector<QString> &terms);
+// Every occurrence of any term replaced in one left-to-right pass: at each position the first
+// term (in list order) that matches wins, and the text put in is never looked at again. Empty
+// or blank terms match nothing.
+QString replaceTerms(const QString &text, const QVector<QString> &terms, const QString &replacement,
+                     Qt::CaseSensitivity cs);
+bool containsTerm(const QString &text, const QVector<QString> &terms, Qt::CaseSensitivity cs);
 
 // A line of a file read with the mark of bomRow (a g_bomTable row) as the index holds it
-// (Windows-1252, "?" for what that cannot hold), at most its first 1024 bytes: what a hit's
-// lineText was taken from.
-QString indexLineText(const QString &line, int bomRow);
+// (Windows-1252, "?" for what that cannot hold): whole, and as a hit's lineText shows it (at most
+// its first 1024 bytes).
+QByteArray indexLineBytes(const QString &line, int bomRow);
+QString indexLineText(const QByteArray &indexed);
 
 // An indexed file's path: its bytes, and as the file system names it.
 QByteArray indexFilePathBytes(int fileIndex);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QStringList>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -59,6 +60,12 @@ void SearchTextInput::showTranslatedMessage(const char *context, const char *tex
     messageSource = text;
 }
 
+void SearchTextInput::setMessageToolTip(const QString &text)
+{
+    messageToolTip = text;
+    fitMessage();
+}
+
 void SearchTextInput::setMessageText(const QString &text)
 {
     messageText = text;
@@ -75,6 +82,7 @@ void SearchTextInput::clearMessage()
     message->hide();
     message->clear();
     messageText.clear();
+    messageToolTip.clear();
     messageSource = nullptr;
     keepTextClear();
 }
@@ -161,7 +169,12 @@ void SearchTextInput::fitMessage()
     const QFontMetrics metrics(message->font());
     const int room = width() - hintWidth - 4 - metrics.averageCharWidth() * kQueryRoomChars;
     message->setText(metrics.elidedText(messageText, Qt::ElideRight, std::max(room, 0)));
-    message->setToolTip(message->text() == messageText ? QString() : messageText);
+    QStringList tip;
+    if (message->text() != messageText)
+        tip << messageText;
+    if (!messageToolTip.isEmpty())
+        tip << messageToolTip;
+    message->setToolTip(tip.join(QLatin1Char('\n')));
     message->adjustSize();
 }
 

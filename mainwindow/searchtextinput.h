@@ -19,6 +19,8 @@ public:
     void showMessage(const QString &text);
     // As showMessage, with text translated in context: the notice follows a change of language.
     void showTranslatedMessage(const char *context, const char *text);
+    // Said besides the notice's text when the mouse rests on it, until the notice is cleared.
+    void setMessageToolTip(const QString &text);
     // Also sets the field's placeholder text; called whenever a new search is sent.
     void clearMessage();
     bool isMessageVisible() const;
@@ -48,6 +50,7 @@ private:
     QToolButton *hint = nullptr;
     // The notice as the owner gave it; the label may show it shortened.
     QString messageText;
+    QString messageToolTip;
     // Where the notice came from when it is translated here; null for a text given whole.
     const char *messageContext = nullptr;
     const char *messageSource = nullptr;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <fcntl.h>
@@ -283,11 +284,13 @@ protected:
                 }
                 click(dialog, "btnOk");
             });
-            // A file that cannot be read says so at once; one that cannot be written is named in
-            // the summary of the pass.
-            const QString named = QLatin1String(c.box) + QStringLiteral(": ") + path;
+            // A file that is missing or read-only says so at once; one that cannot be written or
+            // decoded is named in the summary of the pass, the reason first, the path last.
+            const QStringList lines = r.informative.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
             const bool said = r.boxes.contains(QLatin1String(c.box))
-                              || r.informative.join(QLatin1Char('\n')).split(QLatin1Char('\n')).contains(named);
+                              || std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
+                                     return line.startsWith(QLatin1String(c.box)) && line.endsWith(QStringLiteral(": ") + path);
+                                 });
             EXPECT_TRUE(said) << r.boxes.join(", ").toStdString() << " / " << r.informative.join(", ").toStdString();
             EXPECT_TRUE(r.counter.startsWith(QStringLiteral("Replaced %1 ").arg(c.replaced))) << r.counter.toStdString();
             if (!c.whileLoaded) {

@@ -43,9 +43,9 @@ TEST(ReplaceTerms, OnePassLeftToRightIgnoringCase)
         {"none here", {"foo"}, "bar", "none here"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(replaceTerms(c.text, c.terms, c.replacement).toStdString(), c.out.toStdString())
+        EXPECT_EQ(replaceTerms(c.text, c.terms, c.replacement, Qt::CaseInsensitive).toStdString(), c.out.toStdString())
             << c.text.toStdString();
-        EXPECT_EQ(containsTerm(c.text, c.terms), c.out != c.text) << c.text.toStdString();
+        EXPECT_EQ(containsTerm(c.text, c.terms, Qt::CaseInsensitive), c.out != c.text) << c.text.toStdString();
     }
 }
 

@@ -28,11 +28,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace daysteps;
@@ -79,6 +81,40 @@ QString paneLine(MultiReplace *dialog, const char *pane, int line)
 {
     auto *view = dialog->findChild<MultiResults *>(QLatin1String(pane));
     return view->document()->findBlockByNumber(line).text();
+}
+
+// The first line of a pane that holds text; -1 for none.
+int paneLineHolding(MultiReplace *dialog, const char *pane, const QString &text)
+{
+    const QStringList lines = dialog->findChild<MultiResults *>(QLatin1String(pane))->toPlainText().split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(text))
+            return i;
+    return -1;
+}
+
+void doubleClickPaneLine(MultiReplace *dialog, const char *pane, int line)
+{
+    auto *view = dialog->findChild<MultiResults *>(QLatin1String(pane));
+    const QTextCursor cursor(view->document()->findBlockByNumber(line));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(cursor).center() + QPoint(2, 0));
+}
+
+// The texts a pane marks on one of its lines, in order.
+QStringList markedTexts(MultiReplace *dialog, const char *pane, int line)
+{
+    const QTextBlock block = dialog->findChild<MultiResults *>(QLatin1String(pane))->document()->findBlockByNumber(line);
+    QStringList out;
+    for (const QTextLayout::FormatRange &range : block.layout()->formats())
+        if (range.format.background().style() != Qt::NoBrush)
+            out << block.text().mid(range.start, range.length);
+    return out;
+}
+
+QString counterText(MultiReplace *dialog)
+{
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblReplacedResults"));
+    return label->isVisible() ? label->text() : QString();
 }
 
 struct Said {
@@ -346,6 +382,272 @@ TEST(FocusedReplaceScenario, WritesThatFailForManyFilesGiveOneSummary)
     for (const QString &path : paths) {
         EXPECT_TRUE(said.texts.contains(QStringLiteral("Save failed (File too large): ") + path)) << said.texts.join(QLatin1String(" | ")).toStdString();
         EXPECT_EQ(readWholeFile(path), QByteArray("top\nhotel\n"));
+    }
+}
+
+struct UndecodableCase {
+    const char *name;
+    int undecodable;    // files that are not UTF-8, two hits each, beside one good file of two hits
+    const char *button; // pressed `presses` times; a step starts on the first hit of such a file
+    int presses;
+    bool goodReplaced;
+    QString counter;    // empty while no replacing step ran
+};
+
+TEST(FocusedReplaceScenario, FilesThatCannotBeDecodedAreSkippedCountedAndNamedOnce)
+{
+    const std::vector<UndecodableCase> cases = {
+        {"replace steps", 1, "btnReplaceNext", 3, true, QStringLiteral("Replaced 2 Skipped 2 results")},
+        {"skip steps", 1, "btnSkip", 3, false, QString()},
+        {"replace all", 5, "btnAll", 1, true, QStringLiteral("Replaced 2 Skipped 10 results")},
+    };
+    for (const UndecodableCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.storeSettings([] { g_settings.setAppBool(APP_GROUP_RESULTS, false); });
+        const QByteArray latin1 = "top\nmike one caf\xE9\nmike two\n";
+        QStringList bad;
+        for (int i = 0; i < c.undecodable; ++i)
+            bad << box.writeFile(QStringLiteral("bad%1.txt").arg(i), latin1);
+        const QString good = box.writeFile(QStringLiteral("good.txt"), "top\nmike three\nmike four\n");
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, QStringLiteral("mike")));
+
+        bool firstIsBad = false;
+        int start = -1;
+        std::vector<int> positions;
+        QString counter;
+        const Said said = focusedReplace(window, [&](MultiReplace *dialog) {
+            firstIsBad = paneLine(dialog, "pte_hits", 0).contains(QStringLiteral("/bad"));
+            typeReplacement(dialog, QStringLiteral("oscar"));
+            if (c.presses > 1) {
+                start = paneLineHolding(dialog, "pte_hits", QStringLiteral("/bad"));
+                doubleClickPaneLine(dialog, "pte_hits", start);
+            }
+            for (int i = 0; i < c.presses; ++i) {
+                press(dialog, c.button);
+                positions.push_back(dialog->current);
+            }
+            counter = counterText(dialog);
+        });
+        EXPECT_EQ(readWholeFile(good), c.goodReplaced ? QByteArray("top\noscar three\noscar four\n")
+                                                      : QByteArray("top\nmike three\nmike four\n"));
+        for (const QString &path : bad)
+            EXPECT_EQ(readWholeFile(path), latin1) << path.toStdString();
+        EXPECT_EQ(counter, c.counter);
+        if (start >= 0) {
+            EXPECT_TRUE(std::any_of(positions.begin(), positions.end(), [&](int at) { return at != start; }))
+                << "the step stayed on the file it cannot change";
+        }
+        // One box for the pass; Replace all adds one when opening the dialog already met such a file.
+        const int boxes = c.presses == 1 && firstIsBad ? 2 : 1;
+        QStringList titles;
+        for (int i = 0; i < boxes; ++i)
+            titles << QStringLiteral("Not every file was changed");
+        EXPECT_EQ(said.titles, titles);
+        for (const QString &path : bad) {
+            const QStringList naming = said.texts.filter(QStringLiteral(": ") + path);
+            ASSERT_EQ(naming.size(), 1) << said.texts.join(QLatin1String(" | ")).toStdString();
+            EXPECT_TRUE(naming[0].startsWith(QStringLiteral("File not changed"))) << naming[0].toStdString();
+        }
+    }
+}
+
+struct CaseModeCase {
+    const char *name;
+    const char *mode; // setting check_casesens: 0 automatic, 1 on, 2 off
+    QString query;
+    QStringList marked; // in the hit list
+    QString line;     // the hit's line once replaced, in the preview and in the file
+};
+
+TEST(FocusedReplaceScenario, ATermIsReplacedWithTheCaseItWasSearchedWith)
+{
+    const std::vector<CaseModeCase> cases = {
+        {"sensitive", "1", QStringLiteral("Config"), {"Config"}, QStringLiteral("Settings config // CONFIG")},
+        {"automatic with a capital", "0", QStringLiteral("Config"), {"Config"}, QStringLiteral("Settings config // CONFIG")},
+        {"automatic in lower case", "0", QStringLiteral("config"), {"Config", "config", "CONFIG"},
+         QStringLiteral("Settings Settings // Settings")},
+        {"insensitive", "2", QStringLiteral("Config"), {"Config", "config", "CONFIG"},
+         QStringLiteral("Settings Settings // Settings")},
+    };
+    for (const CaseModeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.storeSettings([&] {
+            g_settings.setAppBool(APP_GROUP_RESULTS, false);
+            g_settings.setAppString(APP_CHECK_CASESENS, QString::fromLatin1(c.mode));
+        });
+        const QString path = box.writeFile(QStringLiteral("case.txt"), "top\nConfig config // CONFIG\n");
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, c.query));
+
+        QString preview;
+        QStringList marked;
+        focusedReplace(window, [&](MultiReplace *dialog) {
+            marked = markedTexts(dialog, "pte_hits", 0);
+            typeReplacement(dialog, QStringLiteral("Settings"));
+            preview = paneLine(dialog, "pte_replace", 0);
+            press(dialog, "btnAll");
+        });
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(preview, path + QStringLiteral("(2): ") + c.line);
+        EXPECT_EQ(readWholeFile(path), "top\n" + c.line.toUtf8() + "\n");
+    }
+}
+
+struct LongLineCase {
+    const char *name;
+    int changedAt; // byte of the hit's line another program changes after the search; -1 none
+};
+
+TEST(FocusedReplaceScenario, ALongLineChangedAnywhereSinceTheSearchIsLeftAlone)
+{
+    const std::vector<LongLineCase> cases = {
+        {"unchanged", -1},
+        {"changed near its start", 100},
+        {"changed past its first kilobyte", 2500},
+    };
+    WindowSandbox box;
+    const QByteArray line = "kilo " + QByteArray(3000, 'x');
+    QStringList paths;
+    for (size_t i = 0; i < cases.size(); ++i)
+        paths << box.writeFile(QStringLiteral("long%1.txt").arg(i), "top\n" + line + "\n");
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("kilo")));
+    std::vector<QByteArray> expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        QByteArray changed = line;
+        if (cases[i].changedAt >= 0) {
+            changed[cases[i].changedAt] = 'y';
+            ASSERT_TRUE(writeWholeFile(paths[int(i)], "top\n" + changed + "\n"));
+            expected.push_back("top\n" + changed + "\n");
+        } else {
+            expected.push_back("top\nlima " + QByteArray(3000, 'x') + "\n");
+        }
+    }
+
+    const Said said = focusedReplace(window, [](MultiReplace *dialog) {
+        typeReplacement(dialog, QStringLiteral("lima"));
+        press(dialog, "btnAll");
+    });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(readWholeFile(paths[int(i)]), expected[i]);
+        EXPECT_EQ(said.texts.contains(QStringLiteral("Changed since the search, hits skipped: ") + paths[int(i)]),
+                  cases[i].changedAt >= 0)
+            << said.texts.join(QLatin1String(" | ")).toStdString();
+    }
+}
+
+struct FarHitCase {
+    const char *name;
+    int before; // bytes on the second hit's line before its term
+};
+
+TEST(FocusedReplaceScenario, StepsReachAHitAnywhereInItsLine)
+{
+    const std::vector<FarHitCase> cases = {
+        {"near the start", 10},
+        {"past the first kilobyte", 2000},
+    };
+    for (const FarHitCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.storeSettings([] { g_settings.setAppBool(APP_GROUP_RESULTS, false); });
+        const QByteArray filler(c.before, 'x');
+        const QString path = box.writeFile(QStringLiteral("far.txt"), "top\nkilo near\n" + filler + " kilo far\n");
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, QStringLiteral("kilo")));
+
+        focusedReplace(window, [](MultiReplace *dialog) {
+            typeReplacement(dialog, QStringLiteral("lima"));
+            press(dialog, "btnReplaceNext");
+            press(dialog, "btnReplaceNext");
+        });
+        EXPECT_EQ(readWholeFile(path), "top\nlima near\n" + filler + " lima far\n");
+    }
+}
+
+struct ModeKeyCase {
+    const char *name;
+    int presses;
+    QString message; // the replace field's message afterwards
+    QByteArray out;
+};
+
+TEST(FocusedReplaceScenario, AKeySwitchesBetweenReplacingHitsAndClearingLines)
+{
+    const std::vector<ModeKeyCase> cases = {
+        {"once", 1, QStringLiteral("Replace hit"), "top\nkeep\n"},
+        {"twice", 2, QStringLiteral("Clear line"), "top\nnew one\nkeep\n"},
+    };
+    for (const ModeKeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        const QString path = box.writeFile(QStringLiteral("mode.txt"), "top\nlima one\nkeep\n");
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, QStringLiteral("lima")));
+
+        QString message;
+        QStringList tips;
+        focusedReplace(window, [&](MultiReplace *dialog) {
+            typeReplacement(dialog, QStringLiteral("new"));
+            auto *field = dialog->findChild<SearchTextInput *>(QStringLiteral("lineEdit_replacewords"));
+            auto *label = field->findChild<ClickableLabel *>();
+            tips << label->toolTip();
+            for (int i = 0; i < c.presses; ++i) {
+                QTest::keySequence(field, MultiReplace::modeKey());
+                tips << label->toolTip();
+            }
+            message = label->text();
+            press(dialog, "btnAll");
+        });
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(readWholeFile(path), c.out);
+        // Where the mode is shown, its key is named.
+        const QString key = MultiReplace::modeKey().toString(QKeySequence::NativeText);
+        for (const QString &tip : tips)
+            EXPECT_TRUE(!key.isEmpty() && tip.contains(key)) << tip.toStdString();
+    }
+}
+
+struct CounterCase {
+    const char *name;
+    std::vector<const char *> buttons;
+};
+
+TEST(FocusedReplaceScenario, TheCounterCountsEveryHitOnce)
+{
+    const std::vector<CounterCase> cases = {
+        {"replace one, then all", {"btnReplaceNext", "btnAll"}},
+        {"skip one, then all", {"btnSkip", "btnAll"}},
+        {"replace two, abort, then all", {"btnReplaceNext", "btnReplaceNext", "btnEnd", "btnAll"}},
+    };
+    constexpr int kHits = 7;
+    for (const CounterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.storeSettings([] { g_settings.setAppBool(APP_GROUP_RESULTS, false); });
+        QByteArray in = "top\n";
+        QByteArray out = "top\n";
+        for (int i = 1; i <= kHits; ++i) {
+            in += "november " + QByteArray::number(i) + "\n";
+            out += "oscar " + QByteArray::number(i) + "\n";
+        }
+        const QString path = box.writeFile(QStringLiteral("seven.txt"), in);
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, QStringLiteral("november")));
+
+        QString counter;
+        focusedReplace(window, [&](MultiReplace *dialog) {
+            typeReplacement(dialog, QStringLiteral("oscar"));
+            for (const char *button : c.buttons)
+                press(dialog, button);
+            counter = counterText(dialog);
+        });
+        EXPECT_EQ(readWholeFile(path), out);
+        EXPECT_EQ(counter, QStringLiteral("Replaced %1 Skipped 0 results").arg(kHits));
     }
 }
 
