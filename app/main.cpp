@@ -12,6 +12,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -38,6 +39,9 @@ int runWindow(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    // A write past the file-size limit then fails with EFBIG and is reported like any other
+    // failed write, instead of ending the process with every unsaved edit.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (runCrashMessageMode(argc, argv))
         return 0;
     const CommandLine commandLine = parseCommandLine(argc, argv);
