@@ -5,12 +5,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <cstdio>
 
 namespace {
+
+constexpr int kPathCharacters = 80;
 
 class InterruptedSavesNotice
 {
@@ -46,7 +50,7 @@ void InterruptedSavesNotice::show(QWidget *window)
     for (const InterruptedSave &save : saves) {
         std::fprintf(stderr, "Tarnelo: the save of %s did not end; its old content is kept in %s.\n",
                      qUtf8Printable(save.file), qUtf8Printable(save.copy));
-        lines << tr("%1\nIts old content: %2").arg(QDir::toNativeSeparators(save.file), QDir::toNativeSeparators(save.copy));
+        lines << tr("%1\nIts old content is kept in:\n%2").arg(QDir::toNativeSeparators(save.file), QDir::toNativeSeparators(save.copy));
     }
     auto *box = new QMessageBox(QMessageBox::Warning, tr("Interrupted saves"),
                                 tr("The program ended while it wrote these files, so each may hold part new and part "
@@ -59,6 +63,11 @@ void InterruptedSavesNotice::show(QWidget *window)
     QPushButton *restore = box->addButton(tr("Restore"), QMessageBox::AcceptRole);
     QPushButton *discard = box->addButton(tr("Discard Copies"), QMessageBox::DestructiveRole);
     QPushButton *later = box->addButton(tr("Later"), QMessageBox::RejectRole);
+    // Room for a path on one line: the box sizes itself from its grid, so a spacer row widens it.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        grid->addItem(new QSpacerItem(box->fontMetrics().averageCharWidth() * kPathCharacters, 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box->setDefaultButton(later);
     box->setEscapeButton(later);
     // Only a button the user chose acts; a box closed any other way leaves everything for later.
