@@ -137,13 +137,14 @@ bool giveInodeAttributes(int fd, const InodeAttributes &attributes)
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return false;
+    // Under another owner nothing else would be the file's.
     if ((st.st_uid != attributes.owner || st.st_gid != attributes.group)
         && ::fchown(fd, attributes.owner, attributes.group) != 0)
         return false;
-    if (!giveExtended(fd, attributes.extended))
-        return false;
+    // Each of the rest is tried even when one before failed: a file written in place gets back
+    // what it can.
+    bool given = giveExtended(fd, attributes.extended);
     // The kernel drops a set-group-id bit it may not give without a word: the result is checked.
-    if (::fchmod(fd, attributes.mode) != 0 || ::fstat(fd, &st) != 0 || (st.st_mode & 07777) != attributes.mode)
-        return false;
-    return giveFlags(fd, attributes);
+    given = ::fchmod(fd, attributes.mode) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 07777) == attributes.mode && given;
+    return giveFlags(fd, attributes) && given;
 }
