@@ -12,9 +12,24 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
+
+void onFileSizeSignal(int) {}
+
+// A write past the file-size limit then fails with EFBIG and is reported like any other failed
+// write, instead of ending the process with every unsaved edit. A handler rather than SIG_IGN:
+// the programs the window starts (editors, the opener) keep the default action.
+void ignoreFileSizeSignal()
+{
+    struct sigaction action {};
+    action.sa_handler = onFileSizeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+}
 
 int runWindow(QApplication &app)
 {
@@ -38,6 +53,7 @@ int runWindow(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    ignoreFileSizeSignal();
     if (runCrashMessageMode(argc, argv))
         return 0;
     const CommandLine commandLine = parseCommandLine(argc, argv);

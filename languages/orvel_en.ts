@@ -2427,6 +2427,56 @@ To: 	&apos;%2&apos;</translation>
         </message>
     </context>
     <context>
+        <name>InterruptedSavesNotice</name>
+        <message>
+            <source>Restore failed</source>
+            <translation>Restore failed</translation>
+        </message>
+        <message>
+            <source>The old content could not be put back into these files; it stays kept for the next start.</source>
+            <translation>The old content could not be put back into these files; it stays kept for the next start.</translation>
+        </message>
+        <message>
+            <source>%1
+Its old content is kept in:
+%2</source>
+            <translation>%1
+Its old content is kept in:
+%2</translation>
+        </message>
+        <message>
+            <source>Interrupted saves</source>
+            <translation>Interrupted saves</translation>
+        </message>
+        <message>
+            <source>The program ended while it wrote these files, so each may hold part new and part old text. Their old content was kept.</source>
+            <translation>The program ended while it wrote these files, so each may hold part new and part old text. Their old content was kept.</translation>
+        </message>
+        <message>
+            <source>Restore puts the old content back into each file. Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</source>
+            <translation>Restore puts the old content back into each file. Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>Restore</translation>
+        </message>
+        <message>
+            <source>Discard Copies</source>
+            <translation>Discard Copies</translation>
+        </message>
+        <message>
+            <source>Later</source>
+            <translation>Later</translation>
+        </message>
+    </context>
+    <context>
+        <name>SaveJournal</name>
+        <message>
+            <source>Another window is writing it.</source>
+            <translation>Another window is writing it.</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkWindow</name>
         <message>
             <source>Groups</source>

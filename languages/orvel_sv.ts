@@ -2427,6 +2427,56 @@ Till: 	&apos;%2&apos;</translation>
         </message>
     </context>
     <context>
+        <name>InterruptedSavesNotice</name>
+        <message>
+            <source>Restore failed</source>
+            <translation>Återställningen misslyckades</translation>
+        </message>
+        <message>
+            <source>The old content could not be put back into these files; it stays kept for the next start.</source>
+            <translation>Det gamla innehållet kunde inte läggas tillbaka i dessa filer; det sparas till nästa start.</translation>
+        </message>
+        <message>
+            <source>%1
+Its old content is kept in:
+%2</source>
+            <translation>%1
+Dess gamla innehåll finns kvar i:
+%2</translation>
+        </message>
+        <message>
+            <source>Interrupted saves</source>
+            <translation>Avbrutna sparningar</translation>
+        </message>
+        <message>
+            <source>The program ended while it wrote these files, so each may hold part new and part old text. Their old content was kept.</source>
+            <translation>Programmet avslutades medan det skrev dessa filer, så var och en kan innehålla delvis ny och delvis gammal text. Deras gamla innehåll sparades.</translation>
+        </message>
+        <message>
+            <source>Restore puts the old content back into each file. Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</source>
+            <translation>Återställ lägger tillbaka det gamla innehållet i varje fil. Kasta kopior lämnar filerna som de är och tar bort kopiorna. Senare frågar igen vid nästa start.</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>Återställ</translation>
+        </message>
+        <message>
+            <source>Discard Copies</source>
+            <translation>Kasta kopior</translation>
+        </message>
+        <message>
+            <source>Later</source>
+            <translation>Senare</translation>
+        </message>
+    </context>
+    <context>
+        <name>SaveJournal</name>
+        <message>
+            <source>Another window is writing it.</source>
+            <translation>Ett annat fönster skriver den.</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkWindow</name>
         <message>
             <source>Groups</source>

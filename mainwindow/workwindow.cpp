@@ -6,6 +6,7 @@
 #include "app/localsocketname.h"
 #include "app/textindexworker.h"
 #include "mainwindow/groupboxscrollable_dragdrop.h"
+#include "mainwindow/interruptedsaves.h"
 #include "mainwindow/qbuttontristate.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/statuswidget.h"
@@ -180,6 +181,7 @@ void WorkWindow::onTimerLoadSettings()
         openTutorial(0);
     startupTimer->stop();
     reportMalformedSettings();
+    noticeInterruptedSaves(this);
 }
 
 void WorkWindow::reportMalformedSettings()

@@ -1,15 +1,16 @@
 #include "settings/userfilewrite.h"
 
-#include "settings/apppaths.h"
+#include "settings/descriptorio.h"
+#include "settings/inodeattributes.h"
+#include "settings/savejournal.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,76 +20,19 @@ const char kUserFileTempMark[] = ".tarnelo-save-";
 
 namespace {
 
-QString errorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+// The characters mkostemp puts in place of the six X.
+const char kTempNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kTempNameRandom = 6;
 
 QString writeFailure(int error)
 {
-    return errorText(error) + QLatin1Char('.');
-}
-
-// Closes on every way out.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// 0 or the errno of the failure.
-int writeAt(int fd, const QByteArray &bytes, off_t at)
-{
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(left), at);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        left -= n;
-        at += n;
-    }
-    return 0;
-}
-
-int readAll(int fd, qint64 size, QByteArray &out)
-{
-    out.resize(static_cast<int>(size));
-    qint64 got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, out.data() + got, static_cast<size_t>(size - got), got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    out.truncate(static_cast<int>(got));
-    return 0;
+    return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
 }
 
 // Content written whole and truncated to it, then synced; 0 or the errno.
 int replaceContent(int fd, const QByteArray &bytes)
 {
-    int error = writeAt(fd, bytes, 0);
+    int error = writeAllAt(fd, bytes, 0);
     if (!error && ::fsync(fd) != 0)
         error = errno;
     if (!error && ::ftruncate(fd, bytes.size()) != 0)
@@ -98,40 +42,44 @@ int replaceContent(int fd, const QByteArray &bytes)
     return error;
 }
 
+// The name of the file a temporary file of ours was written for: ".<name><mark>XXXXXX", the
+// mark in its own case, the six characters those mkostemp uses. Empty for any other name.
+QByteArray tempFileOwner(const QByteArray &name)
+{
+    const int mark = int(std::strlen(kUserFileTempMark));
+    const int owner = name.size() - 1 - mark - kTempNameRandom;
+    if (owner <= 0 || !name.startsWith('.') || name.mid(1 + owner, mark) != kUserFileTempMark)
+        return QByteArray();
+    for (const char c : name.right(kTempNameRandom)) {
+        if (!std::strchr(kTempNameCharacters, c))
+            return QByteArray();
+    }
+    return name.mid(1, owner);
+}
+
+// Removes what a killed write of ours left in the folder, and only that: a name of exactly our
+// form for a file of that folder, a single regular file of this user's, old enough not to be
+// another instance's running write, and still of mode 0, which a temporary file keeps until
+// its content is whole. A whole one is kept: it may be the only copy of a save's text.
 void removeStaleTemps(const QString &folder)
 {
     const QDir dir(folder);
     const QString filter = QStringLiteral(".*") + QLatin1String(kUserFileTempMark) + QStringLiteral("??????");
-    const QStringList names = dir.entryList({filter}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({filter}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     const time_t now = ::time(nullptr);
     for (const QString &name : names) {
+        const QByteArray owner = tempFileOwner(QFile::encodeName(name));
+        if (owner.isEmpty())
+            continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+        struct stat file {};
+        if (::lstat(QFile::encodeName(dir.path()).append('/').append(owner).constData(), &file) == 0
+            && S_ISREG(file.st_mode) && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && st.st_nlink == 1 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0
             && now - st.st_mtime >= kUserFileTempStaleSeconds)
             ::unlink(path.constData());
     }
-}
-
-// The old content where the user can find it should the program end during the write.
-bool keepCopy(const QString &name, const QByteArray &old, QString &copyPath)
-{
-    QString folder = g_appPaths[APPPATH_CACHE];
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    folder += QStringLiteral("/saving");
-    if (!QDir().mkpath(folder))
-        return false;
-    QTemporaryFile copy(folder + QLatin1Char('/') + name + QStringLiteral(".old-XXXXXX"));
-    copy.setAutoRemove(false);
-    if (!copy.open())
-        return false;
-    copyPath = copy.fileName();
-    if (copy.write(old) != old.size() || !copy.flush() || ::fsync(copy.handle()) != 0) {
-        copy.remove();
-        return false;
-    }
-    return true;
 }
 
 QString writeInPlace(const QByteArray &target, const QByteArray &bytes)
@@ -143,10 +91,13 @@ QString writeInPlace(const QByteArray &target, const QByteArray &bytes)
     if (::fstat(file.fd(), &st) != 0)
         return writeFailure(errno);
     QByteArray old;
-    if (const int error = readAll(file.fd(), st.st_size, old))
+    if (const int error = readAllFrom(file.fd(), st.st_size, old))
         return writeFailure(error);
-    QString copyPath;
-    if (!keepCopy(QFileInfo(QFile::decodeName(target)).fileName(), old, copyPath))
+    // What the kernel takes from a written file (set-id bits, capabilities) is given back.
+    InodeAttributes attributes;
+    const bool attributesRead = readInodeAttributes(file.fd(), attributes);
+    SaveJournal journal;
+    if (!journal.begin(target, old, bytes))
         return QCoreApplication::translate("UserFileWrite", "No copy of its old content could be kept, so it was left as it was.");
     // Room for a longer content first: most failures then come before a byte is changed.
     int error = 0;
@@ -157,45 +108,57 @@ QString writeInPlace(const QByteArray &target, const QByteArray &bytes)
     }
     if (!error)
         error = replaceContent(file.fd(), bytes);
-    if (!error) {
-        QFile::remove(copyPath);
-        return QString();
+    if (!error || replaceContent(file.fd(), old) == 0) {
+        if (attributesRead)
+            giveInodeAttributes(file.fd(), attributes);
+        journal.end();
+        return error ? writeFailure(error) : QString();
     }
-    if (replaceContent(file.fd(), old) != 0)
-        return writeFailure(error) + QLatin1Char(' ')
-               + QCoreApplication::translate("UserFileWrite", "Its old content could not be put back; it is kept in %1.").arg(copyPath);
-    QFile::remove(copyPath);
-    return writeFailure(error);
+    return writeFailure(error) + QLatin1Char(' ')
+           + QCoreApplication::translate("UserFileWrite", "Its old content could not be put back; it is kept in %1.")
+                 .arg(journal.copyPath());
 }
 
 // Empty when written; "in place" when this way cannot keep the file as it was, else the failure.
-QString writeBeside(const QByteArray &target, const struct stat &st, const QByteArray &bytes, bool &inPlace)
+QString writeBeside(const QByteArray &target, const QByteArray &bytes, bool &inPlace)
 {
-    inPlace = false;
+    inPlace = true;
+    InodeAttributes attributes;
+    {
+        const Descriptor original(::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (original.fd() < 0 || !readInodeAttributes(original.fd(), attributes))
+            return QString();
+    }
+    // Mode 0 marks a temporary file as not written whole: only such a one is ever cleared away.
+    // A file of mode 0 itself is written in place, so that its temporary file never looks cut off.
+    if (attributes.mode == 0)
+        return QString();
     const QFileInfo info(QFile::decodeName(target));
     QByteArray temp = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName())
-                      + kUserFileTempMark + "XXXXXX";
+                      + kUserFileTempMark + QByteArray(kTempNameRandom, 'X');
     const Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));
-    if (file.fd() < 0) {
-        inPlace = true;
+    if (file.fd() < 0 || ::fchmod(file.fd(), 0) != 0) {
+        if (file.fd() >= 0)
+            ::unlink(temp.constData());
         return QString();
     }
-    struct stat made {};
-    const bool kept = ::fstat(file.fd(), &made) == 0
-                      && ((made.st_uid == st.st_uid && made.st_gid == st.st_gid)
-                          || ::fchown(file.fd(), st.st_uid, st.st_gid) == 0)
-                      && ::fchmod(file.fd(), st.st_mode & 07777) == 0;
-    if (!kept) {
+    inPlace = false;
+    int error = writeAllAt(file.fd(), bytes, 0);
+    if (!error && ::fsync(file.fd()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temp.constData());
+        return writeFailure(error);
+    }
+    // Whole now, and still the user's alone until it is the file's; the mode comes after the
+    // write, which would clear set-id bits, and after the owner, whose change would too.
+    if (::fchmod(file.fd(), 0600) != 0 || !giveInodeAttributes(file.fd(), attributes) || ::fsync(file.fd()) != 0) {
         ::unlink(temp.constData());
         inPlace = true;
         return QString();
     }
-    int error = writeAt(file.fd(), bytes, 0);
-    if (!error && ::fsync(file.fd()) != 0)
+    if (::rename(temp.constData(), target.constData()) != 0) {
         error = errno;
-    if (!error && ::rename(temp.constData(), target.constData()) != 0)
-        error = errno;
-    if (error) {
         ::unlink(temp.constData());
         return writeFailure(error);
     }
@@ -226,6 +189,6 @@ QString writeUserFile(const QString &path, const QByteArray &bytes)
     if (st.st_nlink > 1)
         return writeInPlace(target, bytes);
     bool inPlace = false;
-    const QString failure = writeBeside(target, st, bytes, inPlace);
+    const QString failure = writeBeside(target, bytes, inPlace);
     return inPlace ? writeInPlace(target, bytes) : failure;
 }

@@ -4,15 +4,18 @@
 #include <QString>
 
 // Writes a file of the user's (a saved source view, a focused replace) so that nothing but its
-// content changes: mode, owner and group stay, hard links stay one file, a symbolic link stays a
-// link, and a failed write leaves the old content whole.
+// content changes: owner, group, mode with its set-id bits, extended attributes (ACLs and
+// capabilities among them) and inode flags stay, hard links stay one file, a symbolic link stays
+// a link, the file's permissions never widen, and a failed write leaves the old content whole.
 //
-// The new content goes to a temporary file beside the file, named ".<name>.tarnelo-save-XXXXXX",
-// which is synced, given the file's owner, group and mode, and renamed over it. Where that rename
-// would split hard links or lose the owner or group, or the folder takes no new file, the file is
-// written in place instead: its old bytes are first copied to the cache folder, the new bytes are
-// written and synced over them, the file is cut to its new length, and on a failure the old bytes
-// are written back. Temporary files of ours that a killed write left in the folder are removed.
+// The new content goes to a temporary file beside the file, named ".<name>.tarnelo-save-XXXXXX"
+// and of mode 0 until its content is whole and synced; it then takes everything the file
+// carries and is renamed over it. Where that rename would split hard links, or the temporary
+// file cannot carry all the file carries, or the folder takes no new file, the file is written
+// in place instead: its old bytes are first kept in the cache folder (see SaveJournal), the new
+// bytes are written and synced over them, the file is cut to its new length, what the write
+// took from it (set-id bits, capabilities) is given back, and on a failure the old bytes are
+// written back. Temporary files of ours that a killed write left unfinished are removed.
 //
 // Empty on success, else why the file was not written, for the user.
 QString writeUserFile(const QString &path, const QByteArray &bytes);

@@ -191,27 +191,39 @@ TEST(ProgramWindow, MalformedSettingsStartWithWhatWasReadAndKeepACopy)
 
 TEST(ProgramWindow, SettingsThatCannotBeSavedAtTheEndGiveALineAndStatusOne)
 {
-    ProgramSandbox box;
-    QProcess program;
-    program.setProcessEnvironment(offscreenEnvironment());
-    // The program inherits a file size limit no settings file fits in, and ignores the signal
-    // that would otherwise end it at the first write past it (root ignores file modes).
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit tiny = previous;
-    tiny.rlim_cur = 16;
-    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    program.start(programPath(), QStringList());
-    const bool started = program.waitForStarted();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-    ASSERT_TRUE(started);
-    ASSERT_TRUE(searchFindsNeedle());
-    int exitCode = -1;
-    ASSERT_TRUE(endsBySignal(program, SIGTERM, &exitCode));
-    EXPECT_EQ(exitCode, 1);
-    EXPECT_TRUE(program.readAllStandardError().contains("settings could not be saved"));
+    // The program inherits a file size limit no settings file fits in. A write past it raises
+    // SIGXFSZ, which ends a process that keeps the default action: the program ignores it
+    // itself, whatever it inherits (root ignores file modes, so the limit stands in for a full disk).
+    const struct {
+        const char *name;
+        void (*inherited)(int);
+    } cases[] = {
+        {"the signal ignored by the parent", SIG_IGN},
+        {"the signal at its default action", SIG_DFL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramSandbox box;
+        QProcess program;
+        program.setProcessEnvironment(offscreenEnvironment());
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit tiny = previous;
+        tiny.rlim_cur = 16;
+        void (*previousHandler)(int) = std::signal(SIGXFSZ, c.inherited);
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        program.start(programPath(), QStringList());
+        const bool started = program.waitForStarted();
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(searchFindsNeedle());
+        int exitCode = -1;
+        ASSERT_TRUE(endsBySignal(program, SIGTERM, &exitCode));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_TRUE(program.readAllStandardError().contains("settings could not be saved"));
+    }
 }
 
 // A box of the start waits for OK before the window exists; SIGTERM ends it and the program.

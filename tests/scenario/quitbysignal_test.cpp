@@ -1,6 +1,7 @@
 // SIGTERM, as a logout sends it, while the user is in the middle of something: the window ends
 // within seconds, what the user confirmed in the focused replace is on disk, and unsaved edits
 // are kept in a copy beside their file, which stays as it was.
+#include "mainwindow/support/searchtab_host.h"
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
 
@@ -26,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 using namespace daysteps;
@@ -148,6 +152,24 @@ TEST(Scenario, TermDuringFocusedReplaceWritesTheConfirmedReplacements)
     }
 }
 
+namespace {
+
+// Opens the hit of term in edit mode and types text at the start of the file; the view.
+SourceDocument2 *editAtStart(WorkWindow *window, const QString &term, const QString &text)
+{
+    if (!typeQuery(window, term))
+        return nullptr;
+    SearchTab *tab = window->currentSearchTab();
+    doubleClickHit(tab, hitLine(tab, term));
+    QTest::mouseClick(fileBarButton(tab, "btnEdit"), Qt::LeftButton);
+    SourceDocument2 *doc = tab->sourceView();
+    QTest::keyClick(doc->viewport(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(doc->viewport(), text);
+    return (doc->state & SourceDocument2::STATE_MODIFIED) ? doc : nullptr;
+}
+
+} // namespace
+
 TEST(Scenario, TermWithUnsavedEditsKeepsThemBesideTheUnchangedFile)
 {
     SignalledWindow run;
@@ -157,14 +179,7 @@ TEST(Scenario, TermWithUnsavedEditsKeepsThemBesideTheUnchangedFile)
     // A copy of an earlier quit is never written over.
     const QString earlier = run.box.writeFile(QStringLiteral("edited.cpp.unsaved"), "earlier copy\n");
     run.start();
-    ASSERT_TRUE(typeQuery(run.window, QStringLiteral("needle_day")));
-    SearchTab *tab = run.window->currentSearchTab();
-    doubleClickHit(tab, hitLine(tab, QStringLiteral("int needle_day = 2;")));
-    QTest::mouseClick(fileBarButton(tab, "btnEdit"), Qt::LeftButton);
-    SourceDocument2 *doc = tab->sourceView();
-    QTest::keyClick(doc->viewport(), Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClicks(doc->viewport(), QStringLiteral("// unsaved_day "));
-    ASSERT_TRUE(doc->state & SourceDocument2::STATE_MODIFIED);
+    ASSERT_TRUE(editAtStart(run.window, QStringLiteral("needle_day"), QStringLiteral("// unsaved_day ")));
 
     // Any question would be rejected here: Cancel keeps the window open.
     ModalAnswerer answerer({});
@@ -174,6 +189,46 @@ TEST(Scenario, TermWithUnsavedEditsKeepsThemBesideTheUnchangedFile)
     EXPECT_EQ(readWholeFile(earlier), QByteArray("earlier copy\n"));
     EXPECT_EQ(readWholeFile(file + QStringLiteral(".unsaved-2")),
               QByteArray("\xEF\xBB\xBF// unsaved_day int needle_day = 2;\r\nint omega = 3;\r\n"));
+}
+
+// The copy of a private file is as private as the file: its own permission bits and group.
+TEST(Scenario, TermKeepsUnsavedEditsNoMoreReadableThanTheirFile)
+{
+    const struct {
+        const char *name;
+        mode_t mode;
+        gid_t group; // -1: the user's own
+    } cases[] = {
+        {"mode 600", 0600, gid_t(-1)},
+        {"mode 640, another group", 0640, 100},
+        {"mode 755", 0755, gid_t(-1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.group != gid_t(-1) && !runningAsRoot()) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": giving a file another group needs root\n";
+            continue;
+        }
+        SignalledWindow run;
+        ASSERT_TRUE(run.quitSignals.isValid());
+        const QString file = run.box.writeFile(QStringLiteral("private.txt"), "papa_day secret\n");
+        const QByteArray name = QFile::encodeName(file);
+        ASSERT_EQ(::chown(name.constData(), uid_t(-1), c.group), 0);
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        run.start();
+        ASSERT_TRUE(editAtStart(run.window, QStringLiteral("papa_day"), QStringLiteral("mine ")));
+        ModalAnswerer answerer({});
+        EXPECT_TRUE(run.terminateAndWait());
+        const QString copy = file + QStringLiteral(".unsaved");
+        EXPECT_EQ(readWholeFile(copy), QByteArray("mine papa_day secret\n"));
+        struct stat kept {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &kept), 0);
+        EXPECT_EQ(kept.st_mode & 07777, c.mode);
+        EXPECT_EQ(kept.st_gid, before.st_gid);
+        EXPECT_EQ(kept.st_uid, ::geteuid());
+    }
 }
 
 // A window that ignores every way to end it does not hold the program: past a few seconds the

@@ -337,12 +337,17 @@ TEST(SavingFiles, TemporaryFilesSayWhatTheyAreAndStaleOnesOfOursGo)
     WindowSandbox box;
     const QString path = box.writeFile(QStringLiteral("juliet.txt"), "juliet_save line\n");
     const QString stale = box.writeFile(QStringLiteral(".juliet.txt.tarnelo-save-AbC123"), "killed half");
+    box.writeFile(QStringLiteral("other.txt"), "other\n");
     const QString staleOther = box.writeFile(QStringLiteral(".other.txt.tarnelo-save-q1W2e3"), "killed");
     const QString fresh = box.writeFile(QStringLiteral(".other.txt.tarnelo-save-Zz9Yy8"), "being written");
+    const QString whole = box.writeFile(QStringLiteral(".other.txt.tarnelo-save-Ww8Hh7"), "written whole");
     const QString foreign = box.writeFile(QStringLiteral("juliet.txt.HJKBSm"), "not ours to judge");
     const QString draft = box.writeFile(QStringLiteral(".notes.tarnelo-save-draft.txt"), "the user's");
+    // A write of ours leaves its file at mode 0 until the content is whole.
+    for (const QString &cutOff : {stale, staleOther, fresh})
+        ASSERT_EQ(::chmod(QFile::encodeName(cutOff).constData(), 0), 0);
     const struct timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    for (const QString &leftover : {stale, staleOther, foreign, draft})
+    for (const QString &leftover : {stale, staleOther, whole, foreign, draft})
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), old, 0), 0);
     HiddenAtEnd hidden(box);
     WorkWindow *window = box.start();
@@ -374,7 +379,7 @@ TEST(SavingFiles, TemporaryFilesSayWhatTheyAreAndStaleOnesOfOursGo)
         << created.first().toStdString();
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_FALSE(QFileInfo::exists(staleOther));
-    for (const QString &kept : {fresh, foreign, draft})
+    for (const QString &kept : {fresh, whole, foreign, draft})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
 }
 

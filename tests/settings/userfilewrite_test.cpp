@@ -2,6 +2,7 @@
 // file (link, mode), a failure says why, and the only files left behind are the user's own.
 #include "settings/userfilewrite.h"
 
+#include "mainwindow/support/unprivileged.h"
 #include "settings/apppaths.h"
 #include "support/temp_config.h"
 
@@ -10,10 +11,18 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <iostream>
+#include <map>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -110,31 +119,217 @@ TEST_F(UserFileWrite, ALinkStaysALinkAndItsTargetTakesTheContent)
     EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("link.txt"), QStringLiteral("target.txt")}));
 }
 
-TEST_F(UserFileWrite, OnlyStaleLeftoversOfOursAreRemoved)
+TEST_F(UserFileWrite, OnlyCutOffLeftoversOfOursAreRemoved)
 {
     const QString path = folder + QStringLiteral("/file.txt");
     ASSERT_TRUE(writeAll(path, "old\n"));
+    // Files of the folder that look-alike names may seem to belong to.
+    for (const char *name : {"mixed.txt", "Plan", "x"})
+        ASSERT_TRUE(writeAll(folder + QLatin1Char('/') + QLatin1String(name), "the user's\n"));
     const time_t now = ::time(nullptr);
     struct Leftover {
         const char *name;
         time_t age;
+        mode_t mode; // a write of ours keeps mode 0 until the content is whole
         bool removed;
     };
     const std::vector<Leftover> leftovers = {
-        {".file.txt.tarnelo-save-a1B2c3", 3600, true},
-        {".other.c.tarnelo-save-Q9w8E7", kUserFileTempStaleSeconds + 5, true},
-        {".other.c.tarnelo-save-R5t6Y7", 5, false},           // perhaps still being written
-        {".other.c.tarnelo-save-toolong", 3600, false},       // not a name we make
-        {"other.c.tarnelo-save-a1B2c3", 3600, false},         // not hidden: not ours
-        {".file.txt.u7I8o9", 3600, false},
+        {".file.txt.tarnelo-save-a1B2c3", 3600, 0, true},
+        {".mixed.txt.tarnelo-save-Q9w8E7", kUserFileTempStaleSeconds + 5, 0, true},
+        {".file.txt.tarnelo-save-R5t6Y7", 5, 0, false},            // perhaps still being written
+        {".file.txt.tarnelo-save-W8o1e2", 3600, 0644, false},      // whole: perhaps the only copy of a save
+        {".file.txt.tarnelo-save-V3s4x5", 3600, 0600, false},      // whole, not yet the file's mode
+        {".gone.txt.tarnelo-save-a1B2c3", 3600, 0, false},          // for no file of the folder
+        {".mixed.txt.tarnelo-save-backup", 3600, 0644, false},     // the user's own
+        {".Plan.TARNELO-SAVE-v2.txt", 3600, 0, false},              // another case, another form
+        {".x.Tarnelo-Save-2024Q1", 3600, 0, false},                 // another case
+        {".file.txt.tarnelo-save-a1-2c3", 3600, 0, false},          // a character mkostemp never writes
+        {".file.txt.tarnelo-save-toolong", 3600, 0, false},         // not a name we make
+        {"file.txt.tarnelo-save-a1B2c3", 3600, 0, false},           // not hidden: not ours
+        {".file.txt.u7I8o9", 3600, 0, false},
     };
     for (const Leftover &l : leftovers) {
-        const QString leftover = folder + QLatin1Char('/') + QLatin1String(l.name);
-        ASSERT_TRUE(writeAll(leftover, "half"));
+        const QByteArray leftover = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(l.name));
+        ASSERT_TRUE(writeAll(QFile::decodeName(leftover), "half"));
+        ASSERT_EQ(::chmod(leftover.constData(), l.mode), 0);
         const struct timespec times[2] = {{now - l.age, 0}, {now - l.age, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, leftover.constData(), times, 0), 0);
     }
     EXPECT_EQ(writeUserFile(path, "new\n"), QString());
     for (const Leftover &l : leftovers)
         EXPECT_EQ(QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(l.name)), !l.removed) << l.name;
+}
+
+namespace {
+
+// Everything a file carries besides its content, as the kernel reports it.
+struct Carried {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    std::map<std::string, std::string> extended;
+    int flags = 0;
+
+    bool operator==(const Carried &other) const
+    {
+        return owner == other.owner && group == other.group && mode == other.mode && extended == other.extended
+               && flags == other.flags;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const Carried &c)
+{
+    os << "owner " << c.owner << ", group " << c.group << ", mode " << std::oct << c.mode << ", flags " << std::hex
+       << c.flags << std::dec << ", attributes";
+    for (const auto &[name, value] : c.extended)
+        os << ' ' << name << " (" << value.size() << " bytes)";
+    return os;
+}
+
+// The flags a user sets with chattr that the cases use.
+constexpr int kCaseFlags = FS_NODUMP_FL | FS_NOATIME_FL;
+
+Carried carriedBy(const QString &path)
+{
+    Carried carried;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    EXPECT_EQ(::stat(name.constData(), &st), 0);
+    carried.owner = st.st_uid;
+    carried.group = st.st_gid;
+    carried.mode = st.st_mode & 07777;
+    char names[4096];
+    const ssize_t length = ::listxattr(name.constData(), names, sizeof names);
+    for (ssize_t at = 0; at < length; at += ssize_t(std::strlen(names + at)) + 1) {
+        char value[4096];
+        const ssize_t size = ::getxattr(name.constData(), names + at, value, sizeof value);
+        EXPECT_GE(size, 0) << names + at;
+        carried.extended[names + at] = std::string(value, size_t(std::max<ssize_t>(size, 0)));
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &carried.flags) == 0)
+        carried.flags &= kCaseFlags;
+    else
+        carried.flags = 0;
+    if (fd >= 0)
+        ::close(fd);
+    return carried;
+}
+
+// A POSIX ACL as the kernel stores it in system.posix_acl_access or _default: owner, one named
+// user, owning group, mask and others, each with its permission bits.
+std::string aclValue(uint16_t owner, uint32_t user, uint16_t userPerm, uint16_t group, uint16_t mask, uint16_t other)
+{
+    std::string value;
+    const auto add = [&](const void *data, size_t size) { value.append(static_cast<const char *>(data), size); };
+    const uint32_t version = 2;
+    add(&version, sizeof version);
+    const auto entry = [&](uint16_t tag, uint16_t perm, uint32_t id) {
+        add(&tag, sizeof tag);
+        add(&perm, sizeof perm);
+        add(&id, sizeof id);
+    };
+    const uint32_t none = UINT32_MAX;
+    entry(0x01, owner, none);  // the owner
+    entry(0x02, userPerm, user); // a named user
+    entry(0x04, group, none);  // the owning group
+    entry(0x10, mask, none);   // the mask
+    entry(0x20, other, none);  // others
+    return value;
+}
+
+// Empty when set, else why the case cannot be tried here.
+QString setAttribute(const QString &path, const char *name, const std::string &value)
+{
+    if (::setxattr(QFile::encodeName(path).constData(), name, value.data(), value.size(), 0) == 0)
+        return QString();
+    return QStringLiteral("%1 cannot be set here: %2").arg(QLatin1String(name), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+QString setFlags(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int current = 0;
+    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &current) == 0
+                     && (current |= flags, ::ioctl(fd, FS_IOC_SETFLAGS, &current) == 0);
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    return set ? QString() : QStringLiteral("inode flags cannot be set here: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0 ? QString() : QStringLiteral("chmod refused");
+}
+
+std::string capabilityValue()
+{
+    vfs_cap_data data {};
+    data.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
+    data.data[0].permitted = 1u << CAP_NET_BIND_SERVICE;
+    return std::string(reinterpret_cast<const char *>(&data), sizeof data);
+}
+
+struct CarriedCase {
+    const char *name;
+    bool needsRoot;
+    // Gives the file (and its folder) what the case is about; empty, or why it cannot be done here.
+    std::function<QString(const QString &path)> prepare;
+};
+
+} // namespace
+
+// What the file carries is carried over to the new content, through the temporary file (one
+// name) and in place (two names); the kernel's own clearing of set-id bits on a write only
+// shows for a user without root's rights, so the cases run again as such a one.
+TEST_F(UserFileWrite, ASaveKeepsWhatTheFileCarries)
+{
+    const std::vector<CarriedCase> cases = {
+        {"an ACL naming another user", false,
+         [](const QString &path) { return setAttribute(path, "system.posix_acl_access", aclValue(6, 1234, 6, 4, 6, 4)); }},
+        {"a folder's default ACL the file does not have", false,
+         [](const QString &path) {
+             return setAttribute(QFileInfo(path).path(), "system.posix_acl_default", aclValue(7, 1234, 7, 5, 7, 5));
+         }},
+        {"a user attribute", false, [](const QString &path) { return setAttribute(path, "user.origin", "kept"); }},
+        {"a file capability", true,
+         [](const QString &path) { return setAttribute(path, "security.capability", capabilityValue()); }},
+        {"no-dump and no-atime flags", false, [](const QString &path) { return setFlags(path, kCaseFlags); }},
+        {"set-user-id", false, [](const QString &path) { return setMode(path, 04755); }},
+        {"set-group-id", false, [](const QString &path) { return setMode(path, 02775); }},
+        {"set-user-id and a capability", true,
+         [](const QString &path) {
+             const QString failed = setMode(path, 04755);
+             return failed.isEmpty() ? setAttribute(path, "security.capability", capabilityValue()) : failed;
+         }},
+    };
+    const bool root = ::geteuid() == 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        for (const bool secondName : {false, true}) {
+            const CarriedCase &c = cases[i];
+            SCOPED_TRACE(std::string(c.name) + (secondName ? ", written in place" : ", through a new file"));
+            if (c.needsRoot && !root)
+                continue;
+            const QString caseFolder = folder + QStringLiteral("/%1-%2").arg(i).arg(int(secondName));
+            ASSERT_TRUE(QDir().mkpath(caseFolder));
+            const QString path = caseFolder + QStringLiteral("/carried.txt");
+            ASSERT_TRUE(writeAll(path, "old content\n"));
+            if (secondName) {
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".second").constData()), 0);
+            }
+            const QString unsupported = c.prepare(path);
+            if (!unsupported.isEmpty()) {
+                std::cout << "[ SKIPPED  ] " << c.name << ": " << unsupported.toStdString() << '\n';
+                continue;
+            }
+            const Carried before = carriedBy(path);
+            EXPECT_EQ(writeUserFile(path, "new content\n"), QString());
+            EXPECT_EQ(readAll(path), QByteArray("new content\n"));
+            EXPECT_EQ(carriedBy(path), before);
+            EXPECT_EQ(entries(caseFolder).size(), secondName ? 2 : 1) << entries(caseFolder).join(' ').toStdString();
+        }
+    }
+    if (root)
+        rerunAsNobody();
 }

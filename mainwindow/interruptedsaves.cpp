@@ -1,0 +1,90 @@
+#include "mainwindow/interruptedsaves.h"
+
+#include "settings/messageboxes.h"
+#include "settings/savejournal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kPathCharacters = 80;
+
+class InterruptedSavesNotice
+{
+    Q_DECLARE_TR_FUNCTIONS(InterruptedSavesNotice)
+
+public:
+    static void show(QWidget *window);
+
+private:
+    static void restoreAll(const QVector<InterruptedSave> &saves);
+};
+
+void InterruptedSavesNotice::restoreAll(const QVector<InterruptedSave> &saves)
+{
+    QStringList failures;
+    for (const InterruptedSave &save : saves) {
+        const QString failure = restoreInterruptedSave(save);
+        if (!failure.isEmpty())
+            failures << QDir::toNativeSeparators(save.file) + QStringLiteral(": ") + failure;
+    }
+    if (!failures.isEmpty())
+        showInformation(tr("Restore failed"),
+                        tr("The old content could not be put back into these files; it stays kept for the next start."),
+                        failures.join(QLatin1Char('\n')));
+}
+
+void InterruptedSavesNotice::show(QWidget *window)
+{
+    const QVector<InterruptedSave> saves = findInterruptedSaves();
+    if (saves.isEmpty())
+        return;
+    QStringList lines;
+    for (const InterruptedSave &save : saves) {
+        std::fprintf(stderr, "Tarnelo: the save of %s did not end; its old content is kept in %s.\n",
+                     qUtf8Printable(save.file), qUtf8Printable(save.copy));
+        lines << tr("%1\nIts old content is kept in:\n%2").arg(QDir::toNativeSeparators(save.file), QDir::toNativeSeparators(save.copy));
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Interrupted saves"),
+                                tr("The program ended while it wrote these files, so each may hold part new and part "
+                                   "old text. Their old content was kept."),
+                                QMessageBox::NoButton, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(lines.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n")
+                            + tr("Restore puts the old content back into each file. Discard Copies leaves the files as "
+                                 "they are and removes the copies. Later asks again at the next start."));
+    QPushButton *restore = box->addButton(tr("Restore"), QMessageBox::AcceptRole);
+    QPushButton *discard = box->addButton(tr("Discard Copies"), QMessageBox::DestructiveRole);
+    QPushButton *later = box->addButton(tr("Later"), QMessageBox::RejectRole);
+    // Room for a path on one line: the box sizes itself from its grid, so a spacer row widens it.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        grid->addItem(new QSpacerItem(box->fontMetrics().averageCharWidth() * kPathCharacters, 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    box->setDefaultButton(later);
+    box->setEscapeButton(later);
+    // Only a button the user chose acts; a box closed any other way leaves everything for later.
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [saves, restore, discard](QAbstractButton *button) {
+        if (button == restore) {
+            restoreAll(saves);
+        } else if (button == discard) {
+            for (const InterruptedSave &save : saves)
+                dropInterruptedSave(save);
+        }
+    });
+    box->open();
+}
+
+} // namespace
+
+void noticeInterruptedSaves(QWidget *window)
+{
+    InterruptedSavesNotice::show(window);
+}
