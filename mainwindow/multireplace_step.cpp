@@ -436,7 +436,7 @@ void MultiReplace::reject()
             // Ended without a button, by the quit: the file stays as it is, the replacements
             // are kept beside it.
             takeBackPreview();
-            keepOnQuit(currentPath, m_file.encoded(), "the replacements not yet written");
+            keepOnQuit(currentPath, m_file.encoded(), "the unwritten replacements");
             dropUnwritten();
             fileFlags &= ~2;
         } else {
