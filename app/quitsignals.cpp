@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +51,14 @@ QuitSignals::~QuitSignals()
     ::close(s_pipe[0]);
     ::close(s_pipe[1]);
     s_pipe[0] = s_pipe[1] = -1;
+}
+
+bool QuitSignals::pending()
+{
+    if (s_pipe[0] < 0)
+        return false;
+    pollfd waiting{s_pipe[0], POLLIN, 0};
+    return ::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN) != 0;
 }
 
 void QuitSignals::drain()

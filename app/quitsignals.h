@@ -14,6 +14,9 @@ public:
     // Gives both signals their default action back and closes the pipe.
     ~QuitSignals() override;
     bool isValid() const { return m_notifier != nullptr; }
+    // True while a signal waits for the event loop: work that holds the loop checks it between
+    // its steps.
+    static bool pending();
 
 signals:
     // count: how many of the signals have arrived so far, this one included.

@@ -1,8 +1,10 @@
 #include "mainwindow/multireplace.h"
 
+#include "app/quitsignals.h"
 #include "editor/textfileload.h"
 #include "engine/platform_file.h"
 #include "mainwindow/multiresults.h"
+#include "mainwindow/quitcopy.h"
 #include "mainwindow/replacemodel.h"
 #include "mainwindow/searchtextinput.h"
 #include "settings/filechecks.h"
@@ -18,7 +20,24 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <cstdio>
+
 namespace {
+
+// The window ends before anyone could read a box: stderr says which files the pass wrote.
+void reportStoppedByQuit(const QStringList &written, const QVector<replaceHit_t> &hits)
+{
+    QSet<int> files;
+    for (const replaceHit_t &hit : hits) {
+        if (hit.fileIndex >= 0)
+            files.insert(hit.fileIndex);
+    }
+    for (const QString &path : written)
+        std::fprintf(stderr, "Tarnelo: ended by a signal; Replace all wrote %s.\n", qUtf8Printable(path));
+    std::fprintf(stderr, "Tarnelo: ended by a signal; Replace all stopped after writing %d of %d files; the others are "
+                         "unchanged.\n",
+                 int(written.size()), int(files.size()));
+}
 
 // A reason with the detail that explains it, as one line of the summary.
 QString withProblem(const QString &reason, const QString &problem)
@@ -343,12 +362,21 @@ bool MultiReplace::step(bool skip, bool oneStep)
     if (!skip)
         m_replacingStepRan = true;
     bool loadFailed = false;
+    QStringList written;
     for (int i = qMax(first, 0); i <= last && i < count; ++i) {
         const replaceHit_t &hit = m_model->hits[i];
         if (hit.fileIndex < 0)
             continue;
         if (hit.fileIndex != loadedFile && !unloadable(hit.fileIndex)) {
-            writeFile();
+            const QString leaving = currentPath;
+            if (writeFile() && !oneStep)
+                written.append(leaving);
+            // A pass over every file holds the event loop: a quit is taken between two files.
+            if (!oneStep && QuitSignals::pending()) {
+                reportStoppedByQuit(written, m_model->hits);
+                showCounter();
+                return false;
+            }
             if (!openFile(hit.fileIndex)) {
                 m_failedFiles.insert(hit.fileIndex);
                 passOverFile(hit.fileIndex);
@@ -465,12 +493,20 @@ void MultiReplace::reject()
         box.addButton(QMessageBox::Cancel);
         box.setDefaultButton(write);
         box.exec();
-        if (box.clickedButton() == write)
+        if (box.clickedButton() == write) {
             writeFile();
-        else if (box.clickedButton() == discard)
+        } else if (box.clickedButton() == discard) {
             dropUnwritten();
-        else
+        } else if (!box.clickedButton()) {
+            // Ended without a button, by the quit: the file stays as it is, the replacements
+            // are kept beside it.
+            takeBackPreview();
+            keepOnQuit(currentPath, m_file.encoded(), "the unwritten replacements");
+            dropUnwritten();
+            fileFlags &= ~2;
+        } else {
             return;
+        }
     }
     QDialog::reject();
 }

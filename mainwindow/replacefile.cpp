@@ -194,6 +194,12 @@ bool ReplaceFile::save()
     return true;
 }
 
+QByteArray ReplaceFile::encoded() const
+{
+    QVector<span_t> spans;
+    return encodeTextWithBom(joined(spans).toUtf8(), bomRow);
+}
+
 QVector<ReplaceFile::span_t> ReplaceFile::lineSpans(const QString &text)
 {
     QVector<span_t> out;

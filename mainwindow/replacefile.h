@@ -32,6 +32,8 @@ public:
     // Writes the lines with writeUserFile; afterwards the record holds what was written. False
     // when the write failed (the file is then as it was), with `problem` saying why.
     bool save();
+    // The bytes save() would write.
+    QByteArray encoded() const;
 
     int lineCount() const { return m_lines.size(); }
     QString line(int index) const;

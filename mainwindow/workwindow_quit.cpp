@@ -4,12 +4,10 @@
 #include "editor/sourcedocument2.h"
 #include "editor/textfileload.h"
 #include "mainwindow/endmodal.h"
-#include "mainwindow/unsavedcopy.h"
+#include "mainwindow/quitcopy.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -57,14 +55,6 @@ void WorkWindow::keepUnsavedEdits(SourceDocument2 *view)
     if (m_keptEdits.contains(view))
         return;
     m_keptEdits.insert(view);
-    const QString path = view->filePath;
     const int length = static_cast<int>(view->send(QsciScintillaBase::SCI_GETLENGTH));
-    const QString copy = keepUnsavedCopy(path, encodeTextWithBom(view->textRange(0, length), view->bomRow));
-    if (copy.isEmpty())
-        std::fprintf(stderr, "Tarnelo: ended by a signal; the unsaved edits of %s could not be written anywhere and are "
-                             "lost. The file is unchanged.\n",
-                     qUtf8Printable(path));
-    else
-        std::fprintf(stderr, "Tarnelo: ended by a signal; the unsaved edits of %s are kept in %s. The file is unchanged.\n",
-                     qUtf8Printable(path), qUtf8Printable(copy));
+    keepOnQuit(view->filePath, encodeTextWithBom(view->textRange(0, length), view->bomRow), "the unsaved edits");
 }

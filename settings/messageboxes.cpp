@@ -58,5 +58,5 @@ bool askFileQuestion(int index, const QString &text)
     return runBox(QMessageBox::Question, QCoreApplication::translate("QMessageBox", row.title), text,
                   QCoreApplication::translate("QMessageBox", row.informative), QMessageBox::Yes | QMessageBox::No,
                   QMessageBox::Yes, false)
-        != QMessageBox::No;
+        == QMessageBox::Yes;
 }

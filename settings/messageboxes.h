@@ -18,5 +18,6 @@ extern const fileQuestion_t g_fileQuestions[FILEQUESTION_COUNT];
 void showInformation(const QString &title, const QString &text, const QString &informative);
 // Yes and No, Yes the default; true only for Yes.
 bool askYesNo(const QString &title, const QString &text, const QString &informative);
-// Yes and No, Yes the default; false only for No (closing the box answers No).
+// Yes and No, Yes the default; true only for Yes: a box closed, escaped or ended by a quit
+// overwrites and discards nothing.
 bool askFileQuestion(int index, const QString &text);

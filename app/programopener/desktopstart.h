@@ -15,7 +15,9 @@ bool openWithDefaultProgram(const QString &path);
 
 // Starts the program on its own with the arguments and watches it for waitMs: empty when it
 // started and is still running or ended well; otherwise why not, with the last line it wrote on
-// stderr when it ended with a failure. It goes on running after the opener ends.
+// stderr when it ended with a failure. It goes on running after the opener ends. Its stderr is
+// read only while it is watched; what it writes later goes to the opener's stderr through a
+// small process of the opener's that lives as long as the program's stderr is open.
 QString startWatched(const QString &program, const QStringList &arguments, int waitMs);
 
 // startWatched for a short while; false, with a line on stderr, on failure.

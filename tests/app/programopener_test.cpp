@@ -230,6 +230,54 @@ TEST_F(OpenerTest, TheOpenerRefusesWhatItCannotDo)
     }
 }
 
+// A program that goes on writing to stderr after the opener has watched its start: what it
+// writes then reaches the opener's own stderr, and no file holds it meanwhile.
+TEST_F(OpenerTest, TheStartedProgramWritesWhereTheOpenersStderrGoes)
+{
+    struct Row {
+        const char *name;
+        QByteArray body; // after "#!/bin/sh"; "$0.done" is made once the late line is written
+    };
+    // Past the opener's first moments (two seconds).
+    const QByteArray late = "sleep 3; readlink /proc/$$/fd/2 > \"$0.fd\"; echo late_line >&2; touch \"$0.done\"";
+    const Row rows[] = {
+        {"still running", "echo early_line >&2\n" + late + "\n"},
+        {"ended well, a helper it started writes on", "echo early_line >&2\n(" + late + ") &\nexit 0\n"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString program = m_dir.filePath(QStringLiteral("talker-%1").arg(&row - rows));
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + row.body);
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString said = program + QStringLiteral(".stderr");
+
+        QProcess opener;
+        opener.setStandardOutputFile(QProcess::nullDevice());
+        opener.setStandardErrorFile(said);
+        opener.start(kOpener, {"0", program, "%FILE%", m_dir.filePath(QStringLiteral("a.txt")), "1", "1", "false",
+                               "false"});
+        ASSERT_TRUE(opener.waitForFinished(30000));
+        EXPECT_EQ(opener.exitCode(), 0);
+        waitFor([&] { return QFile::exists(program + QStringLiteral(".done")); });
+        ASSERT_TRUE(QFile::exists(program + QStringLiteral(".done")));
+        // The line may still be on its way through the opener's relay.
+        waitFor([&] {
+            QFile file(said);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("late_line");
+        });
+        QFile output(said);
+        ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+        EXPECT_EQ(output.readAll(), QByteArray("early_line\nlate_line\n"));
+        QFile fd(program + QStringLiteral(".fd"));
+        ASSERT_TRUE(fd.open(QIODevice::ReadOnly));
+        const QByteArray target = fd.readAll();
+        EXPECT_FALSE(target.contains("(deleted)") || target.startsWith("/tmp/")) << target.constData();
+    }
+}
+
 // Stands in for the desktop's file manager on a private bus.
 class FileManagerService : public QObject
 {

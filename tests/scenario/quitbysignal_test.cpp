@@ -18,19 +18,27 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
+#include <memory>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <memory>
 
 using namespace daysteps;
 
@@ -84,71 +92,160 @@ void endLeftoverLater(QWidget *dialog)
     });
 }
 
+// In the focused replace: the replacement typed, the first hit replaced (confirmed, not yet
+// written).
+void typeReplacementAndReplaceOne(MultiReplace *dialog, const QString &text)
+{
+    auto *replacement = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"));
+    QTest::mouseClick(replacement, Qt::LeftButton);
+    QTest::keyClick(replacement, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(replacement, text);
+    QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("btnReplaceNext")), Qt::LeftButton);
+}
+
 } // namespace
 
-TEST(Scenario, TermDuringFocusedReplaceWritesTheConfirmedReplacements)
+TEST(Scenario, TermWhileSteppingWritesTheConfirmedReplacements)
 {
-    const struct {
-        const char *name;
-        // Escape after the replacement: the dialog asks whether to write it, and the signal
-        // comes while that question is up.
-        bool askedFirst;
-    } cases[] = {
-        {"while stepping", false},
-        {"while asked whether to write", true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        SignalledWindow run;
-        ASSERT_TRUE(run.quitSignals.isValid());
-        const QString first = run.box.writeFile(QStringLiteral("q1.txt"), "zulu_day one\nkeep\nzulu_day two\n");
-        const QString second = run.box.writeFile(QStringLiteral("q2.txt"), "zulu_day three\n");
-        run.start();
-        ASSERT_TRUE(typeQuery(run.window, QStringLiteral("zulu_day")));
+    SignalledWindow run;
+    ASSERT_TRUE(run.quitSignals.isValid());
+    const QString first = run.box.writeFile(QStringLiteral("q1.txt"), "zulu_day one\nkeep\nzulu_day two\n");
+    const QString second = run.box.writeFile(QStringLiteral("q2.txt"), "zulu_day three\n");
+    run.start();
+    ASSERT_TRUE(typeQuery(run.window, QStringLiteral("zulu_day")));
 
-        bool terminated = false;
-        std::unique_ptr<ModalAnswerer> answerer;
-        int answered = 0;
-        // The answerer goes first: what the quit meets after the signal is the quit's alone.
-        const auto terminate = [&](QWidget *modal) {
-            QTimer::singleShot(0, modal, [&] {
-                answered = answerer->answered();
+    bool terminated = false;
+    std::unique_ptr<ModalAnswerer> answerer;
+    answerer = std::make_unique<ModalAnswerer>(std::deque<ModalAnswerer::Step>{[&](QWidget *modal) {
+        auto *dialog = qobject_cast<MultiReplace *>(modal);
+        ASSERT_TRUE(dialog) << modal->metaObject()->className();
+        endLeftoverLater(dialog);
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            typeReplacementAndReplaceOne(dialog, QStringLiteral("yankee_day"));
+            // The first hit replaced: confirmed, not yet written; the dialog steps to the next.
+            QTimer::singleShot(0, dialog, [&] {
                 EXPECT_EQ(answerer->unexpected(), 0);
                 answerer.reset();
                 terminated = run.terminateAndWait();
             });
-        };
+        });
+    }});
+    run.window->activateWindow();
+    QTest::keySequence(run.window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminated; }, kEndsWithinMs * 4));
+    EXPECT_EQ(readWholeFile(first), QByteArray("yankee_day one\nkeep\nzulu_day two\n"));
+    EXPECT_EQ(readWholeFile(second), QByteArray("zulu_day three\n"));
+}
+
+// Every question that would overwrite a file or drop edits, up when SIGTERM comes: nobody
+// answered Yes, so the file stays as it was before the question and the edits go to a copy.
+TEST(Scenario, TermWhileAQuestionIsUpLeavesTheFileAsItWas)
+{
+    const QByteArray original("alpha_ask one\nkeep\nalpha_ask two\n");
+    const QByteArray edited("mine alpha_ask one\nkeep\nalpha_ask two\n");
+    const QByteArray theirs("alpha_ask ONE\nkeep\nalpha_ask two\nand more\n");
+    struct Asked {
+        SignalledWindow &run;
+        QString path;
+        SearchTab *tab;
+    };
+    struct QuestionCase {
+        const char *name;
+        const char *title;
+        bool editFirst;       // the file opened in edit mode and typed into
+        bool changeElsewhere; // another program writes the file before the question
+        QByteArray copy;      // what the copy beside the file holds afterwards
+        // Real input that brings the question up.
+        std::function<void(Asked &)> ask;
+        // Answers the windows that come before the question (none when empty).
+        ModalAnswerer::Step before;
+    };
+    const std::vector<QuestionCase> cases = {
+        {"saving over a change made elsewhere", "Overwrite", true, true, edited,
+         [](Asked &asked) {
+             QTest::keySequence(asked.tab->sourceView()->viewport(), g_settings.keySequence(KB_SAVE_FILE));
+         },
+         {}},
+        {"reloading the changed file", "Tarnelo", true, true, edited,
+         [](Asked &asked) {
+             // A focus change lets the tab see the change on disk.
+             QTest::mouseClick(asked.tab->findChild<QLineEdit *>(QStringLiteral("searchInput")), Qt::LeftButton);
+             QWidget *view = asked.tab->sourceView()->viewport();
+             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->width() / 2, 6));
+             QPushButton *reload = fileBarButton(asked.tab, "btnReload");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return reload->isVisible() && reload->isEnabled(); }, 5000));
+             QTest::mouseClick(reload, Qt::LeftButton);
+         },
+         {}},
+        {"showing another file's hit", "Tarnelo", true, false, edited,
+         [](Asked &asked) {
+             doubleClickHit(asked.tab, hitLine(asked.tab, QStringLiteral("alpha_ask elsewhere")));
+         },
+         {}},
+        {"writing the focused replace's replacements", "Focused Replace", false, false,
+         "bravo_ask one\nkeep\nalpha_ask two\n",
+         [](Asked &asked) {
+             asked.run.window->activateWindow();
+             QTest::keySequence(asked.run.window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+         },
+         [](QWidget *modal) {
+             auto *dialog = qobject_cast<MultiReplace *>(modal);
+             ASSERT_TRUE(dialog) << modal->metaObject()->className();
+             endLeftoverLater(dialog);
+             QTimer::singleShot(0, dialog, [dialog] {
+                 typeReplacementAndReplaceOne(dialog, QStringLiteral("bravo_ask"));
+                 // Escape asks whether to write the replacement.
+                 QTest::keyClick(dialog, Qt::Key_Escape);
+             });
+         }},
+    };
+    for (const QuestionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SignalledWindow run;
+        ASSERT_TRUE(run.quitSignals.isValid());
+        const QString path = run.box.writeFile(QStringLiteral("asked.txt"), original);
+        const QString other = run.box.writeFile(QStringLiteral("other.txt"), "alpha_ask elsewhere\n");
+        run.start();
+        ASSERT_TRUE(typeQuery(run.window, QStringLiteral("alpha_ask")));
+        Asked asked{run, path, run.window->currentSearchTab()};
+        if (c.editFirst) {
+            doubleClickHit(asked.tab, hitLine(asked.tab, QStringLiteral("alpha_ask one")));
+            QTest::mouseClick(fileBarButton(asked.tab, "btnEdit"), Qt::LeftButton);
+            SourceDocument2 *doc = asked.tab->sourceView();
+            ASSERT_TRUE(doc->state & SourceDocument2::STATE_EDIT);
+            QTest::keyClick(doc->viewport(), Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClicks(doc->viewport(), QStringLiteral("mine "));
+            ASSERT_TRUE(doc->state & SourceDocument2::STATE_MODIFIED);
+        }
+        if (c.changeElsewhere) {
+            ASSERT_TRUE(writeWholeFile(path, theirs));
+        }
+        const QByteArray beforeQuestion = readWholeFile(path);
+
+        bool raised = false;
+        QString title;
+        std::unique_ptr<ModalAnswerer> answerer;
         std::deque<ModalAnswerer::Step> steps{[&](QWidget *modal) {
-            auto *dialog = qobject_cast<MultiReplace *>(modal);
-            ASSERT_TRUE(dialog) << modal->metaObject()->className();
-            endLeftoverLater(dialog);
-            QTimer::singleShot(0, dialog, [&, dialog] {
-                auto *replacement = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"));
-                QTest::mouseClick(replacement, Qt::LeftButton);
-                QTest::keyClick(replacement, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(replacement, QStringLiteral("yankee_day"));
-                // The first hit replaced: confirmed, not yet written; the dialog steps to the next.
-                QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("btnReplaceNext")),
-                                  Qt::LeftButton);
-                if (c.askedFirst)
-                    QTest::keyClick(dialog, Qt::Key_Escape);
-                else
-                    terminate(dialog);
+            title = modal->windowTitle();
+            ASSERT_TRUE(qobject_cast<QMessageBox *>(modal)) << modal->metaObject()->className();
+            // The answerer goes first: what the quit meets after the signal is the quit's alone.
+            // Nothing waits inside the question's loop, so the quit ends it as it would any day.
+            QTimer::singleShot(0, modal, [&] {
+                EXPECT_EQ(answerer->unexpected(), 0);
+                answerer.reset();
+                raised = std::raise(SIGTERM) == 0;
             });
         }};
-        if (c.askedFirst) {
-            steps.push_back([&](QWidget *modal) {
-                ASSERT_TRUE(qobject_cast<QMessageBox *>(modal)) << modal->metaObject()->className();
-                terminate(modal);
-            });
-        }
+        if (c.before)
+            steps.push_front(c.before);
         answerer = std::make_unique<ModalAnswerer>(steps);
-        run.window->activateWindow();
-        QTest::keySequence(run.window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return terminated; }, kEndsWithinMs * 4));
-        EXPECT_EQ(answered, int(steps.size()));
-        EXPECT_EQ(readWholeFile(first), QByteArray("yankee_day one\nkeep\nzulu_day two\n"));
-        EXPECT_EQ(readWholeFile(second), QByteArray("zulu_day three\n"));
+        // The question comes up inside the input that asks it; the answerer runs in its loop.
+        c.ask(asked);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return raised && !run.window->isVisible(); }, kEndsWithinMs * 4));
+        EXPECT_EQ(title, QString::fromLatin1(c.title));
+        EXPECT_EQ(readWholeFile(path), beforeQuestion);
+        EXPECT_EQ(readWholeFile(other), QByteArray("alpha_ask elsewhere\n"));
+        EXPECT_EQ(readWholeFile(path + QStringLiteral(".unsaved")), c.copy);
     }
 }
 
@@ -262,4 +359,133 @@ TEST(Scenario, TermLeavesAWindowThatNeverEnds)
     rescue.stop();
     EXPECT_EQ(status, 0);
     EXPECT_LE(clock.elapsed(), kEndsWithinMs);
+}
+
+namespace {
+
+// Sends SIGTERM to the process as soon as a file of the folder is written (renamed into place
+// or closed after writing), from a thread of its own: the GUI thread is busy writing then.
+class TermOnFirstWrite
+{
+public:
+    explicit TermOnFirstWrite(const QString &folder)
+    {
+        m_inotify = ::inotify_init1(IN_CLOEXEC);
+        if (m_inotify >= 0
+            && ::inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE) >= 0)
+            m_thread = std::thread([this] {
+                char events[4096];
+                pollfd written{m_inotify, POLLIN, 0};
+                if (::poll(&written, 1, kEndsWithinMs * 6) == 1 && ::read(m_inotify, events, sizeof events) > 0)
+                    ::kill(::getpid(), SIGTERM);
+            });
+    }
+    ~TermOnFirstWrite()
+    {
+        ::close(m_inotify);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool watching() const { return m_thread.joinable(); }
+
+private:
+    int m_inotify = -1;
+    std::thread m_thread;
+};
+
+// What the process writes to stderr while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture() : m_saved(::dup(STDERR_FILENO))
+    {
+        if (m_file.open())
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    QByteArray restore()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        return readWholeFile(m_file.fileName());
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved;
+};
+
+} // namespace
+
+// Replace all over many files holds the event loop while it writes them one after another:
+// SIGTERM stops it after the file being written, every file is either old or new, and stderr
+// names the files that were written.
+TEST(Scenario, TermDuringReplaceAllStopsAfterTheFileBeingWritten)
+{
+    constexpr int kFiles = 300;
+    const QByteArray old("romeo_all first\nkeep\nromeo_all second\n");
+    const QByteArray replaced("sierra_all first\nkeep\nsierra_all second\n");
+    SignalledWindow run;
+    ASSERT_TRUE(run.quitSignals.isValid());
+    QStringList paths;
+    for (int i = 0; i < kFiles; ++i)
+        paths << run.box.writeFile(QStringLiteral("many/r%1.txt").arg(i, 3, 10, QLatin1Char('0')), old);
+    run.start();
+    ASSERT_TRUE(typeQuery(run.window, QStringLiteral("romeo_all")));
+    // Enter asks for every hit, not only a screenful.
+    SearchTab *tab = run.window->currentSearchTab();
+    QTest::keyClick(tab->findChild<QLineEdit *>(QStringLiteral("searchInput")), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hitLine(tab, paths.last()) >= 0; }, 30000));
+    ASSERT_TRUE(waitWorkerIdle());
+
+    StderrCapture said;
+    bool terminated = false;
+    std::unique_ptr<TermOnFirstWrite> term;
+    ModalAnswerer answerer({[&](QWidget *modal) {
+        auto *dialog = qobject_cast<MultiReplace *>(modal);
+        ASSERT_TRUE(dialog) << modal->metaObject()->className();
+        endLeftoverLater(dialog);
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto *replacement = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"));
+            QTest::mouseClick(replacement, Qt::LeftButton);
+            QTest::keyClick(replacement, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(replacement, QStringLiteral("sierra_all"));
+            term = std::make_unique<TermOnFirstWrite>(QFileInfo(paths.first()).path());
+            ASSERT_TRUE(term->watching());
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("btnAll")), Qt::LeftButton);
+            QTimer::singleShot(0, run.window, [&] {
+                terminated = QTest::qWaitFor([&] { return !run.window->isVisible(); }, kEndsWithinMs * 2);
+            });
+        });
+    }});
+    run.window->activateWindow();
+    QTest::keySequence(run.window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminated; }, kEndsWithinMs * 6));
+    const QString stderrText = QString::fromUtf8(said.restore());
+
+    QStringList written;
+    for (const QString &path : qAsConst(paths)) {
+        const QByteArray now = readWholeFile(path);
+        if (now == replaced)
+            written << path;
+        else
+            EXPECT_EQ(now, old) << path.toStdString();
+    }
+    EXPECT_GE(written.size(), 1);
+    EXPECT_LT(written.size(), kFiles);
+    QStringList named;
+    const QRegularExpression line(QStringLiteral("^Tarnelo: ended by a signal; Replace all wrote (.*)\\.$"),
+                                  QRegularExpression::MultilineOption);
+    for (auto match = line.globalMatch(stderrText); match.hasNext();)
+        named << match.next().captured(1);
+    EXPECT_EQ(named, written) << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains(
+        QStringLiteral("Replace all stopped after writing %1 of %2 files; the others are unchanged.")
+            .arg(written.size())
+            .arg(kFiles)))
+        << stderrText.toStdString();
 }

@@ -11,8 +11,11 @@
 
 namespace {
 
+// Not a button of the boxes: the box is ended from outside (reject), as a quit ends it.
+constexpr QMessageBox::StandardButton kEndedFromOutside = QMessageBox::Abort;
+
 // Records the box and then presses the given standard button (or, with NoButton, closes it
-// from the window's close button).
+// from the window's close button; with kEndedFromOutside, ends it unanswered).
 ModalAnswerer::Step press(QMessageBox::StandardButton button, QMessageBox::StandardButton *defaultSeen = nullptr,
                           QStringList *texts = nullptr, int *width = nullptr)
 {
@@ -29,6 +32,8 @@ ModalAnswerer::Step press(QMessageBox::StandardButton button, QMessageBox::Stand
             *width = box->width();
         if (button == QMessageBox::NoButton)
             box->close();
+        else if (button == kEndedFromOutside)
+            box->reject();
         else
             box->button(button)->click();
     };
@@ -49,7 +54,7 @@ TEST(MessageBoxes, ShowInformationHasOneDefaultOkAndIsWide)
 
 struct AnswerCase {
     const char *name;
-    QMessageBox::StandardButton pressed; // NoButton: the window's close button
+    QMessageBox::StandardButton pressed; // NoButton: the window's close button; or kEndedFromOutside
     bool yesNo;
     bool fileQuestion;
 };
@@ -78,7 +83,8 @@ TEST_P(AnswerTest, YesNoAndFileQuestionAnswers)
 INSTANTIATE_TEST_SUITE_P(Buttons, AnswerTest, ::testing::Values(
     AnswerCase{"Yes", QMessageBox::Yes, true, true},
     AnswerCase{"No", QMessageBox::No, false, false},
-    AnswerCase{"Closed", QMessageBox::NoButton, false, false}),
+    AnswerCase{"Closed", QMessageBox::NoButton, false, false},
+    AnswerCase{"EndedFromOutside", kEndedFromOutside, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MessageBoxes, FileQuestionsShowTheirRow)
