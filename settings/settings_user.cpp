@@ -3,6 +3,7 @@
 #include "settings/mergechanges.h"
 #include "settings/savefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -96,6 +97,20 @@ groupMask_t carriedMask(groupMask_t mask, const std::map<GroupKey, int> &from, c
             carried |= groupMask_t(1) << now->second;
     }
     return carried;
+}
+
+// A location's folder written as its group's identifier id and a sub-path (an earlier version
+// could store the shown path as the folder) is that sub-path of the identifier's folder: a
+// path never leads with an id, only the shown path does.
+void resolveIdentifierLedPath(const Settings_User::group_t &group, Settings_User::location_t *location)
+{
+    const QString &id = group.idname;
+    if (id.isEmpty() || group.idpath.isEmpty() || QDir::isAbsolutePath(location->path))
+        return;
+    const QString path = withSlashes(location->path);
+    if (!path.startsWith(id) || (path.size() > id.size() && path[id.size()] != QLatin1Char('/')))
+        return;
+    location->path = QDir::cleanPath(withSlashes(group.idpath) + QLatin1Char('/') + path.mid(id.size()));
 }
 
 } // namespace
@@ -315,6 +330,8 @@ void Settings_User::readGroups(QXmlStreamReader &xml, groupKeys_t &keys)
         }
         if (xml.hasError())
             return; // records cut short by an error are not taken
+        for (location_t &location : group.locations)
+            resolveIdentifierLedPath(group, &location);
         const QPair<QString, size_t> key(group.name, group.locations.size());
         if (!keys.contains(key)) {
             keys.insert(key);
