@@ -116,20 +116,21 @@ void takeTypedPath(QTreeWidgetItem *row)
     if (!location)
         return;
     const QString typed = row->text(0);
-    // The id the row is shown through: a row the system shows by its real folder keeps it.
-    const QString id = row->data(2, locationitem::Role).toString();
-    const QString idPath = row->parent() ? row->parent()->data(1, locationitem::Role).toString() : QString();
-    location->uipath = typed;
-    if (id.isEmpty() || idPath.isEmpty()) {
-        location->path = fromConfiguredSeparators(typed);
+    // A text the program showed itself was set in the record first: its path is right already,
+    // and an identifier-led shown text must never become the folder.
+    if (typed == location->uipath)
         return;
-    }
+    const QTreeWidgetItem *group = row->parent();
+    const Settings_User::pathIdentifier_t identifier{group ? group->text(1) : QString(),
+                                                     group ? group->data(1, locationitem::Role).toString() : QString()};
     QString moved;
-    if (throughIdentifier(toConfiguredSeparators(typed), {idPath, id}, &moved)) {
+    // Read backwards, the id is the folder to replace and the identifier's folder its stand-in.
+    if (throughIdentifier(toConfiguredSeparators(typed), {identifier.path, identifier.id}, &moved)) {
+        row->setData(2, locationitem::Role, identifier.id);
+        location->uipath = typed;
         location->path = fromConfiguredSeparators(moved);
         return;
     }
     location->path = fromConfiguredSeparators(typed);
-    const Settings_User::pathIdentifier_t identifier{id, idPath};
     applyIdentifierToLocationItem(row, &identifier, false);
 }

@@ -30,9 +30,10 @@ QString fromConfiguredSeparators(const QString &shown);
 // the id moves the location into the identifier's folder; else it is shown by its real folder.
 void applyIdentifierToLocationItem(QTreeWidgetItem *row, const Settings_User::pathIdentifier_t *identifier,
                                    bool relocate);
-// Takes the row's typed column-0 text into its location record. For a row shown through an
+// Takes the row's typed column-0 text into its location record. In a group bound to an
 // identifier, a text leading with its id names a folder inside the identifier's folder; any
 // other text is the folder itself, shown through the identifier when it lies inside its folder.
+// The record's path is always a folder, never a text that leads with an id.
 void takeTypedPath(QTreeWidgetItem *row);
 // Moves the row's location from the folder of oldIdentifier to that of newIdentifier and shows
 // it through the new id; a location outside the old folder is left alone.

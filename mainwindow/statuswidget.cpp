@@ -75,8 +75,15 @@ void statusWidget::setMessage(const QString &text)
 void statusWidget::setMessage(const Text &text)
 {
     resultsShown = false;
+    notice = nullptr;
     message = text;
     ui->searchResults->setText(text());
+}
+
+void statusWidget::setNotice(const Text &text)
+{
+    setMessage(text);
+    notice = text;
 }
 
 void statusWidget::showResults(int count, bool preview)
@@ -99,6 +106,8 @@ void statusWidget::writeResults()
         else if (resultCount > 9999)
             text += tr(" (please narrow your search criteria)");
     }
+    if (notice)
+        text = text.isEmpty() ? notice() : text + QStringLiteral(" | ") + notice();
     ui->searchResults->setText(text);
 }
 

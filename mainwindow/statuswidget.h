@@ -28,6 +28,9 @@ public:
     void setProgress(const QString &text, int value);
     void setMessage(const Text &text);
     void setMessage(const QString &text);
+    // A message that a search's result count does not replace: the count is shown before it,
+    // until the next message.
+    void setNotice(const Text &text);
     // The result count of a search as the message; preview: the list was cut short. No results
     // clear only an earlier count, so what a scan or clear reported stays.
     void showResults(int count, bool preview);
@@ -47,6 +50,7 @@ private:
     Ui::statusWidget *ui;
     bool busy = false;
     Text message;
+    Text notice;
     Text progressText;
     // What the message and the position show, so they can be written again in a new language.
     bool resultsShown = false;

@@ -150,7 +150,8 @@ void WorkWindow::onFilesLoaded(int status)
         worker()->scanPending() || scanningOrLoading() ? QStringList() : locationsWithoutFiles();
     if (!empty.isEmpty()) {
         const QString folders = empty.join(QStringLiteral(", "));
-        statusBarWidget->setMessage([folders] { return tr("No files were found in %1.").arg(folders); });
+        // Named until the next scan: the searches the scan sets off show their counts beside it.
+        statusBarWidget->setNotice([folders] { return tr("No files were found in %1.").arg(folders); });
     }
     researchAfterIndexChange();
 }

@@ -15,6 +15,8 @@
 #include "settings/windowfront.h"
 #include "ui_workwindow.h"
 
+#include <memory>
+
 namespace {
 
 // The settings that change how open tabs show what they have, noted before the window opens.
@@ -43,17 +45,23 @@ void WorkWindow::on_actionSettings_triggered()
 void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
 {
     const ShownOptions before = currentShownOptions();
-    SettingsDialog dialog;
-    connect(&dialog, &SettingsDialog::requestChangeLang, this, &WorkWindow::langHasChanged);
-    // The dialog refers into the group list while it is open: scripts' group changes wait.
+    // The dialog refers into the group list until it is destroyed (its pages free their records
+    // then): scripts' group changes and drops wait until it is gone, not merely closed.
     if (localServer)
         localServer->setGroupChangesHeld(true);
     groupChanges->hold();
+    auto settingsDialog = std::make_unique<SettingsDialog>();
+    SettingsDialog &dialog = *settingsDialog;
+    connect(&dialog, &SettingsDialog::requestChangeLang, this, &WorkWindow::langHasChanged);
     dialog.show();
     dialog.setCurrentPage(pageRow);
     if (groupIndex != -1)
         dialog.selectGroup(groupIndex);
     const int result = dialog.exec();
+    const bool groupsChanged = dialog.groupsChanged;
+    const bool rescanNeeded = dialog.rescanNeeded;
+    const bool bindingsChanged = dialog.keyBindingsChanged;
+    settingsDialog.reset();
     if (localServer)
         localServer->setGroupChangesHeld(false);
     groupChanges->release();
@@ -63,10 +71,10 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     }
     applyTabSettings();
     bringWindowToFront(this);
-    if (dialog.groupsChanged)
+    if (groupsChanged)
         createGroupButtons();
     reloadEditors();
-    if (dialog.rescanNeeded)
+    if (rescanNeeded)
         Scan();
 
     const ShownOptions after = currentShownOptions();
@@ -74,7 +82,6 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     const bool indentationChanged = before.indentation != after.indentation;
     const bool eolChanged = before.eol != after.eol;
     const bool listChanged = before.grouped != after.grouped || before.windowsSeparators != after.windowsSeparators;
-    const bool bindingsChanged = dialog.keyBindingsChanged;
 
     SearchTab *current = currentSearchTab();
     if (current) {

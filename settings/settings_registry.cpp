@@ -1,6 +1,7 @@
 #include "settings/settings_registry.h"
 
 #include "settings/savefile.h"
+#include "settings/settingslock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -138,13 +139,25 @@ bool Settings_Registry::loadAll(bool init)
         keyBinds.init();
         encoded.init();
     }
-    application.read();
-    user.read();
+    {
+        // What is read here is the base later saves join with: no other instance may be
+        // halfway through its save meanwhile. Not held over the style read, which may ask the
+        // user something.
+        const SettingsFolderLock lock(false);
+        application.read();
+        user.read();
+        m_saved.applicationFile = fileBytes(storePath(application, false));
+        m_saved.userFile = fileBytes(storePath(user, false));
+    }
     m_saved.user = user; // before the older file's presets join it: they are a change to save
     style.flags = Settings_Style::FLAG_READ_PENDING;
     style.selectedFile = appString(APP_STYLE_SET);
     style.read();
-    keyBinds.read();
+    {
+        const SettingsFolderLock lock(false);
+        keyBinds.read();
+        m_saved.keyBindsFile = fileBytes(storePath(keyBinds, false));
+    }
     encoded.read();
     if (init)
         application.loadHelpPages(appString(APP_SELECTED_LANG));
@@ -152,15 +165,15 @@ bool Settings_Registry::loadAll(bool init)
         user.setFilterBoxes(application.legacyFilterBoxes);
     m_saved.application = application;
     m_saved.keyBinds = keyBinds;
-    m_saved.applicationFile = fileBytes(storePath(application, false));
-    m_saved.userFile = fileBytes(storePath(user, false));
-    m_saved.keyBindsFile = fileBytes(storePath(keyBinds, false));
     m_saved.known = true;
     return true;
 }
 
 bool Settings_Registry::saveAll(QStringList *failures)
 {
+    // Read, join and write as one step: another instance saving at the same moment waits, then
+    // joins what this one wrote.
+    const SettingsFolderLock lock(true);
     // One store failing must not cost the others their changes.
     const bool applicationOk = saveStore(application, m_saved.application, m_saved.applicationFile, m_saved.known, failures);
     const bool userOk = saveStore(user, m_saved.user, m_saved.userFile, m_saved.known, failures);

@@ -3,12 +3,15 @@
 #include "settings/mergechanges.h"
 #include "settings/savefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -60,6 +63,54 @@ QString withSlashes(QString text)
 void writeFlag(QXmlStreamWriter &xml, const QString &name, bool on)
 {
     xml.writeTextElement(name, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// A group as the merge of two instances' lists knows it: its name, and its rank among the groups
+// of that name.
+using GroupKey = std::pair<QString, int>;
+
+std::map<GroupKey, int> maskIndicesByGroup(const std::vector<Settings_User::group_t> &groups)
+{
+    std::map<GroupKey, int> indices;
+    std::map<QString, int> ranks;
+    for (const Settings_User::group_t &group : groups)
+        indices[{group.name, ranks[group.name]++}] = group.maskIndex;
+    return indices;
+}
+
+bool validMaskIndex(int index)
+{
+    return index >= 0 && index <= Settings_User::MaxMaskIndex;
+}
+
+// A saved tab's mask, written against the groups `from`, moved onto the same groups in `to`:
+// a group that took another bit in the merge takes the tab with it, and a bit whose group is
+// gone is dropped rather than left to whichever group holds it now.
+groupMask_t carriedMask(groupMask_t mask, const std::map<GroupKey, int> &from, const std::map<GroupKey, int> &to)
+{
+    groupMask_t carried = 0;
+    for (const auto &group : from) {
+        if (!validMaskIndex(group.second) || !(mask & (groupMask_t(1) << group.second)))
+            continue;
+        const auto now = to.find(group.first);
+        if (now != to.end() && validMaskIndex(now->second))
+            carried |= groupMask_t(1) << now->second;
+    }
+    return carried;
+}
+
+// A location's folder written as its group's identifier id and a sub-path (an earlier version
+// could store the shown path as the folder) is that sub-path of the identifier's folder: a
+// path never leads with an id, only the shown path does.
+void resolveIdentifierLedPath(const Settings_User::group_t &group, Settings_User::location_t *location)
+{
+    const QString &id = group.idname;
+    if (id.isEmpty() || group.idpath.isEmpty() || QDir::isAbsolutePath(location->path))
+        return;
+    const QString path = withSlashes(location->path);
+    if (!path.startsWith(id) || (path.size() > id.size() && path[id.size()] != QLatin1Char('/')))
+        return;
+    location->path = QDir::cleanPath(withSlashes(group.idpath) + QLatin1Char('/') + path.mid(id.size()));
 }
 
 } // namespace
@@ -155,6 +206,7 @@ QByteArray Settings_User::document() const
 
 void Settings_User::takeOthersChanges(const Settings_User &base, const Settings_User &theirs)
 {
+    const std::vector<group_t> ourGroups = groups;
     groups = mergeChanges(base.groups, groups, theirs.groups, [](const group_t &g) { return g.name; });
     pathIdentifiers = mergeChanges(base.pathIdentifiers, pathIdentifiers, theirs.pathIdentifiers,
                                    [](const pathIdentifier_t &p) { return p.id; });
@@ -162,10 +214,16 @@ void Settings_User::takeOthersChanges(const Settings_User &base, const Settings_
     filterBoxes = mergeChanges(base.filterBoxes, filterBoxes, theirs.filterBoxes, [](const filterBox_t &f) { return f.title; });
     bookmarks = mergeChanges(base.bookmarks, bookmarks, theirs.bookmarks, [](const QString &b) { return b; });
     // The tabs are one window's own: the whole list is that of whichever changed it.
-    if (tabs == base.tabs)
+    const bool theirTabs = tabs == base.tabs;
+    if (theirTabs)
         tabs = theirs.tabs;
     // A group the other instance added may hold a bit one of ours holds; ours keep theirs.
     repairMaskIndices();
+    // Each saved tab goes on searching the groups it searched, whatever bits they hold now.
+    const std::map<GroupKey, int> from = maskIndicesByGroup(theirTabs ? theirs.groups : ourGroups);
+    const std::map<GroupKey, int> to = maskIndicesByGroup(groups);
+    for (tab_t &tab : tabs)
+        tab.mask = carriedMask(tab.mask, from, to);
 }
 
 bool Settings_User::load(const QString &fileName, int sections)
@@ -272,6 +330,8 @@ void Settings_User::readGroups(QXmlStreamReader &xml, groupKeys_t &keys)
         }
         if (xml.hasError())
             return; // records cut short by an error are not taken
+        for (location_t &location : group.locations)
+            resolveIdentifierLedPath(group, &location);
         const QPair<QString, size_t> key(group.name, group.locations.size());
         if (!keys.contains(key)) {
             keys.insert(key);

@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 namespace {
@@ -296,6 +298,49 @@ TEST_F(PathsOnThePage, RemapPathAllMovesEveryLocationShownThroughTheIdentifier)
     EXPECT_EQ(record->path, T + "/w/lib");
     EXPECT_EQ(group->child(0)->text(0), QStringLiteral("X/lib"));
     EXPECT_EQ(group->data(1, Qt::UserRole).toString(), T + "/w");
+}
+
+// Whatever road shows a location through another identifier or another folder of its identifier,
+// its record keeps the real folder; only the shown text takes the id.
+TEST_F(PathsOnThePage, ShowingALocationThroughAnIdentifierKeepsItsFolder)
+{
+    g_settings.addPathIdentifier(QStringLiteral("Y"), T);
+    const struct {
+        const char *name;
+        std::function<void()> run;
+        QString shown;
+        QString id;
+    } cases[] = {
+        {"PATHS: the identifier's folder becomes the one above",
+         [this] {
+             ModalAnswerer answerer({[this](QWidget *w) {
+                 qobject_cast<pathDialog *>(w)->tree()->topLevelItem(0)->setText(1, T);
+                 clickButton(w, "btnOk");
+             }});
+             page->AddPath();
+         },
+         QStringLiteral("X/code/lib"), QStringLiteral("X")},
+        {"Adjust Path: another identifier ticked",
+         [this] {
+             page->tree()->setCurrentItem(group);
+             ModalAnswerer answerer({[](QWidget *w) {
+                 qobject_cast<pathDialog *>(w)->tree()->topLevelItem(1)->setCheckState(2, Qt::Checked);
+                 clickButton(w, "btnOk");
+             }});
+             page->SetPath();
+         },
+         QStringLiteral("Y/code/lib"), QStringLiteral("Y")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        Settings_User::location_t *record = locationOf(group->child(0));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->path, T + "/code/lib");
+        EXPECT_EQ(record->uipath, c.shown);
+        EXPECT_EQ(group->child(0)->text(0), c.shown);
+        EXPECT_EQ(group->text(1), c.id);
+    }
 }
 
 TEST_F(PathsOnThePage, RenamingAnIdentifierOrTickingNoneTakesItFromTheGroup)

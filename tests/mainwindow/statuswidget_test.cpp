@@ -119,6 +119,29 @@ TEST_P(StatusWidgetTest, MessageChangesNothingElse)
     EXPECT_EQ(progressText->text(), QStringLiteral("3 files loaded."));
 }
 
+TEST_P(StatusWidgetTest, ANoticeStaysBesideResultCountsUntilTheNextMessage)
+{
+    const QString notice = QStringLiteral("No files were found in /gone.");
+    status.setNotice([notice] { return notice; });
+    const struct {
+        int count;
+        bool preview;
+        QString shown;
+    } cases[] = {
+        {0, false, notice},
+        {3, false, QStringLiteral("3 results | ") + notice},
+        {0, false, notice},
+        {12, true, QStringLiteral("12 results (press Enter to show all results) | ") + notice},
+    };
+    for (const auto &c : cases) {
+        status.showResults(c.count, c.preview);
+        EXPECT_EQ(message->text(), c.shown);
+    }
+    status.setMessage(QStringLiteral("Scanning..."));
+    status.showResults(2, false);
+    EXPECT_EQ(message->text(), QStringLiteral("2 results"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Theme, StatusWidgetTest, ::testing::Values(true, false),
                          [](const auto &info) { return info.param ? "Themed" : "Plain"; });
 

@@ -194,6 +194,7 @@ TEST(WorkWindowTabs, AQuitSignalWhileTheQuestionIsUpLeavesAndKeepsTheEditsInACop
 TEST(WorkWindowTabs, ResultCountInTheStatusBar)
 {
     WindowSandbox box;
+    box.writeFile(QStringLiteral("a.txt"), "alpha\n"); // the scan finds files: nothing else to tell
     WorkWindow *window = box.open();
     const struct {
         int num;

@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using Location = Settings_User::location_t;
@@ -228,6 +231,28 @@ TEST_F(RegistryTest, TwoInstancesKeepEachOthersChanges)
         return names;
     };
     const Change nothing = [](Settings_Registry &) {};
+    // The mask of the named groups, by the bits they hold in r.
+    const auto maskOf = [](Settings_Registry &r, const QStringList &names) {
+        groupMask_t mask = 0;
+        for (const Settings_User::group_t &g : r.groups())
+            if (names.contains(g.name))
+                mask |= groupMask_t(1) << g.maskIndex;
+        return mask;
+    };
+    // Adds a group and saves a tab that searches it and the base group, as a window does at quit.
+    const auto groupWithTab = [maskOf](const QString &name) {
+        return [maskOf, name](Settings_Registry &r) {
+            r.addGroup(name, -1, true, nullptr);
+            r.addTab(QStringLiteral("on ") + name, maskOf(r, {QStringLiteral("base"), name}));
+        };
+    };
+    const auto tabsSearch = [maskOf](const QString &name) {
+        return [maskOf, name](Settings_Registry &r) {
+            ASSERT_EQ(r.user.tabs.size(), 1u);
+            EXPECT_EQ(r.user.tabs[0].query, QStringLiteral("on ") + name);
+            EXPECT_EQ(r.user.tabs[0].mask, maskOf(r, {QStringLiteral("base"), name}));
+        };
+    };
     const Case cases[] = {
         {"a script's group in one, nothing in the other",
          [](Settings_Registry &r) { r.addGroup(QStringLiteral("scripted"), -1, true, nullptr); }, nothing,
@@ -270,6 +295,11 @@ TEST_F(RegistryTest, TwoInstancesKeepEachOthersChanges)
              EXPECT_EQ(r.keySequence(KB_NEW_TAB), QKeySequence(QStringLiteral("Ctrl+Shift+Y")));
              EXPECT_EQ(r.keySequence(KB_EXIT), QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
          }},
+        {"each adds a group, the first saves a tab on its own", groupWithTab(QStringLiteral("one")),
+         [](Settings_Registry &r) { r.addGroup(QStringLiteral("two"), -1, true, nullptr); }, tabsSearch(QStringLiteral("one"))},
+        {"each adds a group, the second saves a tab on its own",
+         [](Settings_Registry &r) { r.addGroup(QStringLiteral("one"), -1, true, nullptr); }, groupWithTab(QStringLiteral("two")),
+         tabsSearch(QStringLiteral("two"))},
         {"one saves its tabs, the other its bookmarks",
          [](Settings_Registry &r) { r.addTab(QStringLiteral("mine"), 1); },
          [](Settings_Registry &r) { r.addBookmark(QStringLiteral("b1")); },
@@ -306,6 +336,84 @@ TEST_F(RegistryTest, TwoInstancesKeepEachOthersChanges)
         Settings_Registry next;
         ASSERT_TRUE(next.loadAll(true));
         c.expect(next);
+    }
+}
+
+// Two instances that save at the very same moment (a logout ends every window at once), each
+// in a process of its own, each saving many times over: every change of both reaches the file.
+TEST_F(RegistryTest, InstancesSavingAtOnceLoseNothing)
+{
+    installTheme();
+    constexpr int kInstances = 2;
+    constexpr int kRounds = 25;
+    using Change = std::function<void(Settings_Registry &, const QString &)>;
+    using Entries = std::function<QStringList(Settings_Registry &)>;
+    struct Case {
+        const char *name;
+        Change change;
+        Entries entries;
+    };
+    const Case cases[] = {
+        {"bookmarks", [](Settings_Registry &r, const QString &tag) { r.addBookmark(tag); },
+         [](Settings_Registry &r) { return r.user.bookmarks; }},
+        {"groups", [](Settings_Registry &r, const QString &tag) { r.addGroup(tag, -1, true, nullptr); },
+         [](Settings_Registry &r) {
+             QStringList names;
+             for (const Settings_User::group_t &g : r.groups())
+                 names << g.name;
+             return names;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Settings_Registry start;
+            ASSERT_TRUE(start.loadAll(true));
+            start.groups().clear();
+            start.user.bookmarks.clear();
+            ASSERT_TRUE(start.saveAll());
+        }
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int instance = 0; instance < kInstances; ++instance) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(go[1]);
+                Settings_Registry own;
+                own.loadAll(true);
+                char byte;
+                while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
+                }
+                bool saved = true;
+                for (int round = 0; round < kRounds; ++round) {
+                    c.change(own, QStringLiteral("instance%1-round%2").arg(instance).arg(round));
+                    saved = own.saveAll() && saved;
+                }
+                ::_exit(saved ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        ::close(go[0]);
+        ::close(go[1]); // both start saving now
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        Settings_Registry next;
+        ASSERT_TRUE(next.loadAll(true));
+        const QStringList found = c.entries(next);
+        QStringList missing;
+        for (int instance = 0; instance < kInstances; ++instance)
+            for (int round = 0; round < kRounds; ++round) {
+                const QString tag = QStringLiteral("instance%1-round%2").arg(instance).arg(round);
+                if (!found.contains(tag))
+                    missing << tag;
+            }
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(found.size(), kInstances * kRounds);
     }
 }
 

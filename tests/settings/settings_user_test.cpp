@@ -196,6 +196,38 @@ TEST_F(UserSettingsTest, MissingShownPathIsThePath)
     EXPECT_EQ(locations[2].uipath, QStringLiteral("X/c"));
 }
 
+// A folder stored as the group's identifier id (the shown path taken for the folder) is read
+// as the folder the id stands for; every other folder is read as it stands.
+TEST_F(UserSettingsTest, AFolderStoredAsItsIdentifierIsReadAsTheIdentifiersFolder)
+{
+    const struct {
+        const char *idname;
+        const char *idpath;
+        const char *path;
+        const char *expected;
+    } cases[] = {
+        {"LINUX", "/var/tmp/x", "LINUX", "/var/tmp/x"},
+        {"LINUX", "/var/tmp/x/", "LINUX/kernel", "/var/tmp/x/kernel"},
+        {"LINUX", "/var/tmp/x", "LINUX\\kernel\\net", "/var/tmp/x/kernel/net"},
+        {"LINUX", "/", "LINUX/kernel", "/kernel"},
+        {"LINUX", "/var/tmp/x", "/var/tmp/x/kernel", "/var/tmp/x/kernel"},
+        {"LINUX", "/var/tmp/x", "LINUXES/kernel", "LINUXES/kernel"},
+        {"LINUX", "", "LINUX/kernel", "LINUX/kernel"},
+        {"", "", "LINUX", "LINUX"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.idname) + " " + c.idpath + " " + c.path);
+        const QByteArray group = groupXml("g", QByteArray("<idname>") + c.idname + "</idname><idpath>" + c.idpath
+                                                   + "</idpath><location><path>" + c.path + "</path><uipath>" + c.path
+                                                   + "</uipath></location>");
+        const Settings_User store = loaded("<groups>" + group + "</groups>");
+        ASSERT_EQ(store.groups.size(), 1u);
+        ASSERT_EQ(store.groups[0].locations.size(), 1u);
+        EXPECT_EQ(store.groups[0].locations[0].path, QString::fromLatin1(c.expected));
+        EXPECT_EQ(store.groups[0].locations[0].uipath, QString::fromLatin1(c.path));
+    }
+}
+
 TEST_F(UserSettingsTest, FlagsAndNumbersFromText)
 {
     struct Case {
