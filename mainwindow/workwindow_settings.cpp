@@ -43,6 +43,9 @@ void WorkWindow::on_actionSettings_triggered()
 void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
 {
     const ShownOptions before = currentShownOptions();
+    QSet<int> knownGroups;
+    for (const Settings_User::group_t &group : g_settings.groups())
+        knownGroups.insert(group.maskIndex);
     SettingsDialog dialog;
     connect(&dialog, &SettingsDialog::requestChangeLang, this, &WorkWindow::langHasChanged);
     // The dialog refers into the group list while it is open: scripts' group changes wait.
@@ -65,6 +68,7 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     bringWindowToFront(this);
     if (dialog.groupsChanged)
         createGroupButtons();
+    switchOnNewGroups(knownGroups);
     reloadEditors();
     if (dialog.rescanNeeded)
         Scan();
