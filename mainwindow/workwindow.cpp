@@ -5,6 +5,7 @@
 #include "app/localserver.h"
 #include "app/localsocketname.h"
 #include "app/textindexworker.h"
+#include "dialogs/tutorialdialog.h"
 #include "mainwindow/groupboxscrollable_dragdrop.h"
 #include "mainwindow/qbuttontristate.h"
 #include "mainwindow/searchtab.h"
@@ -321,6 +322,8 @@ bool WorkWindow::finish()
 
     for (QMessageBox *notice : {m_malformedSettingsBox.data(), m_settingsNotSavedBox.data(), m_stateFileNotSavedBox.data()})
         delete notice;
+    // So do tutorials still up: ended with the window, not put away, they do not count as seen.
+    qDeleteAll(findChildren<TutorialDialog *>(QString(), Qt::FindDirectChildrenOnly));
     storeWindowState();
     delete debugMenu;
     debugMenu = nullptr;
