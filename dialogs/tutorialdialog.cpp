@@ -129,7 +129,9 @@ void TutorialDialog::takeFocus()
 {
     raise();
     activateWindow();
+    // Return presses it too: the dialog's first button, Prev, is disabled on the first page.
     QPushButton *first = ui->btnNext->isEnabled() ? ui->btnNext : ui->btnClose;
+    first->setDefault(true);
     first->setFocus(Qt::ActiveWindowFocusReason);
 }
 
