@@ -96,15 +96,18 @@ bool WorkWindow::leavesKeyToBinding(QObject *watched, QKeyEvent *event) const
     return isGeneralBinding(pressedKey(event));
 }
 
+// Without a selection in the source view there is nothing to search for: the query stays.
 void WorkWindow::searchSelectionInCurrentTab()
 {
-    if (SearchTab *tab = currentSearchTab())
+    SearchTab *tab = currentSearchTab();
+    if (tab && tab->sourceView()->hasSelection())
         tab->sourceView()->onActionFindInCurrentTab();
 }
 
 void WorkWindow::searchSelectionInNewTab()
 {
-    if (SearchTab *tab = currentSearchTab())
+    SearchTab *tab = currentSearchTab();
+    if (tab && tab->sourceView()->hasSelection())
         tab->sourceView()->onActionFindInNewTab();
 }
 
