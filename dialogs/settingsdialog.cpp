@@ -14,7 +14,6 @@
 #include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -90,15 +89,6 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
     ui->contents->setCurrentRow(0);
     ui->pages->setCurrentIndex(0);
     fitPageList();
-    // The pages were made after the form's buttons: OK and Cancel go back to the end of the
-    // focus chain, so that Tab reaches a page's controls first.
-    QWidget *last = this;
-    while (last->nextInFocusChain() != this)
-        last = last->nextInFocusChain();
-    for (QAbstractButton *button : ui->buttonBox->buttons()) {
-        QWidget::setTabOrder(last, button);
-        last = button;
-    }
 
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::settingsOkClicked);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -130,12 +120,11 @@ void SettingsDialog::fitPageList()
         return;
     const QRect last = list->visualItemRect(list->item(count - 1));
     const int needed = last.bottom() + 1 + list->verticalScrollBar()->value() + list->spacing() + 2 * list->frameWidth();
+    // The list's own least height, so that no size of the window cuts its last entry.
+    list->setMinimumHeight(needed);
     layout()->activate();
-    const int missing = needed - list->height();
-    if (missing <= 0)
-        return;
-    setMinimumHeight(minimumHeight() + missing);
-    resize(width(), height() + missing);
+    if (height() < minimumHeight())
+        resize(width(), minimumHeight());
 }
 
 void SettingsDialog::setCurrentPage(int row)
@@ -247,6 +236,13 @@ void SettingsDialog::storeKeyBindings()
     };
     store(KB_NEXT_RESULT, KB_EXPORT_FILENAME_CURRENT_SEARCH);
     store(KB_FIRST_EDITOR, KB_COUNT - 1);
+}
+
+void SettingsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Only now has the list its real width, which decides how its entries wrap.
+    fitPageList();
 }
 
 void SettingsDialog::changeEvent(QEvent *event)
