@@ -120,11 +120,12 @@ void SettingsDialog::fitPageList()
         return;
     const QRect last = list->visualItemRect(list->item(count - 1));
     const int needed = last.bottom() + 1 + list->verticalScrollBar()->value() + list->spacing() + 2 * list->frameWidth();
-    // The list's own least height, so that no size of the window cuts its last entry.
-    list->setMinimumHeight(needed);
     layout()->activate();
-    if (height() < minimumHeight())
-        resize(width(), minimumHeight());
+    const int missing = needed - list->height();
+    if (missing <= 0)
+        return;
+    setMinimumHeight(minimumHeight() + missing);
+    resize(width(), height() + missing);
 }
 
 void SettingsDialog::setCurrentPage(int row)
@@ -236,13 +237,6 @@ void SettingsDialog::storeKeyBindings()
     };
     store(KB_NEXT_RESULT, KB_EXPORT_FILENAME_CURRENT_SEARCH);
     store(KB_FIRST_EDITOR, KB_COUNT - 1);
-}
-
-void SettingsDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Only now has the list its real width, which decides how its entries wrap.
-    fitPageList();
 }
 
 void SettingsDialog::changeEvent(QEvent *event)
