@@ -50,6 +50,11 @@ locationdialog::locationdialog(QWidget *parent) : QDialog(parent), ui(new Ui::lo
     ui->selectLocationBtn->setIcon(QIcon(folderIcon));
     ui->btn_excludeFolder->setIcon(QIcon(folderIcon));
     ui->addBtn->setIcon(QIcon(themedResource(QStringLiteral(":/gui/window-16/window_%1_burger"))));
+    // The strip's scroll area and arrows are the mouse's way along it; the keyboard's is the
+    // check boxes themselves, so none of them is a tab stop.
+    for (QWidget *strip : {static_cast<QWidget *>(ui->scrollAreaLocation), static_cast<QWidget *>(ui->btnScrollLeft),
+                           static_cast<QWidget *>(ui->btnScrollRight)})
+        strip->setFocusPolicy(Qt::NoFocus);
     ui->btnScrollLeft->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     ui->btnScrollRight->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     m_mapper = new QSignalMapper(this);
@@ -157,6 +162,15 @@ void locationdialog::onTimerPostSetup()
         m_mapper->setMapping(box, i);
         connect(box, &QCheckBox::clicked, m_mapper, QOverload<>::of(&QSignalMapper::map));
     }
+    // Made after the form: in the focus chain they follow the include field, before Done.
+    QWidget *previous = ui->lineFilter;
+    for (int i = 0; i < ui->group_checkboxes->count(); ++i) {
+        if (QWidget *box = ui->group_checkboxes->itemAt(i)->widget()) {
+            QWidget::setTabOrder(previous, box);
+            previous = box;
+        }
+    }
+    QWidget::setTabOrder(previous, ui->addBtn);
     ui->groupBox_filters->Evaluate();
     m_postSetup->stop();
     if (ui->lineExlude->text().isEmpty())

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace Ui {
 class page_shortcuts;
 }
@@ -25,10 +27,15 @@ public:
     void setRow(int row, const char *description, const QKeySequence &sequence, bool header);
     // The sequence text of that row; empty for a row that does not exist.
     QString bindingText(int row) const;
+    // Whether the row's key is bound to another command too (it is marked then).
+    bool isBoundTwice(int row) const;
     void retranslate();
 
 private:
     void fill();
+    // Marks every row whose key another row holds too, and names the others in its tooltip.
+    void markDoubleBindings();
 
     std::unique_ptr<Ui::page_shortcuts> ui;
+    QLabel *m_doubleNote = nullptr;
 };

@@ -125,16 +125,37 @@ void TutorialDialog::onClickedPrev()
     showPage(page - 1);
 }
 
-void TutorialDialog::onClose()
+void TutorialDialog::takeFocus()
+{
+    raise();
+    activateWindow();
+    // Return presses it too: the dialog's first button, Prev, is disabled on the first page.
+    QPushButton *first = ui->btnNext->isEnabled() ? ui->btnNext : ui->btnClose;
+    first->setDefault(true);
+    first->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TutorialDialog::endFirstRun()
 {
     if (mode == kTutorialMode)
         g_settings.setAppBool(APP_FIRSTTIME_TUTORIAL, false);
+}
+
+void TutorialDialog::onClose()
+{
+    endFirstRun();
     close();
 }
 
 void TutorialDialog::closeEvent(QCloseEvent *event)
 {
-    if (mode == kTutorialMode)
-        g_settings.setAppBool(APP_FIRSTTIME_TUTORIAL, false);
+    endFirstRun();
     event->accept();
+}
+
+void TutorialDialog::done(int result)
+{
+    // Escape ends the dialog without a close event: a tutorial put away that way was seen too.
+    endFirstRun();
+    QDialog::done(result);
 }

@@ -9,7 +9,8 @@ class TutorialDialog;
 }
 
 // Shows the tutorial (mode 0) or how-to (mode 1) pages of the help data one at a time. Not
-// modal; it deletes itself when closed. Closing the tutorial clears the first-run setting.
+// modal; it deletes itself when closed. Closing the tutorial in any way (Escape too) clears the
+// first-run setting.
 class TutorialDialog : public QDialog
 {
     Q_OBJECT
@@ -29,12 +30,17 @@ public slots:
     void onClickedPrev();
     void onClose();
 
+    // Brings the dialog to the front with the keyboard focus on its first step.
+    void takeFocus();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
 
 private:
     void enableSteps(int index);
     void placeOverParent();
+    void endFirstRun();
 
     std::unique_ptr<Ui::TutorialDialog> ui;
 };

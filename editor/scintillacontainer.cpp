@@ -89,10 +89,16 @@ void ScintillaContainer::applyKeyBindings()
 
 bool ScintillaContainer::event(QEvent *e)
 {
-    // Without this, Tab and Backtab move the focus away instead of reaching the key map.
+    // Without this, Tab and Backtab move the focus away instead of reaching the key map. A view
+    // that cannot be edited has no use for them: there they move the focus on, as anywhere else.
     if (e->type() == QEvent::KeyPress) {
-        keyPressEvent(static_cast<QKeyEvent *>(e));
-        return true;
+        auto *key = static_cast<QKeyEvent *>(e);
+        const bool focusStep = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                               && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!(focusStep && isReadOnly())) {
+            keyPressEvent(key);
+            return true;
+        }
     }
     return QsciScintillaBase::event(e);
 }

@@ -746,16 +746,24 @@ Enter shows all results when the list was cut short.</translation>
             <translation>&amp;File</translation>
         </message>
         <message>
-            <source>Tools</source>
-            <translation>Tools</translation>
+            <source>&amp;Tools</source>
+            <translation>&amp;Tools</translation>
         </message>
         <message>
-            <source>View</source>
-            <translation>View</translation>
+            <source>&amp;View</source>
+            <translation>&amp;View</translation>
         </message>
         <message>
-            <source>Data</source>
-            <translation>Data</translation>
+            <source>D&amp;ata</source>
+            <translation>D&amp;ata</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Help</translation>
+        </message>
+        <message>
+            <source>Switches the group on or off for this tab&apos;s searches</source>
+            <translation>Switches the group on or off for this tab&apos;s searches</translation>
         </message>
         <message>
             <source>New Tab</source>
@@ -1774,6 +1782,14 @@ Do you want to continue?</translation>
         <message>
             <source>Zoom out</source>
             <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>%1 is also bound to: %2</source>
+            <translation>%1 is also bound to: %2</translation>
+        </message>
+        <message>
+            <source>Keys in bold colour are bound to more than one command; which one acts depends on where the focus is. Their tooltips name the other commands.</source>
+            <translation>Keys in bold colour are bound to more than one command; which one acts depends on where the focus is. Their tooltips name the other commands.</translation>
         </message>
     </context>
     <context>

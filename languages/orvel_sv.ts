@@ -746,16 +746,24 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <translation>&amp;Arkiv</translation>
         </message>
         <message>
-            <source>Tools</source>
-            <translation>Verktyg</translation>
+            <source>&amp;Tools</source>
+            <translation>&amp;Verktyg</translation>
         </message>
         <message>
-            <source>View</source>
-            <translation>Visa</translation>
+            <source>&amp;View</source>
+            <translation>V&amp;isa</translation>
         </message>
         <message>
-            <source>Data</source>
-            <translation>Data</translation>
+            <source>D&amp;ata</source>
+            <translation>Da&amp;ta</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Hjälp</translation>
+        </message>
+        <message>
+            <source>Switches the group on or off for this tab&apos;s searches</source>
+            <translation>Slår på eller av gruppen för den här flikens sökningar</translation>
         </message>
         <message>
             <source>New Tab</source>
@@ -1774,6 +1782,14 @@ Vill du fortsätta?</translation>
         <message>
             <source>Zoom out</source>
             <translation>Zooma ut</translation>
+        </message>
+        <message>
+            <source>%1 is also bound to: %2</source>
+            <translation>%1 är också kopplad till: %2</translation>
+        </message>
+        <message>
+            <source>Keys in bold colour are bound to more than one command; which one acts depends on where the focus is. Their tooltips name the other commands.</source>
+            <translation>Tangenter i fet färg är kopplade till mer än ett kommando; vilket som utförs beror på var fokus är. Deras verktygstips nämner de andra kommandona.</translation>
         </message>
     </context>
     <context>

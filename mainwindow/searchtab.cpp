@@ -211,6 +211,11 @@ void SearchTab::setGroupBit(int maskIndex, bool on)
     m_groupMask = on ? (m_groupMask | bit) : (m_groupMask & ~bit);
 }
 
+bool SearchTab::searchesAnActiveGroup() const
+{
+    return ::searchesAnActiveGroup(m_groupMask);
+}
+
 void SearchTab::focusSearchInput()
 {
     ui->searchInput->setFocus(Qt::OtherFocusReason);
@@ -285,7 +290,7 @@ void SearchTab::search(const QString &text, bool limited, int fileIndex, int fil
         m_limited = limited;
         ui->searchInput->clearMessage();
         // Where the hits would be: without it a search over no group looks like one that found nothing.
-        ui->textFileHits->setPlaceholderText(text.isEmpty() || searchesAnActiveGroup(m_groupMask) ? QString()
+        ui->textFileHits->setPlaceholderText(text.isEmpty() || searchesAnActiveGroup() ? QString()
                                                                                                   : noGroupNotice());
     } else {
         pageSize = ui->textFileHits->setPageSize(m_limited);

@@ -57,6 +57,8 @@ public:
     groupMask_t groupMask() const { return m_groupMask; }
     void setGroupMask(groupMask_t mask) { m_groupMask = mask; }
     void setGroupBit(int maskIndex, bool on);
+    // Whether the tab's groups include one that is switched on in the settings.
+    bool searchesAnActiveGroup() const;
     void focusSearchInput();
     const std::vector<resultLine_t> &resultLines() const;
     void exportFileNames();

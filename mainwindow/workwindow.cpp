@@ -5,6 +5,7 @@
 #include "app/localserver.h"
 #include "app/localsocketname.h"
 #include "app/textindexworker.h"
+#include "dialogs/tutorialdialog.h"
 #include "mainwindow/groupboxscrollable_dragdrop.h"
 #include "mainwindow/interruptedsaves.h"
 #include "mainwindow/qbuttontristate.h"
@@ -78,6 +79,7 @@ WorkWindow::WorkWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::WorkWi
     tabStepper->hide();
     createAction(this, "", SLOT(on_actionStepTab()), QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     createAction(this, "", SLOT(on_actionStepTabPrev()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+    createKeyStandIns();
 
     connectBookmarkBar();
     createContextMenus();
@@ -203,9 +205,9 @@ void WorkWindow::reportMalformedSettings()
 void WorkWindow::showWithSavedGeometry()
 {
     const QString saved = g_settings.appString(APP_WINDOW_GEOMETRY);
-    if (!saved.isEmpty()) {
-        restoreGeometry(QByteArray::fromBase64(saved.toLatin1()));
-    } else {
+    // A geometry saved on another screen or at another scale is refused: the form's small size
+    // would stay, so the start size serves as for a first start.
+    if (saved.isEmpty() || !restoreGeometry(QByteArray::fromBase64(saved.toLatin1()))) {
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const QSize size(int(available.width() * 0.9), int(available.height() * 0.9));
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
@@ -281,6 +283,11 @@ bool WorkWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Every event of the program passes here: the type is tested before the setting.
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride && leavesKeyToBinding(watched, static_cast<QKeyEvent *>(event))) {
+        // Not taken by the field: the shortcut map gives the key to the binding.
+        event->ignore();
+        return true;
+    }
     if ((type == QEvent::FocusIn || type == QEvent::ApplicationActivate || type == QEvent::ApplicationDeactivate)
         && !closing() && g_settings.appBool(APP_MONITOR_ACTIVE_FILE)) {
         bool check = type == QEvent::FocusIn;
@@ -317,6 +324,8 @@ bool WorkWindow::finish()
 
     for (QMessageBox *notice : {m_malformedSettingsBox.data(), m_settingsNotSavedBox.data(), m_stateFileNotSavedBox.data()})
         delete notice;
+    // So do tutorials still up: ended with the window, not put away, they do not count as seen.
+    qDeleteAll(findChildren<TutorialDialog *>(QString(), Qt::FindDirectChildrenOnly));
     storeWindowState();
     delete debugMenu;
     debugMenu = nullptr;

@@ -71,6 +71,9 @@ public:
     void createGroupButtons();
     void fillGroupsMenu();
     void setGroupState(int groupIndex, int maskIndex, bool on, bool checked);
+    // Switches the active groups whose mask index is not among known on in the current tab, when
+    // that tab searches no active group (a newcomer's first group is searched at once).
+    void switchOnNewGroups(const QSet<int> &known);
 
     // Made in code and connected by pointer: as plain functions, the form's by-name wiring
     // does not look for actions of these names.
@@ -195,6 +198,15 @@ private:
     // One step of the quit on a signal, every few milliseconds until the window is gone.
     void quitStep();
     void storeGeometry();
+    // The general bindings wherever the focus is (workwindow_keys.cpp).
+    void createKeyStandIns();
+    void mapKeyStandIns();
+    void updateKeyStandIns(QWidget *focus);
+    // A key a focused text field would take for itself that a general binding names.
+    bool leavesKeyToBinding(QObject *watched, QKeyEvent *event) const;
+    void searchSelectionInCurrentTab();
+    void searchSelectionInNewTab();
+    void showOpenFileInExplorer();
     void reportMalformedSettings();
     // Bookmarks, case mode and open tabs into the settings stores.
     void storeWindowState();
@@ -275,4 +287,6 @@ private:
     QTimer *m_quitTimer = nullptr;
     QDeadlineTimer m_quitDeadline;
     QSet<SourceDocument2 *> m_keptEdits; // each view once, however often it is settled
+    // Window-wide stand-ins of the bindings the source view takes only while it has the focus.
+    QList<QAction *> m_keyStandIns;
 };

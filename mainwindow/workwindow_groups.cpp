@@ -99,6 +99,8 @@ void WorkWindow::createGroupButtons()
     const auto &groups = g_settings.groups();
     for (size_t i = 0; i < groups.size(); ++i) {
         auto *button = new QPushButton(groups[i].name);
+        button->setObjectName(QStringLiteral("groupButton"));
+        button->setToolTip(tr("Switches the group on or off for this tab's searches"));
         button->setCheckable(true);
         button->setChecked(true);
         button->setFlat(true);
@@ -162,6 +164,18 @@ void WorkWindow::setGroupState(int groupIndex, int maskIndex, bool on, bool chec
         const QVariant mask = action->property("group_mask_index");
         if (mask.isValid() && mask.toInt() == maskIndex)
             action->setChecked(on);
+    }
+}
+
+void WorkWindow::switchOnNewGroups(const QSet<int> &known)
+{
+    SearchTab *tab = currentSearchTab();
+    if (!tab || tab->searchesAnActiveGroup())
+        return;
+    const auto &groups = g_settings.groups();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].active && !known.contains(groups[i].maskIndex))
+            setGroupState(int(i), groups[i].maskIndex, true, true);
     }
 }
 

@@ -27,6 +27,7 @@ void WorkWindow::openTutorial(int mode)
     dialog->setMode(mode);
     dialog->showPage(0);
     dialog->show();
+    dialog->takeFocus();
 }
 
 void WorkWindow::on_actionHelp_triggered()

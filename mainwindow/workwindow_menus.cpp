@@ -31,6 +31,7 @@ void WorkWindow::mapShortcuts()
     };
     for (const auto &entry : table)
         entry.first->setShortcut(g_settings.keySequence(entry.second));
+    mapKeyStandIns();
 }
 
 void WorkWindow::enableReopenTab()

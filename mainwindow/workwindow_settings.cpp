@@ -45,6 +45,9 @@ void WorkWindow::on_actionSettings_triggered()
 void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
 {
     const ShownOptions before = currentShownOptions();
+    QSet<int> knownGroups;
+    for (const Settings_User::group_t &group : g_settings.groups())
+        knownGroups.insert(group.maskIndex);
     // The dialog refers into the group list until it is destroyed (its pages free their records
     // then): scripts' group changes and drops wait until it is gone, not merely closed.
     if (localServer)
@@ -62,6 +65,12 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     const bool rescanNeeded = dialog.rescanNeeded;
     const bool bindingsChanged = dialog.keyBindingsChanged;
     settingsDialog.reset();
+    // Only the groups made in the dialog are switched on below, not those a script's held request adds.
+    QSet<int> madeHere;
+    for (const Settings_User::group_t &group : g_settings.groups()) {
+        if (!knownGroups.contains(group.maskIndex))
+            madeHere.insert(group.maskIndex);
+    }
     if (localServer)
         localServer->setGroupChangesHeld(false);
     groupChanges->release();
@@ -73,6 +82,12 @@ void WorkWindow::openSettingsDialog(int pageRow, int groupIndex)
     bringWindowToFront(this);
     if (groupsChanged)
         createGroupButtons();
+    QSet<int> notMadeHere;
+    for (const Settings_User::group_t &group : g_settings.groups()) {
+        if (!madeHere.contains(group.maskIndex))
+            notMadeHere.insert(group.maskIndex);
+    }
+    switchOnNewGroups(notMadeHere);
     reloadEditors();
     if (rescanNeeded)
         Scan();

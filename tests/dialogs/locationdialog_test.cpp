@@ -5,6 +5,7 @@
 #include "support/dialog_support.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -106,6 +107,34 @@ TEST_F(LocationDialog, LoadsEveryControlFromTheRecordAndStoresItBackOnDone)
     EXPECT_TRUE(record.recursive);
     EXPECT_EQ(record.sizelimit, 512);
     EXPECT_FALSE(record.active);
+}
+
+// Tab from the path field to Done stops only where a control shows it has the focus, and
+// passes every preset box on the way.
+TEST_F(LocationDialog, TabStopsOnVisibleControlsAndThePresetsComeBeforeDone)
+{
+    Settings_User::location_t record;
+    locationdialog dialog;
+    dialog.setLocation(&record, nullptr);
+    showLoaded(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *done = child<QPushButton>(dialog, "doneButton");
+    auto *path = child<QLineEdit>(dialog, "lineLocation");
+    path->setFocus(Qt::OtherFocusReason);
+    QList<QWidget *> visited;
+    for (int step = 0; step < 60 && QApplication::focusWidget() != done; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), done);
+    for (QWidget *stop : visited) {
+        SCOPED_TRACE(stop->objectName().toStdString() + " " + stop->metaObject()->className());
+        // Buttons, boxes and fields mark their focus; a bare scroll area or a strip arrow does not.
+        EXPECT_TRUE(qobject_cast<QAbstractButton *>(stop) || qobject_cast<QLineEdit *>(stop));
+        EXPECT_TRUE(stop->isVisible());
+    }
+    for (int i = 0; QCheckBox *box = presetBox(dialog, i); ++i)
+        EXPECT_TRUE(visited.contains(box)) << box->text().toStdString();
 }
 
 TEST_F(LocationDialog, ASizeTextThatIsNoPositiveNumberStoresNoLimit)

@@ -8,6 +8,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +81,68 @@ TEST_F(BindingsPage, HeaderRowsAndDescriptionsCannotBeEdited)
     auto *editor = view->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("F4"));
+}
+
+// The default table binds Ctrl+T, Ctrl+Shift+T and Esc twice; the page marks those rows, and
+// follows a key typed onto another command's or taken off it.
+TEST_F(BindingsPage, AKeyBoundTwiceIsMarkedOnBothRows)
+{
+    page_shortcuts page;
+    page.resize(800, 600);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QTreeWidget *view = tree(&page);
+    const auto marked = [&] {
+        QList<int> rows;
+        for (int row = 0; row < view->topLevelItemCount(); ++row) {
+            if (page.isBoundTwice(row))
+                rows << row;
+        }
+        return rows;
+    };
+    // Rows whose key another row holds, found from the texts as shown.
+    const auto sharing = [&] {
+        QList<int> rows;
+        for (int row = 0; row < view->topLevelItemCount(); ++row) {
+            const QString key = page.bindingText(row);
+            for (int other = 0; !key.isEmpty() && other < view->topLevelItemCount(); ++other) {
+                if (other != row && QKeySequence(page.bindingText(other)) == QKeySequence(key)) {
+                    rows << row;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const struct {
+        const char *name;
+        int row;           // edited row, or 0 for none
+        const char *typed;
+        QList<int> newlyMarked;
+    } steps[] = {
+        {"the built-in table", 0, "", {KB_GOTO_SEARCH, KB_NEW_TAB, KB_REOPEN_TAB}},
+        {"Next result given Close tab's key", KB_NEXT_RESULT, "Ctrl+W", {KB_NEXT_RESULT, KB_CLOSE_TAB}},
+        {"and given a key of its own again", KB_NEXT_RESULT, "F8", {}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.row) {
+            ASSERT_TRUE(typeBinding(view, step.row, QString::fromLatin1(step.typed)));
+        }
+        const QList<int> rows = marked();
+        EXPECT_EQ(rows, sharing());
+        for (int row : step.newlyMarked)
+            EXPECT_TRUE(rows.contains(row)) << row;
+        for (int row : rows) {
+            const QTreeWidgetItem *item = view->topLevelItem(row);
+            EXPECT_TRUE(item->font(1).bold()) << row;
+            EXPECT_TRUE(item->toolTip(1).contains(page.bindingText(row))) << row;
+        }
+        auto *note = page.findChild<QLabel *>(QStringLiteral("doubleBindingNote"));
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->isVisible(), !rows.isEmpty());
+    }
 }
 
 struct KeyTextCase {

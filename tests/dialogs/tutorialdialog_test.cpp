@@ -253,7 +253,7 @@ TEST_F(Tutorial, ItCentresItselfOnlyOverALargerParent)
     dialog->close();
 }
 
-TEST_F(Tutorial, ClosingTheTutorialEndsTheFirstRunEscapeAndHowToDoNot)
+TEST_F(Tutorial, EveryWayOfClosingTheTutorialEndsTheFirstRunHowToNever)
 {
     struct Closing {
         const char *name;
@@ -264,7 +264,7 @@ TEST_F(Tutorial, ClosingTheTutorialEndsTheFirstRunEscapeAndHowToDoNot)
     const Closing rows[] = {
         {"Exit tutorial", 0, [](TutorialDialog *d) { click(d, "btnClose"); }, false},
         {"close button", 0, [](TutorialDialog *d) { d->close(); }, false},
-        {"Escape", 0, [](TutorialDialog *d) { QTest::keyClick(d, Qt::Key_Escape); }, true},
+        {"Escape", 0, [](TutorialDialog *d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
         {"Close", 1, [](TutorialDialog *d) { click(d, "btnClose"); }, true},
         {"how-to close button", 1, [](TutorialDialog *d) { d->close(); }, true},
     };

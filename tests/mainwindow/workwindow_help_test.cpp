@@ -9,6 +9,7 @@
 #include "settings/settings_registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -138,6 +139,23 @@ TEST(WorkWindowHelp, TheFirstStartShowsTheTutorialOnce)
     window = box.open();
     EXPECT_TRUE(tutorials(window).isEmpty());
     box.close();
+}
+
+// The window can end while the tutorial is still up, in front and with the focus (the user
+// quits from the window, or a signal ends it): the tutorial goes with it, nothing else.
+TEST(WorkWindowHelp, TheWindowEndsWithTheTutorialStillOpenInFront)
+{
+    WindowSandbox box;
+    box.storeSettings([] { g_settings.setAppBool(APP_FIRSTTIME_TUTORIAL, true); });
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !tutorials(window).isEmpty(); }, 10000));
+    TutorialDialog *tutorial = tutorials(window).value(0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tutorial));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), tutorial);
+    EXPECT_TRUE(box.close());
+    // Ended with the window, not closed by the user: it comes again at the next start.
+    EXPECT_TRUE(g_settings.appBool(APP_FIRSTTIME_TUTORIAL));
 }
 
 #include "workwindow_help_test.moc"

@@ -7,6 +7,8 @@
 #include "settings/settings_registry.h"
 
 #include <QAction>
+#include <QDataStream>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,10 +66,10 @@ TEST(WorkWindow, MenusCarryTheirEntriesAndTheKeyBindingsShortcuts)
         "menuSettings:&File New Tab=Ctrl+T,Close Tab=Ctrl+W,Close All Tabs=Ctrl+Alt+W,"
         "Reopen Last Tab=Ctrl+Shift+T,|,Settings...=Ctrl+,,Style Settings...=,|,Import Settings...=,"
         "Save Settings...=,|,Exit=Alt+F4",
-        "menuTools:Tools Focused replace=Alt+M,Export filenames to clipboard=Ctrl+Shift+V",
-        "menuView:View Previous Result=Shift+F4,Next Result=F4,Skip tabs=,Only filenames=",
-        "menuData:Data Rescan=Ctrl+Alt+R,|,Abort scan=,Abort load=,Clear=",
-        "menuHelp:Help Help=F1,Introduction=,How To=,|,About Tarnelo...=",
+        "menuTools:&Tools Focused replace=Alt+M,Export filenames to clipboard=Ctrl+Shift+V",
+        "menuView:&View Previous Result=Shift+F4,Next Result=F4,Skip tabs=,Only filenames=",
+        "menuData:D&ata Rescan=Ctrl+Alt+R,|,Abort scan=,Abort load=,Clear=",
+        "menuHelp:&Help Help=F1,Introduction=,How To=,|,About Tarnelo...=",
     };
     EXPECT_EQ(menuBarLayout(window), expected);
     QStringList buttons;
@@ -171,4 +173,44 @@ TEST(WorkWindow, FirstStartTakesNinetyPercentOfTheScreenAndTheTitle)
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(window->size(), QSize(int(available.width() * 0.9), int(available.height() * 0.9)));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("WorkWindow"));
+}
+
+// A geometry saved on a screen of another width (another scale factor, another monitor) is
+// refused by the toolkit; the window then takes the start size, not the form's small one.
+TEST(WorkWindow, ASavedGeometryThatDoesNotFitGivesTheStartSize)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect startRect = QStyle::alignedRect(
+        Qt::LeftToRight, Qt::AlignCenter, QSize(int(available.width() * 0.9), int(available.height() * 0.9)), available);
+    const QRect fitting(available.topLeft() + QPoint(20, 30), available.size() - QSize(60, 80));
+    // The saved bytes of a window at fitting, with the width of the screen it was saved on set.
+    const auto savedOn = [&](int screenWidth) {
+        QWidget widget;
+        widget.setGeometry(fitting);
+        QByteArray bytes = widget.saveGeometry();
+        // magic, version, frame and normal rectangles, screen number, two flags: then the width.
+        const int at = 4 + 2 + 2 + 16 + 16 + 4 + 1 + 1;
+        QDataStream stream(&bytes, QIODevice::ReadWrite);
+        stream.device()->seek(at);
+        stream << qint32(screenWidth);
+        return QString::fromLatin1(bytes.toBase64());
+    };
+    const int width = QGuiApplication::primaryScreen()->geometry().width();
+    const struct {
+        const char *name;
+        QString saved;
+        QRect expected;
+    } cases[] = {
+        {"saved on this screen", savedOn(width), fitting},
+        {"saved at twice the scale", savedOn(width / 2), startRect},
+        {"saved at half the scale", savedOn(width * 2), startRect},
+        {"unreadable", QStringLiteral("bm90IGEgZ2VvbWV0cnk="), startRect},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.storeSettings([&c] { g_settings.setAppString(APP_WINDOW_GEOMETRY, c.saved); });
+        WorkWindow *window = box.open(false);
+        EXPECT_EQ(window->geometry(), c.expected);
+    }
 }

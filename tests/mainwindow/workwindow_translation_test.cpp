@@ -49,7 +49,7 @@ TEST(WorkWindowTranslation, SwedishMenusAndQtButtons)
     QStringList titles;
     for (QAction *action : window->menuBar()->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"&Arkiv", "Verktyg", "Visa", "Data", "Hjälp"}));
+    EXPECT_EQ(titles, (QStringList{"&Arkiv", "&Verktyg", "V&isa", "Da&ta", "&Hjälp"}));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnelo"));
     QMessageBox question(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(question.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));

@@ -91,12 +91,16 @@ TEST(Scenario, FirstStartMakeAGroupScanSearchAndOpenAHit)
     ASSERT_TRUE(waitWorkerIdle());
     EXPECT_TRUE(g_settings.groups().empty());
 
-    // The tutorial comes up by itself; its Exit button ends it for good.
+    // The tutorial comes up by itself with the keyboard focus; Escape ends it for good.
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownTutorial(window.get()) != nullptr; }, 10000));
     TutorialDialog *tutorial = shownTutorial(window.get());
     EXPECT_FALSE(tutorial->isModal());
-    QTest::mouseClick(tutorial->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tutorial));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), tutorial);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(shownTutorial(window.get()), nullptr);
+    EXPECT_FALSE(g_settings.appBool(APP_FIRSTTIME_TUTORIAL));
 
     // File > Settings...: a group with one location over the project, .cpp files only.
     StatusLog status(window.get());
@@ -151,12 +155,16 @@ TEST(Scenario, FirstStartMakeAGroupScanSearchAndOpenAHit)
     EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("progressLabel"))->text().startsWith(QStringLiteral("1 files loaded.")));
     EXPECT_TRUE(window->findChild<QProgressBar *>(QStringLiteral("progressBar"))->isHidden());
 
-    // The new group's button in the group bar puts it into the tab's search.
+    // The tab searched no group: the new one is switched on in it, and its button says so.
     QPushButton *groupButton = nullptr;
     for (QPushButton *button : window->findChild<QWidget *>(QStringLiteral("group_groups"))->findChildren<QPushButton *>())
         if (button->property("group_index").toInt() == 0 && button->text() == g_settings.groups()[0].name)
             groupButton = button;
     ASSERT_TRUE(groupButton);
+    EXPECT_TRUE(groupButton->isChecked());
+    EXPECT_FALSE(groupButton->toolTip().isEmpty());
+    // Its button takes it out of the tab's search and puts it back.
+    QTest::mouseClick(groupButton, Qt::LeftButton);
     EXPECT_FALSE(groupButton->isChecked());
     QTest::mouseClick(groupButton, Qt::LeftButton);
     EXPECT_TRUE(groupButton->isChecked());
