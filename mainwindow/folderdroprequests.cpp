@@ -115,6 +115,8 @@ void FolderDropRequests::commit(const Edited &edited)
             return; // the group was removed meanwhile
     } else {
         group = g_settings.addGroup(edited.groupName, -1, true, nullptr);
+        if (group < 0)
+            return; // every search bit is taken
     }
     const QStringList &folders = edited.request.folders;
     g_settings.reserveLocations(group, folders.size());
