@@ -108,20 +108,17 @@ const char heldBack[] = "the running instance holds the request back: ";
 
 } // namespace
 
-TEST(Scenario, ARequestHeldBackIsAnsweredAtOnce)
+TEST(Scenario, ARequestHeldWhileAScanRunsIsAnsweredAtOnce)
 {
     WindowSandbox box;
     box.writeFile(QStringLiteral("a.cpp"), "int held_day = 1;\n");
-    WorkWindow *window = box.start();
+    box.start();
     const QString setupFolder = folderIn(box, QStringLiteral("setup"));
-    const QString addedFolder = folderIn(box, QStringLiteral("added"));
-    const QString promptedFolder = folderIn(box, QStringLiteral("prompted"));
-
-    // While a scan runs, the group list waits for its end.
     {
         WorkerGate gate(TextIndexWorker::instance());
         runCases({
             {{QStringLiteral("--action"), QStringLiteral("rescan")}, 0, {}},
+            // The group list waits for the end of the scan.
             {{QStringLiteral("--setupgroups"), setupData(QStringLiteral("held"), setupFolder)}, 0,
              heldBack + QByteArray("Tarnelo is scanning")},
             // A second scan is not started while one runs: the script is told so.
@@ -131,28 +128,40 @@ TEST(Scenario, ARequestHeldBackIsAnsweredAtOnce)
     // Carried out later all the same, once.
     ASSERT_TRUE(QTest::qWaitFor([] { return !locationsOf(QStringLiteral("held")).isEmpty(); }, 30000));
     EXPECT_EQ(locationsOf(QStringLiteral("held")), QStringList{setupFolder});
+}
 
-    // While the settings window is open.
-    {
-        ModalAnswerer answerer({[&](QWidget *settings) {
-                                    runCases({
-                                        {{QStringLiteral("--addgroupdata"), folderData(addedFolder)}, 0,
-                                         heldBack + QByteArray("The settings window is open")},
-                                        // What it would not carry out once the window closed is refused now.
-                                        {{QStringLiteral("--setupgroups"), setupData(QStringLiteral("tree"), setupFolder)}, 2,
-                                         "the running instance refused the request: Nothing was set up."},
-                                    });
-                                    static_cast<QDialog *>(settings)->reject();
-                                },
-                                // The folders are offered once the settings window has closed.
-                                nameGroup(QStringLiteral("added")), confirmLocation});
-        window->findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.answered() == 3; }, 30000));
-        ASSERT_TRUE(QTest::qWaitFor([] { return !locationsOf(QStringLiteral("added")).isEmpty(); }, 30000));
-        EXPECT_EQ(locationsOf(QStringLiteral("added")), QStringList{addedFolder});
-        EXPECT_EQ(answerer.unexpected(), 0);
-    }
+TEST(Scenario, ARequestHeldWhileTheSettingsWindowIsOpenIsAnsweredAtOnce)
+{
+    WindowSandbox box;
+    box.writeFile(QStringLiteral("a.cpp"), "int held_day = 1;\n");
+    WorkWindow *window = box.start();
+    const QString setupFolder = folderIn(box, QStringLiteral("setup"));
+    const QString addedFolder = folderIn(box, QStringLiteral("added"));
+    ModalAnswerer answerer({[&](QWidget *settings) {
+                                runCases({
+                                    {{QStringLiteral("--addgroupdata"), folderData(addedFolder)}, 0,
+                                     heldBack + QByteArray("The settings window is open")},
+                                    // What it would not carry out once the window closed is refused now.
+                                    {{QStringLiteral("--setupgroups"), setupData(QStringLiteral("tree"), setupFolder)}, 2,
+                                     "the running instance refused the request: Nothing was set up."},
+                                });
+                                static_cast<QDialog *>(settings)->reject();
+                            },
+                            // The folders are offered once the settings window has closed.
+                            nameGroup(QStringLiteral("added")), confirmLocation});
+    window->findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.answered() == 3; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !locationsOf(QStringLiteral("added")).isEmpty(); }, 30000));
+    EXPECT_EQ(locationsOf(QStringLiteral("added")), QStringList{addedFolder});
+    EXPECT_EQ(answerer.unexpected(), 0);
+}
 
+TEST(Scenario, ARequestWaitingForTheUserIsAnsweredAtOnce)
+{
+    WindowSandbox box;
+    box.writeFile(QStringLiteral("a.cpp"), "int held_day = 1;\n");
+    box.start();
+    const QString promptedFolder = folderIn(box, QStringLiteral("prompted"));
     // The name prompt is up while the script waits for its answer.
     StartedClient prompted({QStringLiteral("--addgroupdata"), folderData(promptedFolder)});
     ClientRun whilePrompted;
@@ -161,8 +170,7 @@ TEST(Scenario, ARequestHeldBackIsAnsweredAtOnce)
                               nameGroup(QStringLiteral("prompted"))(dialog);
                           },
                           confirmLocation});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.answered() == 2; }, 90000))
-        << prompt.answered();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.answered() == 2; }, 90000)) << prompt.answered();
     EXPECT_EQ(whilePrompted.exitCode, 0) << whilePrompted.err.constData();
     EXPECT_TRUE(whilePrompted.err.startsWith(QByteArray("tarnelo: ") + heldBack + "The folders wait for the user in the window"))
         << whilePrompted.err.constData();
