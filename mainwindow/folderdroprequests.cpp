@@ -122,9 +122,9 @@ void FolderDropRequests::commit(const Edited &edited)
         if (group < 0)
             return; // the group was removed meanwhile
     } else {
+        if (g_settings.freeMaskIndex() < 0)
+            return; // every search bit was taken meanwhile: no group without one of its own
         group = g_settings.addGroup(edited.groupName, -1, true, nullptr);
-        if (group < 0)
-            return; // every search bit is taken
     }
     const QStringList &folders = edited.request.folders;
     g_settings.reserveLocations(group, folders.size());

@@ -244,9 +244,6 @@ int Settings_Registry::addGroup(const QString &name, int maskIndex, bool active,
         group.idpath = identifier->path;
     }
     group.maskIndex = maskIndex >= 0 ? maskIndex : user.freeMaskIndex();
-    // Every group searches by a bit of its own; with all of them taken there is no room.
-    if (group.maskIndex < 0)
-        return -1;
     user.groups.push_back(std::move(group));
     return static_cast<int>(user.groups.size()) - 1;
 }

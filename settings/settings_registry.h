@@ -61,7 +61,6 @@ public:
     QString groupName(int index) const;
     int groupMaskIndex(int index) const;
     bool hasGroupNamed(const QString &name) const;
-    // The new group's index; -1, with nothing added, when maskIndex is -1 and every mask index is taken.
     int addGroup(const QString &name, int maskIndex, bool active, const Settings_User::pathIdentifier_t *identifier);
     void removeGroup(int index);
     int freeMaskIndex() const { return user.freeMaskIndex(); }

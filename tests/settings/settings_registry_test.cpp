@@ -372,8 +372,7 @@ TEST_F(RegistryTest, GroupsAndMaskIndices)
         all.push_back(i);
     const Case cases[] = {
         {"lowest free", {0, 1, 3}, -1, 2},
-        // No group without a bit of its own: none is added.
-        {"all taken: no group rather than a shared bit", all, -1, -1},
+        {"all taken: no bit rather than a shared one", all, -1, -1},
         {"given index kept", {0}, 0, 0},
         {"given large index kept", {}, 70, 70},
         {"empty store", {}, -5, 0},
@@ -384,11 +383,6 @@ TEST_F(RegistryTest, GroupsAndMaskIndices)
         for (int mask : c.existing)
             r.addGroup(QStringLiteral("g"), mask, true, nullptr);
         const int index = r.addGroup(QStringLiteral("new"), c.requested, false, nullptr);
-        if (c.expected < 0) {
-            EXPECT_EQ(index, -1);
-            EXPECT_EQ(r.groups().size(), c.existing.size());
-            continue;
-        }
         EXPECT_EQ(index, static_cast<int>(c.existing.size()));
         EXPECT_EQ(r.groupMaskIndex(index), c.expected);
         EXPECT_EQ(r.groupName(index), QStringLiteral("new"));
