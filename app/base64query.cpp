@@ -14,8 +14,3 @@ QString decodeBase64Query(const QString &text)
 {
     return QString::fromUtf8(QByteArray::fromBase64(text.toUtf8()));
 }
-
-QString base64QueryOrNotice(const QString &text)
-{
-    return isBase64(text) ? decodeBase64Query(text) : QStringLiteral("String is not 64 encoded.");
-}

@@ -7,5 +7,3 @@
 bool isBase64(const QString &text);
 // The text's UTF-8 bytes Base64-decoded and read as UTF-8.
 QString decodeBase64Query(const QString &text);
-// The query of a "search" or "guisearch" request: decoded, or the fixed text when it is not Base64.
-QString base64QueryOrNotice(const QString &text);

@@ -70,6 +70,7 @@ bool printGroupsReplies(QLocalSocket &socket, const QJsonObject &request, std::F
     return sendAndCopy(socket, request, out, waitMs);
 }
 
+// One line on err; returns status.
 static int fail(std::FILE *err, int status, const QString &line)
 {
     std::fprintf(err, "tarnelo: %s\n", line.toLocal8Bit().constData());
@@ -84,19 +85,22 @@ int runClient(const CommandLine &commandLine, std::FILE *out, std::FILE *err, in
         return fail(err, CLIENT_NO_ANSWER, QStringLiteral("no running instance answered."));
     if (!sendRequest(socket, commandLine.request, waitMs))
         return fail(err, CLIENT_NO_ANSWER, QStringLiteral("the request could not be sent to the running instance."));
-    // Requests for the window are answered only when refused; the server closes the
-    // connection once it has taken one.
+    // Every request is answered: searches and the group list with what was asked, requests for
+    // the window with whether it took them, holds them back or refuses them.
     const ReplyCopy copy = copyReplies(socket, out, waitMs);
-    const bool repliesExpected = commandLine.printSearchReplies || commandLine.printGroupReplies;
     if (copy.bytes == 0 && !copy.closed)
         return fail(err, CLIENT_NO_ANSWER,
                     QStringLiteral("the running instance did not answer within %1 seconds.").arg(waitMs / 1000.0));
-    if (copy.bytes == 0 && repliesExpected)
-        return fail(err, CLIENT_NO_ANSWER, QStringLiteral("the running instance closed the connection without answering."));
     if (copy.bytes == 0)
-        return CLIENT_ANSWERED;
+        return fail(err, CLIENT_NO_ANSWER, QStringLiteral("the running instance closed the connection without answering."));
     const QJsonObject first = QJsonDocument::fromJson(copy.firstDocument.object()).object();
     const QString message = first.value(QStringLiteral("Message")).toString();
+    // A request held back is carried out later: taken all the same, and the script is told why
+    // it has not happened yet.
+    if (first.value(QStringLiteral("Held")).toBool()) {
+        fail(err, CLIENT_ANSWERED, QStringLiteral("the running instance holds the request back: %1").arg(message));
+        return CLIENT_ANSWERED;
+    }
     // A group list is the answer even when it is empty and says so.
     const bool groupList = commandLine.printGroupReplies && first.value(QStringLiteral("Groups")).isArray();
     if (!message.isEmpty() && !groupList)

@@ -6,13 +6,15 @@
 #include "app/localserverpeer.h"
 #include "app/localsocketname.h"
 #include "app/peercredentials.h"
+#include "app/scriptrequestchecks.h"
+#include "app/setupgroupsdata.h"
 #include "app/textindexworker.h"
 #include "engine/searchquery.h"
 #include "engine/textindex.h"
 #include "settings/settings_registry.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QJsonDocument>
 #include <QLocalSocket>
@@ -207,12 +209,36 @@ void LocalServer::onRequest(LocalServerConnection *connection, const QJsonObject
     TextIndexWorker *worker = TextIndexWorker::instance();
     const bool changesGroups = op == QLatin1String("setupgroups") || op == QLatin1String("addgroupdata");
     if (changesGroups && (m_groupChangesHeld || (worker && worker->scanPending()))) {
+        const QString key = op == QLatin1String("setupgroups") ? QStringLiteral("Setup Group") : QStringLiteral("Add group");
+        const QString refusal = groupChangeRefusal(op, request.value(QStringLiteral("data")).toString());
+        if (!refusal.isEmpty()) {
+            replyMessage(connection, key, refusal);
+            finish(connection);
+            return;
+        }
         // The worker reads the group list while it scans; it is changed once the scan ended.
+        // The script is told at once instead of waiting for that.
+        const QString what = op == QLatin1String("setupgroups") ? QStringLiteral("the groups are set up")
+                                                                : QStringLiteral("the folders are offered in the window");
+        answer(connection, key,
+               m_groupChangesHeld ? QStringLiteral("The settings window is open in Tarnelo: %1 once it is closed.").arg(what)
+                                  : QStringLiteral("Tarnelo is scanning: %1 once the scan has ended.").arg(what),
+               true);
+        finish(connection);
         connectWorker();
-        m_deferred.append({connection, request});
+        m_deferred.append({nullptr, request});
         return;
     }
     dispatch(connection, request);
+}
+
+QString LocalServer::groupChangeRefusal(const QString &op, const QString &data)
+{
+    if (op == QLatin1String("setupgroups"))
+        return setupGroupsRefusal(readSetupGroupsData(data).value(QStringLiteral("Projects")));
+    const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
+    return addFoldersRefusal(object.value(QStringLiteral("folders")),
+                             object.value(QStringLiteral("actionIndex")).toInt(0) != 2);
 }
 
 void LocalServer::dispatch(LocalServerConnection *connection, const QJsonObject &request)
@@ -220,33 +246,75 @@ void LocalServer::dispatch(LocalServerConnection *connection, const QJsonObject 
     const QString op = request.value(QStringLiteral("op")).toString();
     const QString query = request.value(QStringLiteral("query")).toString();
     const QString data = request.value(QStringLiteral("data")).toString();
-    if (op == QLatin1String("search")) {
-        search(connection, request, base64QueryOrNotice(query));
+    if (op == QLatin1String("search") || op == QLatin1String("searchraw")) {
+        const bool base64 = op == QLatin1String("search");
+        const QString refusal = searchRefusal(request, base64, TextIndexWorker::resultCapacity());
+        if (!refusal.isEmpty()) {
+            replyMessage(connection, QStringLiteral("FoundHits"), refusal);
+            finish(connection);
+            return;
+        }
+        search(connection, request, base64 ? decodeBase64Query(query) : query);
         return; // the search finishes the connection
     }
-    if (op == QLatin1String("searchraw")) {
-        search(connection, request, query);
-        return;
-    }
-    if (op == QLatin1String("guisearch"))
-        emit guiSearch(base64QueryOrNotice(query));
-    else if (op == QLatin1String("guisearchraw"))
-        emit guiSearch(query);
-    else if (op == QLatin1String("getgroups"))
+    if (op == QLatin1String("guisearch") || op == QLatin1String("guisearchraw")) {
+        const QString refusal = op == QLatin1String("guisearch") ? base64QueryRefusal(query) : QString();
+        if (refusal.isEmpty())
+            emit guiSearch(op == QLatin1String("guisearch") ? decodeBase64Query(query) : query);
+        answer(connection, QString(), refusal, false);
+    } else if (op == QLatin1String("getgroups")) {
         replyGroups(connection);
-    else if (op == QLatin1String("setupgroups"))
+    } else if (op == QLatin1String("setupgroups")) {
         setupGroups(connection, data);
-    else if (op == QLatin1String("addgroupdata"))
+    } else if (op == QLatin1String("addgroupdata")) {
         addGroupData(connection, data);
-    else if (op == QLatin1String("action")) {
-        if (data == QLatin1String("reload"))
-            emit reload();
-        else if (data == QLatin1String("rescan"))
-            emit rescan();
+    } else if (op == QLatin1String("action")) {
+        action(connection, data);
     } else {
         emit command(request, connection ? connection->socket() : nullptr);
+        answer(connection, QString(),
+               QStringLiteral("Unknown request %1: expected an \"op\" of search, searchraw, guisearch, guisearchraw, "
+                              "getgroups, setupgroups, addgroupdata or action.")
+                   .arg(op.isEmpty() ? QStringLiteral("without an \"op\"") : QLatin1Char('"') + op + QLatin1Char('"')),
+               false);
     }
     finish(connection);
+}
+
+void LocalServer::action(LocalServerConnection *connection, const QString &data)
+{
+    const bool reloading = data == QLatin1String("reload");
+    if (!reloading && data != QLatin1String("rescan")) {
+        answer(connection, QString(),
+               QStringLiteral("Unknown action \"%1\": expected reload or rescan.").arg(data), false);
+        return;
+    }
+    // The window starts no scan while one runs: the script is told, not left to think it did.
+    TextIndexWorker *worker = TextIndexWorker::instance();
+    if (!worker || worker->scanPending()) {
+        answer(connection, QString(),
+               QStringLiteral("Tarnelo is busy. Please wait until scanning and loading is done then ask again"), false);
+        return;
+    }
+    if (reloading)
+        emit reload();
+    else
+        emit rescan();
+    answer(connection, QString(), QString(), false);
+}
+
+void LocalServer::answer(LocalServerConnection *connection, const QString &arrayKey, const QString &message, bool held)
+{
+    if (!connection)
+        return;
+    QJsonObject reply;
+    if (held)
+        reply.insert(QStringLiteral("Held"), true);
+    reply.insert(QStringLiteral("Message"), message);
+    reply.insert(QStringLiteral("Version"), QLatin1String(version));
+    if (!arrayKey.isEmpty())
+        reply.insert(arrayKey, QJsonArray());
+    connection->writeJsonReply(reply);
 }
 
 void LocalServer::finish(LocalServerConnection *connection)
@@ -443,60 +511,50 @@ void LocalServer::replyGroups(LocalServerConnection *connection)
 
 void LocalServer::setupGroups(LocalServerConnection *connection, const QString &data)
 {
-    QString text = data;
-    const int at = text.indexOf(QLatin1String("Projects"));
-    if (at >= 0)
-        text.replace(at, 8, QStringLiteral("\"Projects\""));
-    const QJsonArray projects =
-        QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("Projects")).toArray();
-    if (projects.isEmpty()) {
-        replyMessage(connection, QStringLiteral("Setup Group"),
-                     QStringLiteral("Invalid json specified, please send projects and filters needed."));
+    const QString setupGroup = QStringLiteral("Setup Group");
+    // Checked again when it was held back: the group list may have changed meanwhile.
+    const QString refusal = groupChangeRefusal(QStringLiteral("setupgroups"), data);
+    if (!refusal.isEmpty()) {
+        replyMessage(connection, setupGroup, refusal);
         return;
     }
     QVector<int> indices;
     QVector<int> masks;
-    for (const QJsonValue &projectValue : projects) {
+    for (const QJsonValue &projectValue : readSetupGroupsData(data).value(QStringLiteral("Projects")).toArray()) {
         const QJsonObject project = projectValue.toObject();
-        const QString name = project.value(QStringLiteral("Name")).toString();
-        const QJsonArray locations = project.value(QStringLiteral("Locations")).toArray();
-        if (name.isEmpty() || locations.isEmpty() || g_settings.hasGroupNamed(name))
-            continue;
-        const int group = g_settings.addGroup(name, -1, true, nullptr);
+        const int group = g_settings.addGroup(project.value(QStringLiteral("Name")).toString(), -1, true, nullptr);
         indices.append(group);
         masks.append(g_settings.groupMaskIndex(group));
-        for (const QJsonValue &locationValue : locations) {
+        for (const QJsonValue &locationValue : project.value(QStringLiteral("Locations")).toArray()) {
             const QJsonObject location = locationValue.toObject();
             QString include;
             for (const QJsonValue &pattern : location.value(QStringLiteral("Include")).toArray())
                 include += QLatin1Char('*') + pattern.toString() + QLatin1Char(';');
-            const QString path = QFileInfo(location.value(QStringLiteral("Path")).toString()).absoluteFilePath();
+            const QString path = QDir::cleanPath(location.value(QStringLiteral("Path")).toString());
             g_settings.addLocationFields(group, path, include, QString(), true, true, false, false, 0);
         }
     }
+    answer(connection, setupGroup, QString(), false);
     emit newGroupAdded(indices, masks);
 }
 
 void LocalServer::addGroupData(LocalServerConnection *connection, const QString &data)
 {
+    const QString refusal = groupChangeRefusal(QStringLiteral("addgroupdata"), data);
+    if (!refusal.isEmpty()) {
+        replyMessage(connection, QStringLiteral("Add group"), refusal);
+        return;
+    }
     const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
     const int actionIndex = object.value(QStringLiteral("actionIndex")).toInt(0);
-    const QJsonValue foldersValue = object.value(QStringLiteral("folders"));
-    const QString addGroup = QStringLiteral("Add group");
-    if (!foldersValue.isArray()) {
-        replyMessage(connection, addGroup,
-                     QStringLiteral("Invalid json specified, folders is not valid please add json array folders."));
-        return;
-    }
-    const QJsonArray folders = foldersValue.toArray();
-    if (folders.isEmpty()) {
-        replyMessage(connection, addGroup,
-                     QStringLiteral("Invalid json specified, not enough folders please add one or more."));
-        return;
-    }
     QStringList locations;
-    for (const QJsonValue &folder : folders)
-        locations.append(QFileInfo(folder.toString()).absoluteFilePath());
+    for (const QJsonValue &folder : object.value(QStringLiteral("folders")).toArray())
+        locations.append(QDir::cleanPath(folder.toString()));
+    // The user names the group or picks one, and confirms the location, in the window: the
+    // script learns that now, not when (or whether) the user answers.
+    answer(connection, QStringLiteral("Add group"),
+           QStringLiteral("The folders wait for the user in the window: they are added once the user confirms them there."),
+           true);
     emit addNewGroupAndLocation(actionIndex, locations);
 }
 

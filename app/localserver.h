@@ -79,6 +79,11 @@ private:
     void replyGroups(LocalServerConnection *connection);
     void setupGroups(LocalServerConnection *connection, const QString &data);
     void addGroupData(LocalServerConnection *connection, const QString &data);
+    void action(LocalServerConnection *connection, const QString &data);
+    static QString groupChangeRefusal(const QString &op, const QString &data);
+    // The answer to a request for the window: taken (no message), held back to be carried out
+    // later (held, with the reason), or refused (the message says why).
+    static void answer(LocalServerConnection *connection, const QString &arrayKey, const QString &message, bool held);
     void replyHits(PendingSearch &pending, const TextIndexSearchResult *results, int num);
     void connectWorker();
     // Accepts here instead of in QLocalServer, which closes its socket for good when an

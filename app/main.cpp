@@ -57,6 +57,16 @@ int main(int argc, char **argv)
     if (runCrashMessageMode(argc, argv))
         return 0;
     const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (!commandLine.error.isEmpty()) {
+        std::fprintf(stderr, "tarnelo: %s\nThe options are:\n%s", qUtf8Printable(commandLine.error),
+                     qUtf8Printable(commandLineOptions()));
+        return CLIENT_REFUSED;
+    }
+    if (commandLine.help) {
+        std::fprintf(stdout, "A start with options asks the running window and prints its answers.\n"
+                             "The options are:\n%s", qUtf8Printable(commandLineOptions()));
+        return CLIENT_ANSWERED;
+    }
     if (!commandLine.request.isEmpty())
         return runClient(commandLine, stdout, stderr);
     applyHeapPagePolicy(argv);

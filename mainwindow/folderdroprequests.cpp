@@ -2,6 +2,7 @@
 
 #include "mainwindow/afterscan.h"
 #include "settings/groupnameprompt.h"
+#include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
 #include "settings/windowfront.h"
 
@@ -87,6 +88,13 @@ bool FolderDropRequests::run(const Request &request)
         const int slash = location.path.lastIndexOf(QLatin1Char('/'));
         if (slash < 0)
             return false;
+        // Every group searches by a bit of its own: without one left, nobody is asked for a name
+        // that could not be used.
+        if (g_settings.freeMaskIndex() < 0) {
+            showInformation(tr("Add group"), tr("Tarnelo holds at most %1 groups.").arg(Settings_User::MaxMaskIndex + 1),
+                            tr("Remove a group to add another one."));
+            return false;
+        }
         bringWindowToFront(m_window);
         edited.groupName = askGroupName(tr("Add group"), tr("Please write a group name"), location.path.mid(slash + 1),
                                         nullptr);
@@ -114,6 +122,8 @@ void FolderDropRequests::commit(const Edited &edited)
         if (group < 0)
             return; // the group was removed meanwhile
     } else {
+        if (g_settings.freeMaskIndex() < 0)
+            return; // every search bit was taken meanwhile: no group without one of its own
         group = g_settings.addGroup(edited.groupName, -1, true, nullptr);
     }
     const QStringList &folders = edited.request.folders;

@@ -158,7 +158,9 @@ void WorkWindow::startLocalServer()
     connect(localServer, &LocalServer::reload, this, &WorkWindow::Scan);
     connect(localServer, &LocalServer::rescan, this, &WorkWindow::Scan);
     connect(localServer, &LocalServer::newGroupAdded, this, &WorkWindow::onLocalServerGroupAdded);
-    connect(localServer, &LocalServer::addNewGroupAndLocation, this, &WorkWindow::onLocalServerGroupAndLocationAdded);
+    // Queued: the prompts it shows must not hold up the server, which has answered the script.
+    connect(localServer, &LocalServer::addNewGroupAndLocation, this, &WorkWindow::onLocalServerGroupAndLocationAdded,
+            Qt::QueuedConnection);
     localServer->startWhenFree();
     if (localServer->isListening())
         return;

@@ -8,7 +8,7 @@ struct Case
 {
     const char *text;
     bool base64;
-    const char *query; // what a search request searches for (UTF-8)
+    const char *query; // what a search request searches for (UTF-8); a text that is no Base64 is refused
 };
 
 class Base64Query : public ::testing::TestWithParam<Case> {};
@@ -18,7 +18,9 @@ TEST_P(Base64Query, TestsAndDecodes)
     const Case &c = GetParam();
     const QString text = QString::fromUtf8(c.text);
     EXPECT_EQ(isBase64(text), c.base64);
-    EXPECT_EQ(base64QueryOrNotice(text), QString::fromUtf8(c.query));
+    if (c.base64) {
+        EXPECT_EQ(decodeBase64Query(text), QString::fromUtf8(c.query));
+    }
 }
 
 const Case cases[] = {
@@ -28,12 +30,12 @@ const Case cases[] = {
     {"Y2Fmw6k=", true, "caf\xc3\xa9"},
     {"YQ==", true, "a"},
     {"YWJj", true, "abc"},
-    {"YQ=", false, "String is not 64 encoded."},
-    {"YQ===", false, "String is not 64 encoded."},
-    {"hello world", false, "String is not 64 encoded."},
-    {"a-b_", false, "String is not 64 encoded."},
-    {"YQ==YWJj", false, "String is not 64 encoded."},
-    {"needle", false, "String is not 64 encoded."},
+    {"YQ=", false, nullptr},
+    {"YQ===", false, nullptr},
+    {"hello world", false, nullptr},
+    {"a-b_", false, nullptr},
+    {"YQ==YWJj", false, nullptr},
+    {"needle", false, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, Base64Query, ::testing::ValuesIn(cases));

@@ -165,7 +165,12 @@ const QByteArray hits = "{\n    \"FoundHits\": [],\n    \"Message\": \"\",\n    
 
 const OutcomeCase outcomeCases[] = {
     {"SearchAnswered", {"--searchraw", "x"}, true, {hits}, 0, 0, ""},
-    {"SetupTakenWithoutAnswer", {"--setupgroups", "{}"}, true, {}, 0, 0, ""},
+    {"SetupTaken", {"--setupgroups", "{}"}, true, {"{\"Message\":\"\",\"Setup Group\":[]}"}, 0, 0, ""},
+    {"HeldBackIsTakenWithALine", {"--addgroupdata", "{}"}, true,
+     {"{\"Held\":true,\"Message\":\"The settings window is open in Tarnelo\"}"}, 0, 0,
+     "tarnelo: the running instance holds the request back: The settings window is open in Tarnelo\n"},
+    {"WindowRequestClosedWithoutAnswer", {"--setupgroups", "{}"}, true, {}, 0, 1,
+     "tarnelo: the running instance closed the connection without answering.\n"},
     {"SetupRefused", {"--setupgroups", "{\"Projects\":[]}"}, true, {refusal}, 0, 2,
      "tarnelo: the running instance refused the request: Invalid json specified, please send projects and filters "
      "needed.\n"},

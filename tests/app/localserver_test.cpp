@@ -164,7 +164,8 @@ struct GroupsCase
 {
     const char *name;
     QJsonValue groups; // undefined: key left out
-    int hits;          // -1: the "No Groups" message
+    int hits;          // -1: the "No Groups" message, -2: refused with a message that names refused
+    const char *refused = nullptr;
 };
 
 class ServerGroups : public Server, public ::testing::WithParamInterface<GroupsCase> {};
@@ -179,8 +180,12 @@ TEST_P(ServerGroups, SelectsGroupBits)
     ASSERT_TRUE(e.closed);
     ASSERT_EQ(e.documents.size(), 1);
     if (c.hits < 0) {
-        EXPECT_EQ(e.documents[0].value("Message").toString(),
-                  QStringLiteral("No Groups specified, please set active groups and search again"));
+        const QString message = e.documents[0].value("Message").toString();
+        if (c.hits == -1) {
+            EXPECT_EQ(message, QStringLiteral("No Groups specified, please set active groups and search again"));
+        } else {
+            EXPECT_TRUE(message.contains(QLatin1String(c.refused))) << message.toStdString();
+        }
         EXPECT_EQ(keys(e.documents[0]), (QStringList{"FoundHits", "Message", "Version"}));
         EXPECT_TRUE(e.documents[0].value("FoundHits").toArray().isEmpty());
     } else {
@@ -191,33 +196,73 @@ TEST_P(ServerGroups, SelectsGroupBits)
 const GroupsCase groupsCases[] = {
     {"Missing", QJsonValue(QJsonValue::Undefined), -1},
     {"EmptyArray", "[]", -1},
-    {"NotJson", "zero", -1},
-    {"RealArray", QJsonArray{0, 1}, -1},
-    {"Object", "{\"a\":1}", -1},
+    {"EmptyText", "", -1},
+    {"NotJson", "zero", -2, "\"zero\" cannot be read"},
+    {"NotAnArray", "0", -2, "\"0\" cannot be read"},
+    {"CutShort", "[0", -2, "\"[0\" cannot be read"},
+    {"RealArray", QJsonArray{0, 1}, -2, "[0,1] cannot be read"},
+    {"Object", "{\"a\":1}", -2, "cannot be read"},
     {"Second", "[1]", 1},
     {"First", "[0]", 1},
     {"Both", "[0,1]", 2},
-    {"SixtyFourIsZero", "[64]", 1},
-    {"SixtyFiveIsOne", "[65]", 1},
-    {"NotAnIntegerIsZero", "[\"x\"]", 1},
-    {"UnusedBit", "[5]", 0},
+    {"SixtyFourNamesNoGroup", "[64]", -2, "No group has the number 64"},
+    {"NotAnIntegerIsUnreadable", "[\"x\"]", -2, "[\"x\"]\" cannot be read"},
+    {"FractionIsUnreadable", "[0.5]", -2, "cannot be read"},
+    {"UnusedBit", "[5]", -2, "No group has the number 5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Groups, ServerGroups, ::testing::ValuesIn(groupsCases),
                          [](const ::testing::TestParamInfo<GroupsCase> &info) { return std::string(info.param.name); });
 
-TEST_F(Server, Base64QueriesAreDecodedOrReplaced)
+TEST_F(Server, Base64QueriesAreDecodedOrRefused)
 {
     const Exchange ok = search(req({{"op", "search"}, {"query", "bG9uZWx5"}, {"groups", "[1]"}}));
     ASSERT_EQ(ok.documents.size(), 1);
     EXPECT_EQ(ok.documents[0].value("Total").toInt(), 1);
-    f.writeFile(QStringLiteral("two/notice.txt"), "String is not 64 encoded.\n");
-    ASSERT_EQ(f.scan(), 0);
-    const Exchange bad = search(req({{"op", "search"}, {"query", "lonely!"}, {"groups", "[1]"}}));
-    ASSERT_EQ(bad.documents.size(), 1);
-    const QJsonArray hits = bad.documents[0].value("FoundHits").toArray();
-    ASSERT_EQ(hits.size(), 1);
-    EXPECT_TRUE(hits[0].toObject().value("File").toString().endsWith(QLatin1String("notice.txt")));
+    QSignalSpy gui(&server, &LocalServer::guiSearch);
+    for (const char *op : {"search", "guisearch"}) {
+        const Exchange bad = search(req({{"op", op}, {"query", "lonely!"}, {"groups", "[1]"}}));
+        ASSERT_EQ(bad.documents.size(), 1) << op;
+        EXPECT_TRUE(bad.documents[0].value("Message").toString().contains(QLatin1String("\"lonely!\" is not Base64")))
+            << op;
+        EXPECT_FALSE(bad.documents[0].contains("Total")) << op;
+    }
+    EXPECT_EQ(gui.count(), 0);
+}
+
+// Values a search cannot be made with are refused by name, with what is expected.
+TEST_F(Server, SearchValuesAreRefusedByName)
+{
+    const QString most = QString::number(TextIndexWorker::resultCapacity());
+    const struct
+    {
+        QJsonObject request;
+        QStringList named; // empty: searched
+    } cases[] = {
+        {req({{"limit", TextIndexWorker::resultCapacity()}}), {}},
+        {req({{"limit", -1}}), {}},
+        {req({{"limit", TextIndexWorker::resultCapacity() + 1}}), {most}},
+        {req({{"limit", 99999999999.0}}), {"99999999999", most}},
+        {req({{"limit", -2}}), {"-2", most}},
+        {req({{"limit", "5"}}), {"\"5\""}},
+        {req({{"limit", 2.5}}), {"2.5"}},
+        {req({{"casesens", 3}}), {"case setting 3"}},
+        {req({{"files", 2}}), {"files setting 2"}},
+        {req({{"files", 1}, {"casesens", 2}}), {}},
+    };
+    for (const auto &c : cases) {
+        QJsonObject r = c.request;
+        r.insert(QStringLiteral("query"), QStringLiteral("lonely"));
+        r.insert(QStringLiteral("groups"), QStringLiteral("[1]"));
+        const Exchange e = search(r);
+        const QString shown = QString::fromUtf8(QJsonDocument(c.request).toJson(QJsonDocument::Compact));
+        ASSERT_EQ(e.documents.size(), 1) << shown.toStdString();
+        const QString message = e.documents[0].value("Message").toString();
+        EXPECT_EQ(message.isEmpty(), c.named.isEmpty()) << shown.toStdString() << message.toStdString();
+        for (const QString &named : c.named)
+            EXPECT_TRUE(message.contains(named)) << shown.toStdString() << message.toStdString();
+        EXPECT_EQ(e.documents[0].contains("Total"), c.named.isEmpty()) << shown.toStdString();
+    }
 }
 
 TEST_F(Server, BusyWhileScanning)
@@ -339,33 +384,35 @@ TEST_F(Server, GroupList)
     EXPECT_EQ(e.documents[0].value("Message").toString(), QStringLiteral("No groups has been added inside Tarnelo"));
 }
 
-TEST_F(Server, SetupGroupsAddsNewProjectsOnly)
+TEST_F(Server, SetupGroupsAddsTheProjectsAndSaysSo)
 {
     QSignalSpy added(&server, &LocalServer::newGroupAdded);
     const QString data = QStringLiteral(
-        "{Projects:[{\"Name\":\"proj\",\"Locations\":[{\"Path\":\"rel/src\",\"Include\":[\".cpp\",\".h\"]},"
-        "{\"Path\":\"/abs\",\"Include\":[]}]},"
-        "{\"Name\":\"first\",\"Locations\":[{\"Path\":\"/x\"}]},"
-        "{\"Name\":\"\",\"Locations\":[{\"Path\":\"/x\"}]},"
-        "{\"Name\":\"nolocations\",\"Locations\":[]}]}");
+        "{Projects:[{\"Name\":\"proj\",\"Locations\":[{\"Path\":\"%1/one/\",\"Include\":[\".cpp\",\".h\"]},"
+        "{\"Path\":\"%1/two\",\"Include\":[]}]},"
+        "{\"Name\":\"more\",\"Locations\":[{\"Path\":\"%1\"}]}]}")
+                             .arg(f.tree());
     const Exchange e = exchange(requestBytes(req({{"op", "setupgroups"}, {"data", data}})));
     EXPECT_TRUE(e.closed);
-    EXPECT_TRUE(e.bytes.isEmpty());
+    ASSERT_EQ(e.documents.size(), 1);
+    EXPECT_EQ(keys(e.documents[0]), (QStringList{"Message", "Setup Group", "Version"}));
+    EXPECT_EQ(e.documents[0].value("Message").toString(), QString());
     ASSERT_EQ(added.count(), 1);
-    EXPECT_EQ(added.at(0).at(0).value<QVector<int>>(), QVector<int>{2});
-    EXPECT_EQ(added.at(0).at(1).value<QVector<int>>(), QVector<int>{2});
-    ASSERT_EQ(g_settings.groups().size(), 3u);
+    EXPECT_EQ(added.at(0).at(0).value<QVector<int>>(), (QVector<int>{2, 3}));
+    EXPECT_EQ(added.at(0).at(1).value<QVector<int>>(), (QVector<int>{2, 3}));
+    ASSERT_EQ(g_settings.groups().size(), 4u);
     const Settings_User::group_t &g = g_settings.groups()[2];
     EXPECT_EQ(g.name, QStringLiteral("proj"));
     EXPECT_TRUE(g.active);
     ASSERT_EQ(g.locations.size(), 2u);
-    EXPECT_EQ(g.locations[0].path, QDir::currentPath() + QStringLiteral("/rel/src"));
+    EXPECT_EQ(g.locations[0].path, f.tree() + QStringLiteral("/one"));
     EXPECT_EQ(g.locations[0].include, QStringLiteral("*.cpp;*.h;"));
     EXPECT_TRUE(g.locations[0].recursive);
     EXPECT_FALSE(g.locations[0].incbin);
     EXPECT_FALSE(g.locations[0].onlyfilenames);
-    EXPECT_EQ(g.locations[1].path, QStringLiteral("/abs"));
+    EXPECT_EQ(g.locations[1].path, f.tree() + QStringLiteral("/two"));
     EXPECT_EQ(g.locations[1].include, QString());
+    EXPECT_EQ(g_settings.groups()[3].name, QStringLiteral("more"));
 }
 
 struct RejectCase
@@ -398,8 +445,20 @@ TEST_P(ServerRejects, AnswersWithTheMessage)
 
 const char setupInvalid[] = "Invalid json specified, please send projects and filters needed.";
 const RejectCase rejectCases[] = {
-    {"SetupQuotedKey", "setupgroups", "{\"Projects\":[{\"Name\":\"a\",\"Locations\":[{\"Path\":\"/a\"}]}]}",
-     "Setup Group", setupInvalid},
+    {"SetupPathNotThere", "setupgroups", "{\"Projects\":[{\"Name\":\"a\",\"Locations\":[{\"Path\":\"/a\"}]}]}",
+     "Setup Group",
+     "Nothing was set up. Project 1 (\"a\"), location 1: the Path \"/a\" is not an existing folder given by its "
+     "absolute path."},
+    {"SetupRelativePath", "setupgroups", "{Projects:[{\"Name\":\"a\",\"Locations\":[{\"Path\":\"one\"}]}]}",
+     "Setup Group",
+     "Nothing was set up. Project 1 (\"a\"), location 1: the Path \"one\" is not an existing folder given by its "
+     "absolute path."},
+    {"SetupNameTaken", "setupgroups", "{Projects:[{\"Name\":\"first\",\"Locations\":[{\"Path\":\"/\"}]},7]}",
+     "Setup Group",
+     "Nothing was set up. Project 1 (\"first\"): a group of this name exists already. Project 2 is not an object "
+     "with a Name and Locations."},
+    {"FoldersNotThere", "addgroupdata", "{\"folders\":[\"/\",\"/not/there\",42,\"\",\"rel\"]}", "Add group",
+     "Not existing folders given by their absolute paths: \"/not/there\", 42, \"\", \"rel\". Nothing was added."},
     {"SetupEmpty", "setupgroups", "{Projects:[]}", "Setup Group", setupInvalid},
     {"SetupNotJson", "setupgroups", "nonsense", "Setup Group", setupInvalid},
     {"SetupNotArray", "setupgroups", "{Projects:{}}", "Setup Group", setupInvalid},
@@ -420,35 +479,47 @@ TEST_F(Server, WindowRequestsBecomeSignals)
     QSignalSpy folders(&server, &LocalServer::addNewGroupAndLocation);
     QSignalSpy command(&server, &LocalServer::command);
 
+    const QString addFolders = QStringLiteral("{\"actionIndex\":2,\"folders\":[\"%1/one\",\"%1/two/\"]}").arg(f.tree());
     const struct
     {
         QJsonObject request;
         QSignalSpy *spy;
+        const char *message; // what the answer says: empty when taken, else held or refused
+        bool held;
     } cases[] = {
-        {req({{"op", "guisearch"}, {"query", "aGk="}}), &gui},
-        {req({{"op", "guisearch"}, {"query", "h i"}}), &gui},
-        {req({{"op", "guisearchraw"}, {"query", "aGk="}}), &gui},
-        {req({{"op", "action"}, {"data", "reload"}}), &reload},
-        {req({{"op", "action"}, {"data", "rescan"}}), &rescan},
-        {req({{"op", "action"}, {"data", "other"}}), nullptr},
-        {req({{"op", "addgroupdata"}, {"data", "{\"actionIndex\":2,\"folders\":[\"/a/b\",\"c\"]}"}}), &folders},
-        {req({{"op", "Search"}, {"x", 1}}), &command},
-        {req({{"query", "no op"}}), &command},
+        {req({{"op", "guisearch"}, {"query", "aGk="}}), &gui, "", false},
+        {req({{"op", "guisearchraw"}, {"query", "aGk="}}), &gui, "", false},
+        {req({{"op", "action"}, {"data", "reload"}}), &reload, "", false},
+        {req({{"op", "action"}, {"data", "rescan"}}), &rescan, "", false},
+        {req({{"op", "action"}, {"data", "other"}}), nullptr, "Unknown action \"other\": expected reload or rescan.", false},
+        {req({{"op", "addgroupdata"}, {"data", addFolders}}), &folders,
+         "The folders wait for the user in the window: they are added once the user confirms them there.", true},
+        {req({{"op", "Search"}, {"x", 1}}), &command,
+         "Unknown request \"Search\": expected an \"op\" of search, searchraw, guisearch, guisearchraw, getgroups, "
+         "setupgroups, addgroupdata or action.", false},
+        {req({{"query", "no op"}}), &command,
+         "Unknown request without an \"op\": expected an \"op\" of search, searchraw, guisearch, guisearchraw, "
+         "getgroups, setupgroups, addgroupdata or action.", false},
     };
     for (const auto &c : cases) {
+        const int before = c.spy ? c.spy->count() : 0;
         const Exchange e = exchange(requestBytes(c.request));
         EXPECT_TRUE(e.closed);
-        EXPECT_TRUE(e.bytes.isEmpty());
+        ASSERT_EQ(e.documents.size(), 1);
+        EXPECT_EQ(e.documents[0].value("Message").toString(), QLatin1String(c.message));
+        EXPECT_EQ(e.documents[0].value("Held").toBool(), c.held);
+        if (c.spy) {
+            EXPECT_EQ(c.spy->count(), before + 1) << c.message;
+        }
     }
-    ASSERT_EQ(gui.count(), 3);
+    ASSERT_EQ(gui.count(), 2);
     EXPECT_EQ(gui.at(0).at(0).toString(), QStringLiteral("hi"));
-    EXPECT_EQ(gui.at(1).at(0).toString(), QStringLiteral("String is not 64 encoded."));
-    EXPECT_EQ(gui.at(2).at(0).toString(), QStringLiteral("aGk="));
+    EXPECT_EQ(gui.at(1).at(0).toString(), QStringLiteral("aGk="));
     EXPECT_EQ(reload.count(), 1);
     EXPECT_EQ(rescan.count(), 1);
     ASSERT_EQ(folders.count(), 1);
     EXPECT_EQ(folders.at(0).at(0).toInt(), 2);
-    EXPECT_EQ(folders.at(0).at(1).toStringList(), (QStringList{"/a/b", QDir::currentPath() + "/c"}));
+    EXPECT_EQ(folders.at(0).at(1).toStringList(), (QStringList{f.tree() + "/one", f.tree() + "/two"}));
     ASSERT_EQ(command.count(), 2);
     EXPECT_EQ(command.at(0).at(0).toJsonObject().value("x").toInt(), 1);
 }

@@ -1,6 +1,7 @@
 // A script while the window is open: the real client program searches, sets up a group and
 // opens a search in the window, which shows it in a new tab.
 #include "mainwindow/support/windowsandbox.h"
+#include "scenario/support/clientrun.h"
 #include "scenario/support/daysteps.h"
 
 #include "app/support/workerfixture.h"
@@ -15,42 +16,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace daysteps;
-
-namespace {
-
-struct ClientRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// The client runs while this thread's event loop lets the window answer it.
-ClientRun runClient(const QStringList &args)
-{
-    QProcess client;
-    client.start(QStringLiteral(TARNELO_PATH), args);
-    ClientRun run;
-    if (!client.waitForStarted(10000) || !QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 60000))
-        return run;
-    run.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
-    run.out = client.readAllStandardOutput();
-    run.err = client.readAllStandardError();
-    return run;
-}
-
-// --search and --guisearch take the query in base64.
-QString base64(const QString &query)
-{
-    return QString::fromLatin1(query.toUtf8().toBase64());
-}
-
-} // namespace
 
 TEST(Scenario, AScriptReachesTheOpenWindow)
 {
@@ -113,7 +83,7 @@ TEST(Scenario, AScriptIsToldWhatTheWindowRefused)
     const Refusal refusals[] = {
         // The key written in quotes, as a script that writes proper JSON would.
         {{QStringLiteral("--setupgroups"), QStringLiteral("{\"Projects\":[{\"Name\":\"x\",\"Locations\":[]}]}")},
-         "Invalid json specified, please send projects and filters needed."},
+         "Nothing was set up. Project 1 (\"x\") has no Locations."},
         {{QStringLiteral("--searchraw"), QStringLiteral("refused_day")},
          "No Groups specified, please set active groups and search again"},
         {{QStringLiteral("--addgroupdata"), QStringLiteral("{\"folders\":[]}")},

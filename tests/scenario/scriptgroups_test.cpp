@@ -2,6 +2,7 @@
 // them, so a kill loses none, and a second window that answers no scripts keeps them when it
 // closes.
 #include "mainwindow/support/windowsandbox.h"
+#include "scenario/support/clientrun.h"
 
 #include "settings/settings_registry.h"
 
@@ -43,18 +44,9 @@ public:
     QProcess m_process;
 };
 
-// A client run of the program; its standard output.
-QByteArray runClient(const QStringList &args)
-{
-    QProcess client;
-    client.start(QStringLiteral(TARNELO_PATH), args);
-    client.waitForFinished(60000);
-    return client.readAllStandardOutput();
-}
-
 bool listsGroup(const char *name)
 {
-    return QTest::qWaitFor([name] { return runClient({QStringLiteral("--getgroups")}).contains(name); }, 60000);
+    return QTest::qWaitFor([name] { return runClient({QStringLiteral("--getgroups")}).out.contains(name); }, 60000);
 }
 
 // The request's own form: the key Projects is written without quotes.
