@@ -198,8 +198,10 @@ bool TextIndexWorker::parseQuery(SearchQuery *query, const QString &text, int ca
     const int mode = caseSensitivitySetting == 0   ? SearchQuery::CaseAutomatic
                      : caseSensitivitySetting == 1 ? SearchQuery::CaseSensitive
                                                    : SearchQuery::CaseInsensitive;
-    const QByteArray bytes = toEngineText(text);
-    query->parse(bytes.constData(), mode);
+    // Not through the 8-bit codec: it writes "?" for what it cannot hold, which would match
+    // every "?" in the index, and paths are matched in UTF-8.
+    const QByteArray bytes = text.toUtf8();
+    query->parseUtf8(bytes.constData(), mode);
     return query->hasPositiveTerm();
 }
 
