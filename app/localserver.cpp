@@ -378,7 +378,8 @@ void LocalServer::replyHits(PendingSearch &pending, const TextIndexSearchResult 
         if (hit.line >= 0) {
             const TextSpan line = g_textIndex.lineText(hit.fileIndex, hit.line);
             entry.insert(QStringLiteral("Line"), hit.line + 1);
-            entry.insert(QStringLiteral("Result"), codec->toUnicode(line.data, line.length).left(maxResultCharacters));
+            // One character a byte: a line of megabytes (minified code) is not decoded whole.
+            entry.insert(QStringLiteral("Result"), codec->toUnicode(line.data, std::min(line.length, maxResultCharacters)));
         }
         entries.append(entry);
         if (entries.size() == maxEntriesPerDocument)
