@@ -351,7 +351,9 @@ void LocalServer::connectWorker()
     if (!worker)
         return;
     m_workerConnected = true;
-    connect(worker, &TextIndexWorker::searchesCancelled, this, &LocalServer::onSearchesCancelled);
+    // Only the server takes script answers, so a search tab's search never takes them away.
+    connect(worker, &TextIndexWorker::scriptSearchResults, this, &LocalServer::onSearchResults,
+            Qt::BlockingQueuedConnection);
     connect(worker, &TextIndexWorker::filesLoaded, this, &LocalServer::onScanEnded);
     connect(worker, &TextIndexWorker::scanAborted, this, &LocalServer::onScanEnded);
     connect(worker, &QObject::destroyed, this, [this] { m_workerConnected = false; });
@@ -388,47 +390,23 @@ void LocalServer::search(LocalServerConnection *connection, const QJsonObject &r
     }
     SearchQuery parsed;
     if (!TextIndexWorker::parseQuery(&parsed, query, caseSensitivity)) {
-        // Answered here: the worker's answer to such a query carries no request id, so it could
-        // not be told from a search tab's.
+        // Nothing to search: answered at once rather than in turn.
         PendingSearch answered{connection, 0, filesOnly, reply};
         replyHits(answered, nullptr, 0);
         finish(connection);
         return;
     }
     connectWorker();
-    // Only the newest requester is served: every other receiver lets go of the results.
-    disconnect(worker, &TextIndexWorker::searchResults, nullptr, nullptr);
-    connect(worker, &TextIndexWorker::searchResults, this, &LocalServer::onSearchResults, Qt::BlockingQueuedConnection);
-    const quint64 id = worker->search(query, limit, -1, 0, caseSensitivity, filesOnly ? SearchQuery::MatchPaths
-                                                                                      : SearchQuery::MatchPaths | SearchQuery::MatchContents,
-                                      mask);
+    // Script searches are answered in turn: neither another script's nor the window's overtakes one.
+    const quint64 id = worker->searchForScript(query, limit, caseSensitivity,
+                                               filesOnly ? SearchQuery::MatchPaths
+                                                         : SearchQuery::MatchPaths | SearchQuery::MatchContents,
+                                               mask);
     m_pending.append({connection, id, filesOnly, reply});
 }
 
-void LocalServer::onSearchesCancelled(quint64 throughId)
+void LocalServer::onSearchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num)
 {
-    for (int i = 0; i < m_pending.size();) {
-        PendingSearch &pending = m_pending[i];
-        if (pending.id > throughId) {
-            ++i;
-            continue;
-        }
-        // Overtaken searches never get results; their clients are told instead of waiting.
-        pending.reply.insert(QStringLiteral("Message"),
-                             QStringLiteral("The search was overtaken by a newer request, please search again"));
-        pending.reply.insert(QStringLiteral("Total"), 0);
-        if (pending.connection) {
-            pending.connection->writeJsonReply(pending.reply);
-            pending.connection->finish();
-        }
-        m_pending.removeAt(i);
-    }
-}
-
-void LocalServer::onSearchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num, int fileFlags)
-{
-    Q_UNUSED(fileFlags);
-    // An answer without a query is a search tab's: the server answers such queries itself.
     if (!q)
         return;
     int index = -1;
@@ -468,7 +446,8 @@ void LocalServer::replyHits(PendingSearch &pending, const TextIndexSearchResult 
         if (hit.line >= 0) {
             const TextSpan line = g_textIndex.lineText(hit.fileIndex, hit.line);
             entry.insert(QStringLiteral("Line"), hit.line + 1);
-            entry.insert(QStringLiteral("Result"), codec->toUnicode(line.data, line.length).left(maxResultCharacters));
+            // One character a byte: a line of megabytes (minified code) is not decoded whole.
+            entry.insert(QStringLiteral("Result"), codec->toUnicode(line.data, std::min(line.length, maxResultCharacters)));
         }
         entries.append(entry);
         if (entries.size() == maxEntriesPerDocument)

@@ -56,8 +56,7 @@ protected:
 
 private slots:
     void onRequest(LocalServerConnection *connection, const QJsonObject &request);
-    void onSearchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num, int fileFlags);
-    void onSearchesCancelled(quint64 throughId);
+    void onSearchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num);
     void onScanEnded();
 
 private:

@@ -98,11 +98,13 @@ TextIndexWorker::TextIndexWorker()
 
 TextIndexWorker::~TextIndexWorker()
 {
+    m_closing.store(true);
     stopScanAndLoad();
     cancelThrough(m_requestCounter);
     // Nobody takes results any more; a hand-over already posted is delivered below so that a
     // worker blocked in it can go on to its end.
     disconnect(this, &TextIndexWorker::searchResults, nullptr, nullptr);
+    disconnect(this, &TextIndexWorker::scriptSearchResults, nullptr, nullptr);
     disconnect(this, &TextIndexWorker::findResults, nullptr, nullptr);
     m_thread.quit();
     while (!m_thread.wait(10))
@@ -127,7 +129,12 @@ void TextIndexWorker::cancelThrough(uint64_t id)
     if (id < m_cancelledThrough.load())
         return;
     m_cancelledThrough.store(id);
-    g_textIndex.stopSearch();
+    {
+        // Held while stopping: a search registered after this lock is not reached by the stop.
+        std::lock_guard<std::mutex> lock(m_runningLock);
+        if (m_runningId != 0 && (!m_runningForScript || m_closing.load()))
+            g_textIndex.stopSearch();
+    }
     emit searchesCancelled(id);
 }
 
@@ -146,6 +153,16 @@ uint64_t TextIndexWorker::search(const QString &text, int maxResults, int fileIn
                               Q_ARG(int, fileFlags), Q_ARG(int, caseSensitivitySetting),
                               Q_ARG(int, includeFromDataSet), Q_ARG(groupMask_t, enabledGroups),
                               Q_ARG(quint64, m_requestCounter));
+    return m_requestCounter;
+}
+
+uint64_t TextIndexWorker::searchForScript(const QString &text, int maxResults, int caseSensitivitySetting,
+                                          int includeFromDataSet, groupMask_t enabledGroups)
+{
+    ++m_requestCounter;
+    QMetaObject::invokeMethod(this, "scriptSearch_", Q_ARG(QString, text), Q_ARG(int, maxResults),
+                              Q_ARG(int, caseSensitivitySetting), Q_ARG(int, includeFromDataSet),
+                              Q_ARG(groupMask_t, enabledGroups), Q_ARG(quint64, m_requestCounter));
     return m_requestCounter;
 }
 
@@ -198,8 +215,10 @@ bool TextIndexWorker::parseQuery(SearchQuery *query, const QString &text, int ca
     const int mode = caseSensitivitySetting == 0   ? SearchQuery::CaseAutomatic
                      : caseSensitivitySetting == 1 ? SearchQuery::CaseSensitive
                                                    : SearchQuery::CaseInsensitive;
-    const QByteArray bytes = toEngineText(text);
-    query->parse(bytes.constData(), mode);
+    // Not through the 8-bit codec: it writes "?" for what it cannot hold, which would match
+    // every "?" in the index, and paths are matched in UTF-8.
+    const QByteArray bytes = text.toUtf8();
+    query->parseUtf8(bytes.constData(), mode);
     return query->hasPositiveTerm();
 }
 
@@ -207,27 +226,66 @@ void TextIndexWorker::search_(const QString &text, int maxResults, int fileIndex
                               int caseSensitivitySetting, int includeFromDataSet, groupMask_t enabledGroups,
                               quint64 searchID)
 {
-    if (searchID <= m_cancelledThrough.load())
+    runSearch(text, maxResults, fileIndex, fileFlags, caseSensitivitySetting, includeFromDataSet, enabledGroups,
+              searchID, false);
+}
+
+void TextIndexWorker::scriptSearch_(const QString &text, int maxResults, int caseSensitivitySetting,
+                                    int includeFromDataSet, groupMask_t enabledGroups, quint64 searchID)
+{
+    runSearch(text, maxResults, -1, 0, caseSensitivitySetting, includeFromDataSet, enabledGroups, searchID, true);
+}
+
+bool TextIndexWorker::isCancelled(quint64 searchID, bool forScript) const
+{
+    return m_closing.load() || (!forScript && searchID <= m_cancelledThrough.load());
+}
+
+void TextIndexWorker::runSearch(const QString &text, int maxResults, int fileIndex, int fileFlags,
+                                int caseSensitivitySetting, int includeFromDataSet, groupMask_t enabledGroups,
+                                quint64 searchID, bool forScript)
+{
+    if (isCancelled(searchID, forScript))
         return;
     SearchQuery query;
+    query.requestId = searchID;
     if (!parseQuery(&query, text, caseSensitivitySetting)) {
-        emit searchResults(nullptr, nullptr, 0, 0);
+        if (forScript)
+            emit scriptSearchResults(&query, nullptr, 0);
+        else
+            emit searchResults(nullptr, nullptr, 0, 0);
         return;
     }
     query.setFlags(includeFromDataSet);
     query.setGroupMask(enabledGroups);
     query.fileIndex = fileIndex;
-    query.requestId = searchID;
     m_state.store(Searching);
     if (!s_results) {
         s_resultCapacity = resultCapacity();
         s_results = static_cast<TextIndexSearchResult *>(std::malloc(sizeof(TextIndexSearchResult) * size_t(s_resultCapacity)));
     }
     const int limit = static_cast<int>(std::min(static_cast<unsigned>(maxResults), static_cast<unsigned>(s_resultCapacity)));
-    const int count = g_textIndex.search(&query, s_results, limit);
-    if (searchID > m_cancelledThrough.load()) {
+    int count = 0;
+    {
+        std::unique_lock<std::mutex> lock(m_runningLock);
+        // A stop that came since the first look has passed this search by: it must not run.
+        if (isCancelled(searchID, forScript)) {
+            m_state.store(Idle);
+            return;
+        }
+        m_runningId = searchID;
+        m_runningForScript = forScript;
+        lock.unlock();
+        count = g_textIndex.search(&query, s_results, limit);
+        lock.lock();
+        m_runningId = 0;
+    }
+    if (!isCancelled(searchID, forScript)) {
         std::qsort(s_results, size_t(count), sizeof(TextIndexSearchResult), compareHits);
-        emit searchResults(&query, s_results, count, fileFlags);
+        if (forScript)
+            emit scriptSearchResults(&query, s_results, count);
+        else
+            emit searchResults(&query, s_results, count, fileFlags);
     }
     m_state.store(Idle);
 }

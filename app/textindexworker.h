@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 
 // The one object through which the user interface hands jobs to the text index engine. It
@@ -40,6 +41,10 @@ public:
 
     uint64_t search(const QString &text, int maxResults, int fileIndex, int fileFlags, int caseSensitivitySetting,
                     int includeFromDataSet, groupMask_t enabledGroups);
+    // A script's search over every file: no newer search (a script's or the window's) and no
+    // scan overtakes it; such searches are answered in turn through scriptSearchResults.
+    uint64_t searchForScript(const QString &text, int maxResults, int caseSensitivitySetting, int includeFromDataSet,
+                             groupMask_t enabledGroups);
     void scan();
     void clear();
     void cancelSearch(uint64_t requestId);
@@ -58,6 +63,8 @@ signals:
     void fileReloaded(int file, int flags);
     void searchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num, int fileFlags);
     void findResults(const TextIndexFindResult *results, int num);
+    // The answer to searchForScript, with the request id in q; the same hand-over as searchResults.
+    void scriptSearchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num);
     void filesChanged();
     void outOfMemory();
     void clearComplete();
@@ -72,19 +79,30 @@ public slots:
     void reloadFile_(int fileIndex, int fileFlags);
     void search_(const QString &text, int maxResults, int fileIndex, int fileFlags, int caseSensitivitySetting,
                  int includeFromDataSet, groupMask_t enabledGroups, quint64 searchID);
+    void scriptSearch_(const QString &text, int maxResults, int caseSensitivitySetting, int includeFromDataSet,
+                       groupMask_t enabledGroups, quint64 searchID);
     void find_(const QString &findText, int maxResults, int fileIndex);
     void clear_();
 
 private:
     TextIndexWorker();
     void cancelThrough(uint64_t id);
+    void runSearch(const QString &text, int maxResults, int fileIndex, int fileFlags, int caseSensitivitySetting,
+                   int includeFromDataSet, groupMask_t enabledGroups, quint64 searchID, bool forScript);
+    bool isCancelled(quint64 searchID, bool forScript) const;
     void stopScanAndLoad();
     void finishScan(int status);
     void watchNotifier();
 
     std::atomic<int> m_state{Idle};
     uint64_t m_requestCounter = 1;
+    // Window searches up to this id are cancelled; script searches only once the worker closes.
     std::atomic<uint64_t> m_cancelledThrough{0};
+    std::atomic<bool> m_closing{false};
+    // The search the engine runs (0: none) and whose it is: a stop may end only a window's.
+    std::mutex m_runningLock;
+    uint64_t m_runningId = 0;
+    bool m_runningForScript = false;
     std::atomic<float> m_lastScanSeconds{0.0f};
     std::atomic<int> m_scansPending{0};
     // A stop between the walk and the load would be lost: the load starts with its abort cleared.

@@ -175,6 +175,7 @@ void LoadThreadPool::loadFile(TextIndexFile* r)
     r->contentMask = 0;
     r->linesInOrder = false;
     std::vector<TextIndexLine>().swap(r->lines);
+    std::vector<TextIndexLineJump>().swap(r->lineJumps);
     r->content.release();
     // Loaded content is always followed by a NUL, also when a loader produced none.
     if (!out.data) {
@@ -192,6 +193,13 @@ void LoadThreadPool::loadFile(TextIndexFile* r)
     }
     r->linesInOrder = true;
     r->content.swap(out);
+    if (!r->numberLines()) {
+        r->contentMask = 0;
+        std::vector<TextIndexLine>().swap(r->lines);
+        r->content.release();
+        m_job.status = kJobOutOfMemory;
+        return;
+    }
     r->setFlag(TextIndexFile::loaded, true);
     m_job.bytes.fetch_add(int64_t(r->content.length));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -40,6 +41,59 @@ int toUtf8(uint8_t b, char* out)
     return 3;
 }
 
+// The Windows-1252 byte of a code point; 0 where the code page has none.
+uint8_t fromCodePoint(uint32_t c)
+{
+    if ((c > 0 && c < 0x80) || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<uint8_t>(c);
+    for (int i = 0; i < 32; ++i)
+        if (c != 0 && kCodePoints80[i] == c)
+            return static_cast<uint8_t>(0x80 + i);
+    return 0;
+}
+
+// Reads one character of UTF-8 text of n bytes (n at least 1) into *codePoint and returns its
+// length; a byte that starts no valid sequence is read alone as code point 0.
+int decodeUtf8(const uint8_t* p, int32_t n, uint32_t* codePoint)
+{
+    const uint8_t lead = p[0];
+    *codePoint = 0;
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    }
+    int length = 0;
+    uint32_t c = 0;
+    uint8_t low = 0x80;
+    uint8_t high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 1;
+    }
+    if (n < length)
+        return 1;
+    for (int k = 1; k < length; ++k) {
+        const uint8_t b = p[k];
+        if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF))
+            return 1;
+        c = (c << 6) | (b & 0x3F);
+    }
+    *codePoint = c;
+    return length;
+}
+
 bool isAscii(const char* bytes, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
@@ -55,7 +109,7 @@ SearchQuery::~SearchQuery()
     freeText();
 }
 
-void SearchQuery::parse(const char* value, int caseMode)
+void SearchQuery::cut(const char* value, int caseMode)
 {
     if (!value)
         value = "";
@@ -74,7 +128,6 @@ void SearchQuery::parse(const char* value, int caseMode)
         while (*p == ' ')
             ++p;
         uint8_t negate = 0;
-        uint8_t caseSensitive = caseMode == CaseSensitive ? 1 : 0;
         if (*p == '-') {
             negate = 1;
             ++p;
@@ -88,28 +141,36 @@ void SearchQuery::parse(const char* value, int caseMode)
             ++p;
         }
         const char* start = p;
-        while (*p && *p != terminator) {
-            if (caseMode == CaseAutomatic && isUpperCaseChar(static_cast<uint8_t>(*p)))
-                caseSensitive = 1;
+        while (*p && *p != terminator)
             ++p;
-        }
         const int32_t length = static_cast<int32_t>(p - start);
-        if (length > 0)
-            terms[count++] = Term{text + (start - text), length, negate, caseSensitive, nullptr, 0};
+        if (length > 0) {
+            const uint8_t caseSensitive = caseMode == CaseSensitive ? 1 : 0;
+            terms[count++] = Term{text + (start - text), length, negate, caseSensitive, nullptr, 0, 1};
+        }
         if (!*p)
             break;
         ++p;
     }
+}
 
+void SearchQuery::settleCase(int caseMode)
+{
     for (int i = 0; i < count; ++i) {
         Term& term = terms[i];
+        if (caseMode == CaseAutomatic) {
+            for (int32_t k = 0; k < term.length && !term.caseSensitive; ++k)
+                term.caseSensitive = isUpperCaseChar(static_cast<uint8_t>(term.text[k])) ? 1 : 0;
+        }
         if (term.caseSensitive)
             continue;
         for (int32_t k = 0; k < term.length; ++k)
             term.text[k] = static_cast<char>(PathFoldTable[static_cast<uint8_t>(term.text[k])]);
     }
-    makePathForms();
+}
 
+void SearchQuery::logTerms() const
+{
     debugPrint("Num terms: %d\n", count);
     for (int i = 0; i < count; ++i) {
         const Term& term = terms[i];
@@ -118,27 +179,81 @@ void SearchQuery::parse(const char* value, int caseMode)
     }
 }
 
-void SearchQuery::makePathForms()
+void SearchQuery::parse(const char* value, int caseMode)
+{
+    cut(value, caseMode);
+    settleCase(caseMode);
+    makePathForms(nullptr, nullptr);
+    logTerms();
+}
+
+void SearchQuery::parseUtf8(const char* value, int caseMode)
+{
+    cut(value, caseMode);
+    // Each term as written, for its path form; text takes the 8-bit forms in place, which are
+    // never longer.
+    const std::string written(text ? text : "");
+    const char* utf8Terms[MaxTerms];
+    int32_t utf8Lengths[MaxTerms];
+    for (int i = 0; i < count; ++i) {
+        Term& term = terms[i];
+        const uint8_t* from = reinterpret_cast<const uint8_t*>(written.data()) + (term.text - text);
+        utf8Terms[i] = reinterpret_cast<const char*>(from);
+        utf8Lengths[i] = term.length;
+        int32_t length = 0;
+        for (int32_t k = 0; k < utf8Lengths[i];) {
+            uint32_t codePoint = 0;
+            k += decodeUtf8(from + k, utf8Lengths[i] - k, &codePoint);
+            const uint8_t byte = fromCodePoint(codePoint);
+            if (byte == 0)
+                term.encodable = 0;
+            term.text[length++] = static_cast<char>(byte ? byte : '?');
+        }
+        term.length = length;
+    }
+    settleCase(caseMode);
+    makePathForms(utf8Terms, utf8Lengths);
+    logTerms();
+}
+
+void SearchQuery::makePathForms(const char* const* utf8Terms, const int32_t* utf8Lengths)
 {
     size_t size = 0;
     for (int i = 0; i < count; ++i)
-        if (!isAscii(terms[i].text, terms[i].length))
-            size += 3 * size_t(terms[i].length);
+        if (!isAscii(terms[i].text, terms[i].length) || !terms[i].encodable)
+            size += 3 * size_t(utf8Terms ? utf8Lengths[i] : terms[i].length);
     if (size > 0)
         pathBytes = static_cast<char*>(malloc(size));
     char* w = pathBytes;
     for (int i = 0; i < count; ++i) {
         Term& term = terms[i];
-        if (isAscii(term.text, term.length)) {
+        if (isAscii(term.text, term.length) && term.encodable) {
             term.pathText = term.text;
             term.pathLength = term.length;
             continue;
         }
         // Without its form (no memory, or an undefined byte) the term matches no path.
         char* start = w;
-        for (int32_t k = 0; w && k < term.length; ++k) {
-            const int n = toUtf8(static_cast<uint8_t>(term.text[k]), w);
-            w = n > 0 ? w + n : nullptr;
+        if (utf8Terms) {
+            // Characters of the code page as the term's own bytes say them (folded where the term
+            // ignores case), the others as written.
+            const uint8_t* from = reinterpret_cast<const uint8_t*>(utf8Terms[i]);
+            for (int32_t k = 0, c = 0; w && k < utf8Lengths[i]; ++c) {
+                uint32_t codePoint = 0;
+                const int n = decodeUtf8(from + k, utf8Lengths[i] - k, &codePoint);
+                if (fromCodePoint(codePoint) != 0) {
+                    w += toUtf8(static_cast<uint8_t>(term.text[c]), w);
+                } else {
+                    memcpy(w, from + k, size_t(n));
+                    w += n;
+                }
+                k += n;
+            }
+        } else {
+            for (int32_t k = 0; w && k < term.length; ++k) {
+                const int n = toUtf8(static_cast<uint8_t>(term.text[k]), w);
+                w = n > 0 ? w + n : nullptr;
+            }
         }
         if (w) {
             term.pathText = start;

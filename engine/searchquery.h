@@ -38,6 +38,9 @@ public:
         // pathBytes; null with length 0 when the term holds a byte the code page leaves undefined.
         const char* pathText;
         int32_t pathLength;
+        // 1 when the index's 8-bit text can hold the term; 0 when some character of it is
+        // outside that code page (text then holds "?" for it), so no content holds the term.
+        uint8_t encodable;
     };
 
     const char* source = nullptr;  // the caller's text; never written
@@ -57,7 +60,11 @@ public:
     SearchQuery(const SearchQuery&) = delete;
     SearchQuery& operator=(const SearchQuery&) = delete;
 
+    // text in the index's 8-bit code page.
     void parse(const char* text, int caseMode);
+    // text in UTF-8: contents are matched with each term's 8-bit form, paths with its UTF-8 form,
+    // which also holds the characters the code page lacks.
+    void parseUtf8(const char* text, int caseMode);
 
     void setFlags(int value) { flags = value; }
     void setGroupMask(groupMask_t mask) { groups = mask; }
@@ -70,8 +77,14 @@ public:
     void freeText();
 
 private:
-    // The terms' UTF-8 forms, in one block for the whole query.
-    void makePathForms();
+    // Copies the text and cuts it into terms; the case and the folding follow.
+    void cut(const char* text, int caseMode);
+    // Case by the mode, then the folding of the terms that ignore case.
+    void settleCase(int caseMode);
+    // The terms' UTF-8 forms, in one block for the whole query; utf8Terms, when given, holds
+    // each term as it was written in UTF-8.
+    void makePathForms(const char* const* utf8Terms, const int32_t* utf8Lengths);
+    void logTerms() const;
 };
 
 // The highlighter's search inside one line: the first position at or after start where some

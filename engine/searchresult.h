@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// One hit of a search. line -1: the hit is on the file's path.
+// One hit of a search: the file and its own line (0-based; -1: the hit is on the file's path).
 struct TextIndexSearchResult
 {
     int32_t fileIndex;

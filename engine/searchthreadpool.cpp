@@ -120,6 +120,7 @@ void SearchThreadPool::prepare(TextIndexFile* const* tableFiles, int32_t tableCo
     m_negatedBits = 0;
     m_positiveBits = 0;
     m_positiveCount = 0;
+    m_unencodableBits = 0;
     m_paths = q && (q->flags & SearchQuery::MatchPaths);
     m_contents = q && (q->flags & SearchQuery::MatchContents);
     m_termCount = q ? std::clamp(q->count, 0, int(SearchQuery::MaxTerms)) : 0;
@@ -127,12 +128,18 @@ void SearchThreadPool::prepare(TextIndexFile* const* tableFiles, int32_t tableCo
         const SearchQuery::Term& term = q->terms[k];
         m_scanners[k].init(term.text, term.length, term.caseSensitive != 0);
         m_pathScanners[k].initUtf8(term.pathText, term.pathLength, term.caseSensitive != 0);
+        if (!term.encodable) {
+            m_scanners[k].neverMatch();
+            m_unencodableBits |= 1u << k;
+        }
         if (term.negate) {
             m_negatedBits |= 1u << k;
         } else {
             m_positiveBits |= 1u << k;
             m_anchorOrder[m_positiveCount++] = static_cast<int8_t>(k);
-            requiredMask |= requiredClasses(term.text, term.length);
+            // Only the path can hold a term the contents cannot: it asks nothing of them.
+            if (term.encodable)
+                requiredMask |= requiredClasses(term.text, term.length);
         }
     }
     // A longer term has fewer candidate positions to look at.
@@ -292,7 +299,9 @@ bool SearchThreadPool::evaluateFile(int32_t fileIndex, const TextIndexFile* file
         return pathHit && record(batch, fileIndex, -1);
 
     bool anyLineHit = false;
-    if (searchLines(fileIndex, file, pathMask, pathBits, batch, &anyLineHit))
+    // A positive term no line can hold must stand in the path for any line to be a hit.
+    const bool linesMayHit = (m_unencodableBits & m_positiveBits & ~pathBits) == 0;
+    if (linesMayHit && searchLines(fileIndex, file, pathMask, pathBits, batch, &anyLineHit))
         return true;
     if (!anyLineHit && pathHit)
         return record(batch, fileIndex, -1);
@@ -381,6 +390,13 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
         freeLimit = freeEnd == kNoOccurrence ? kNoOccurrence : freeEnd + minLength;
     };
 
+    // Hits carry the file's own line: records that continue a cut line carry its number, and a
+    // line gives one hit however many of its records hold one.
+    const TextIndexLineJump* nextJump = file->lineJumps.data();
+    const TextIndexLineJump* const jumpsEnd = inOrder ? nextJump + file->lineJumps.size() : nextJump;
+    const TextIndexLineJump* jump = nullptr;
+    int32_t lastHitLine = -1;
+
     size_t j = 0;
     size_t prefetchedTo = 0;
     if (inOrder) {
@@ -425,7 +441,13 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
         if (!lineIsHit(content + offset, content + offset + length, pathBits, knownBits))
             continue;
         *anyHit = true;
-        if (record(batch, fileIndex, static_cast<int32_t>(j)))
+        while (nextJump != jumpsEnd && size_t(nextJump->record) <= j)
+            jump = nextJump++;
+        const int32_t hitLine = jump ? jump->line + (int32_t(j) - jump->record) : int32_t(j);
+        if (hitLine == lastHitLine)
+            continue;
+        lastHitLine = hitLine;
+        if (record(batch, fileIndex, hitLine))
             return true;
         // A common term recurs some dozens of lines on: the records ahead are asked for before
         // the walk gets there, each once.

@@ -87,6 +87,7 @@ private:
     TermScanner m_pathScanners[SearchQuery::MaxTerms];  // the terms' UTF-8 forms
     uint32_t m_negatedBits = 0;
     uint32_t m_positiveBits = 0;
+    uint32_t m_unencodableBits = 0;  // terms the index's 8-bit text cannot hold
     // Positive terms, longest first: the first one a hit line must hold is the one scanned for.
     int8_t m_anchorOrder[SearchQuery::MaxTerms] = {};
     int32_t m_positiveCount = 0;

@@ -382,6 +382,8 @@ JobStatus readStreamedEntry(StreamedEntry& in, const StateCacheEntryBounds& boun
     bool outOfMemory = false;
     if (!in.content(file.content, contentSize, outOfMemory))
         return outOfMemory ? kJobOutOfMemory : corrupt();
+    if (!file.numberLines())
+        return kJobOutOfMemory;
 
     uint32_t magic = 0;
     if (!in.number(magic))

@@ -15,6 +15,9 @@ public:
     // For a term's UTF-8 form in paths: a folded term's bytes compare as equalUtf8Folded says.
     void initUtf8(const char* text, int32_t length, bool caseSensitive);
 
+    // From now on the term occurs nowhere: the text it is found in cannot hold it.
+    void neverMatch() { m_possible = false; }
+
     // Start of the first occurrence that lies wholly inside [from, end), or null.
     const char* find(const char* from, const char* end) const;
     bool occursIn(const char* from, const char* end) const { return find(from, end) != nullptr; }

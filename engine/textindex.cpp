@@ -21,13 +21,19 @@ TextIndexInternal& engine() { return g_textIndexInternal; }
 const TextIndexFile& record(int fileIndex) { return *g_textIndexInternal.file(fileIndex); }
 
 // The page of line in a record with several pages, or null.
+// Pages count line records; callers count the file's lines.
 const TextIndexPage* pageHolding(int fileIndex, int line)
 {
-    const std::vector<TextIndexPage>& pages = record(fileIndex).pages;
+    const TextIndexFile& file = record(fileIndex);
+    const std::vector<TextIndexPage>& pages = file.pages;
     if (pages.size() <= 1)
         return nullptr;
+    int32_t first = line;
+    int32_t last = line;
+    if (!file.lineJumps.empty() && !file.recordsOfLine(line, &first, &last))
+        return nullptr;
     for (const TextIndexPage& page : pages) {
-        if (page.firstLine <= line && line <= page.lastLine)
+        if (page.firstLine <= first && first <= page.lastLine)
             return &page;
     }
     return nullptr;
@@ -194,10 +200,14 @@ TextSpan TextIndex::lineText(int fileIndex, int line) const
     if (line < 0 || !isValidFile(fileIndex))
         return {};
     const TextIndexFile& f = record(fileIndex);
-    if (size_t(line) >= f.lines.size())
+    int32_t first = 0;
+    int32_t last = 0;
+    if (!f.recordsOfLine(line, &first, &last))
         return {};
-    const TextIndexLine& l = f.lines[size_t(line)];
-    return {f.content.data + l.offset, int32_t(l.length)};
+    // The records of a cut line follow each other in the content without a gap.
+    const TextIndexLine& start = f.lines[size_t(first)];
+    const TextIndexLine& end = f.lines[size_t(last)];
+    return {f.content.data + start.offset, int32_t(int64_t(end.offset) + end.length - start.offset)};
 }
 
 bool TextIndex::isBinary(int fileIndex) const { return record(fileIndex).hasFlag(TextIndexFile::binary); }
@@ -224,7 +234,7 @@ int TextIndex::pageOfLine(int fileIndex, int line) const
 int TextIndex::pageFirstLine(int fileIndex, int line) const
 {
     const TextIndexPage* page = pageHolding(fileIndex, line);
-    return page ? page->firstLine : 0;
+    return page ? record(fileIndex).lineOfRecord(page->firstLine) : 0;
 }
 
 int TextIndex::filesProcessed() const { return engine().load.processed(); }

@@ -66,6 +66,7 @@ public:
     TextSpan filePath(int fileIndex) const;
     // A NUL follows the text, outside the length.
     TextSpan fileContent(int fileIndex) const;
+    // The file's own line (0-based), whole also where the index holds it as several records;
     // {null, 0} for a line the table does not hold: negative, past the record's lines, or of an
     // index that names no record.
     TextSpan lineText(int fileIndex, int line) const;

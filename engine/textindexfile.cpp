@@ -1,10 +1,13 @@
 #include "engine/textindexfile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 TextIndexFile::~TextIndexFile()
 {
     std::vector<TextIndexPage>().swap(pages);
+    std::vector<TextIndexLineJump>().swap(lineJumps);
     std::vector<TextIndexLine>().swap(lines);
     content.release();
     path.release();
@@ -18,5 +21,75 @@ bool TextIndexFile::setPath(const char* p, uint64_t length)
     }
     std::memcpy(path.data, p, length);
     path.data[length] = 0;
+    return true;
+}
+
+bool TextIndexFile::numberLines()
+{
+    lineJumps.clear();
+    if (!linesInOrder)
+        return true;
+    const int64_t contentLength = content.data ? int64_t(content.length) : 0;
+    int32_t shift = 0;  // line minus record since the last jump
+    int32_t line = 0;   // of the record before
+    try {
+        for (size_t j = 1; j < lines.size(); ++j) {
+            const TextIndexLine& before = lines[j - 1];
+            const int64_t beforeEnd = int64_t(before.offset) + before.length;
+            int32_t step = 1;  // the LF between two records
+            if (lines[j].offset == beforeEnd && beforeEnd <= contentLength && before.offset >= 0) {
+                // No LF was passed over: the record before was cut short. A cut line holds no LF,
+                // a piece run on past a NUL may.
+                const char* text = content.data + before.offset;
+                step = int32_t(std::count(text, text + before.length, '\n'));
+            }
+            line += step;
+            if (line - int32_t(j) != shift) {
+                shift = line - int32_t(j);
+                lineJumps.push_back(TextIndexLineJump{int32_t(j), line});
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        std::vector<TextIndexLineJump>().swap(lineJumps);
+        return false;
+    }
+    return true;
+}
+
+int32_t TextIndexFile::lineOfRecord(int32_t record) const
+{
+    if (!linesInOrder)
+        return record;  // the jumps were found for lines in order
+    const auto after = std::upper_bound(lineJumps.begin(), lineJumps.end(), record,
+                                        [](int32_t r, const TextIndexLineJump& jump) { return r < jump.record; });
+    if (after == lineJumps.begin())
+        return record;
+    const TextIndexLineJump& jump = *(after - 1);
+    return jump.line + (record - jump.record);
+}
+
+bool TextIndexFile::recordsOfLine(int32_t line, int32_t* first, int32_t* last) const
+{
+    const int32_t count = int32_t(lines.size());
+    if (line < 0 || count == 0)
+        return false;
+    // Line numbers never fall as records go on: the records of a line are one run.
+    auto firstWith = [this, count](auto before) {
+        int32_t low = 0;
+        int32_t high = count;
+        while (low < high) {
+            const int32_t middle = low + (high - low) / 2;
+            if (before(lineOfRecord(middle)))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    const int32_t start = firstWith([line](int32_t l) { return l < line; });
+    if (start == count || lineOfRecord(start) != line)
+        return false;
+    *first = start;
+    *last = firstWith([line](int32_t l) { return l <= line; }) - 1;
     return true;
 }

@@ -16,6 +16,13 @@ struct TextIndexLine {
     uint32_t mask; // charClassMask of the line's bytes
 };
 
+// A line record at which the file's own line number stops following from the record index: the
+// records from here on are numbered from line, until the next jump.
+struct TextIndexLineJump {
+    int32_t record;
+    int32_t line;
+};
+
 // A page of content, by inclusive line indexes.
 struct TextIndexPage {
     int32_t firstLine;
@@ -60,6 +67,9 @@ struct TextIndexFile {
     // Set by those who make lines in order, none overlapping the one before (the cutter, the
     // state reader): only then may a search pass over lines without reading them.
     bool linesInOrder = false;
+    // Where records and the file's lines part: a line cut at 10000 bytes goes on in records of
+    // its own that carry its number. Empty when every record is a line of its own.
+    std::vector<TextIndexLineJump> lineJumps;
     std::vector<TextIndexPage> pages;
 
     TextIndexFile() = default;
@@ -72,6 +82,14 @@ struct TextIndexFile {
     const char* pathText() const { return path.data ? path.data : ""; }
     // Bytes of the path without its NUL.
     uint64_t pathLength() const { return path.length ? path.length - 1 : 0; }
+
+    // Finds lineJumps for lines in order from the records and the content; false when memory
+    // ran out (lineJumps is then empty).
+    bool numberLines();
+    // The file's own line (0-based) of a line record.
+    int32_t lineOfRecord(int32_t record) const;
+    // The records first..last that hold the file's line; false when no record does.
+    bool recordsOfLine(int32_t line, int32_t* first, int32_t* last) const;
 
     bool hasFlag(uint8_t flag) const { return (flags.load(std::memory_order_relaxed) & flag) != 0; }
     void setFlag(uint8_t flag, bool on)

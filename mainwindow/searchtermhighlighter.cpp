@@ -54,7 +54,8 @@ void SearchTermHighlighter::setTerms(const SearchQuery *query)
     const int count = qBound(0, static_cast<int>(query->count), SearchQuery::MaxTerms);
     for (int i = 0; i < count; ++i) {
         const SearchQuery::Term &term = query->terms[i];
-        if (term.negate || !term.text || term.length <= 0)
+        // A term the index's text cannot hold stands in no line (its text is "?" there).
+        if (term.negate || !term.text || term.length <= 0 || !term.encodable)
             continue;
         m_termBytes.emplace_back(term.text, term.length);
         m_terms.append(searchTerm_t{codec->toUnicode(m_termBytes.back()), term.caseSensitive != 0});

@@ -303,27 +303,42 @@ TEST_F(Server, BusyWhileScanning)
     EXPECT_TRUE(g_settings.hasGroupNamed(QStringLiteral("late")));
 }
 
-TEST_F(Server, AnOvertakenSearchIsAnsweredToo)
+TEST_F(Server, ScriptSearchesQueuedTogetherAreEachAnsweredWithTheirOwnHits)
 {
+    struct Queued
+    {
+        const char *query;
+        const char *groups;
+        const char *file;  // the one file every hit must name
+        int total;
+    };
+    const Queued table[] = {
+        {"\"a line\"", "[0]", "long.txt", 1},
+        {"lonely", "[1]", "alone.txt", 1},
+        {"unique", "[0]", "long.txt", 1},
+        {"paths", "[1]", "paths.txt", 2},
+    };
     const uint64_t before = f.worker()->requestCounter();
-    std::unique_ptr<OpenExchange> first, second;
+    std::vector<std::unique_ptr<OpenExchange>> exchanges;
     {
         WorkerGate gate(f.worker());
-        first = std::make_unique<OpenExchange>(requestBytes(req({{"op", "searchraw"}, {"query", "needle"}, {"groups", "[0]"}})));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 1; }, 10000));
-        second = std::make_unique<OpenExchange>(requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}})));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 2; }, 10000));
+        for (const Queued &q : table) {
+            exchanges.push_back(std::make_unique<OpenExchange>(
+                requestBytes(req({{"op", "searchraw"}, {"query", q.query}, {"groups", q.groups}}))));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + exchanges.size(); }, 10000));
+        }
     }
-    ASSERT_TRUE(first->waitUntilClosed());
-    ASSERT_TRUE(second->waitUntilClosed());
-    const QList<QJsonObject> &a = first->result().documents;
-    const QList<QJsonObject> &b = second->result().documents;
-    ASSERT_EQ(a.size(), 1);
-    EXPECT_FALSE(a[0].value("Message").toString().isEmpty());
-    EXPECT_EQ(a[0].value("Total").toInt(), 0);
-    ASSERT_EQ(b.size(), 1);
-    EXPECT_EQ(b[0].value("Total").toInt(), 1);
-    EXPECT_TRUE(b[0].value("Message").toString().isEmpty());
+    for (size_t i = 0; i < exchanges.size(); ++i) {
+        ASSERT_TRUE(exchanges[i]->waitUntilClosed()) << table[i].query;
+        const QList<QJsonObject> &documents = exchanges[i]->result().documents;
+        ASSERT_EQ(documents.size(), 1) << table[i].query;
+        EXPECT_EQ(documents[0].value("Message").toString(), QString()) << table[i].query;
+        EXPECT_EQ(documents[0].value("Total").toInt(), table[i].total) << table[i].query;
+        const QJsonArray hits = documents[0].value("FoundHits").toArray();
+        EXPECT_EQ(hits.size(), table[i].total) << table[i].query;
+        for (const QJsonValue &hit : hits)
+            EXPECT_TRUE(hit.toObject().value("File").toString().endsWith(QLatin1String(table[i].file))) << table[i].query;
+    }
 }
 
 TEST_F(Server, QueriesWithoutATermAreAnsweredEmpty)
@@ -339,24 +354,34 @@ TEST_F(Server, QueriesWithoutATermAreAnsweredEmpty)
     }
 }
 
-TEST_F(Server, ASearchTabsAnswerWithoutAQueryIsNotTakenForAPendingSearch)
+TEST_F(Server, AWindowSearchNeitherOvertakesNorTakesAScriptsSearch)
 {
+    f.collectSearches();
     const uint64_t before = f.worker()->requestCounter();
     std::unique_ptr<OpenExchange> script;
+    uint64_t windowSearch = 0;
     {
         WorkerGate gate(f.worker());
         script = std::make_unique<OpenExchange>(requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}})));
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 1; }, 10000));
-        // What the worker hands over for a tab's empty query, reaching the server's receiver.
-        QMetaObject::invokeMethod(&server, "onSearchResults", Qt::DirectConnection,
-                                  Q_ARG(const SearchQuery *, nullptr), Q_ARG(const TextIndexSearchResult *, nullptr),
-                                  Q_ARG(int, 0), Q_ARG(int, 0));
+        // As a search tab asks while its user types: each search cancels the window's earlier ones.
+        for (const char *typed : {"u", "un", "uni", "uniq"})
+            windowSearch = f.worker()->search(QString::fromLatin1(typed), 100, -1, 0, 0, 3, ~groupMask_t(0));
     }
     ASSERT_TRUE(script->waitUntilClosed());
     const QList<QJsonObject> &documents = script->result().documents;
     ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents[0].value("Message").toString(), QString());
     EXPECT_EQ(documents[0].value("Total").toInt(), 1);
-    EXPECT_EQ(documents[0].value("FoundHits").toArray().size(), 1);
+    const QJsonArray hits = documents[0].value("FoundHits").toArray();
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_TRUE(hits[0].toObject().value("File").toString().endsWith(QLatin1String("alone.txt")));
+    // The window got the answer to its last search only.
+    ASSERT_TRUE(f.waitForSearches(1));
+    QTest::qWait(100);
+    ASSERT_EQ(f.received.size(), 1u);
+    EXPECT_EQ(f.received[0].requestId, windowSearch);
+    EXPECT_EQ(f.received[0].hits.size(), 1u);
 }
 
 TEST_F(Server, GroupList)

@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"LineOfExactly10000", {{"p", line10000 + "\nend"}}, "xend", 0, 2, {{0, 0}}},
         RuleCase{"CutLineDoesNotJoinPieces", {{"p", line25000}}, "bz", 0, 2, {}},
         RuleCase{"CutLineFirstPieceEnd", {{"p", line25000}}, "yab", 0, 2, {{0, 0}}},
-        RuleCase{"CutLinePieceHit", {{"p", line25000}}, "zz", 0, 2, {{0, 1}, {0, 2}}},
+        // Records 1 and 2 hold the term: one hit, on the line they continue.
+        RuleCase{"CutLinePieceHit", {{"p", line25000}}, "zz", 0, 2, {{0, 0}}},
+        RuleCase{"LineAfterACutLine", {{"p", line25000 + "\nzz"}}, "zz", 0, 2, {{0, 0}, {0, 1}}},
         RuleCase{"LargeFileHitAtTheEnd", {{"p", largeContent()}}, "needle", 0, 2, {{0, 3000}}},
         RuleCase{"TermLongerThanAnyLine", {{"p", "short\nlines"}}, std::string(20000, 's'), 0, 3, {}},
         RuleCase{"EmptyQuery", {{"p", "a b c"}}, "", 0, 3, {}},

@@ -134,7 +134,13 @@ void searchOne(int f, const TextIndexFile* r, const SearchQuery& q, uint32_t req
                 dropped = (pathBits & (1u << k)) == 0;
         }
         if (!dropped && positives > 0) {
-            out.push_back({f, static_cast<int32_t>(j)});
+            // The file's own line: the LFs before the record, where records are cut as the
+            // loader cuts; one hit per line.
+            const int32_t number =
+                r->linesInOrder ? static_cast<int32_t>(std::count(r->content.data, r->content.data + line.offset, '\n'))
+                                : static_cast<int32_t>(j);
+            if (!lineHit || out.back().line != number)
+                out.push_back({f, number});
             lineHit = true;
         }
     }
@@ -191,6 +197,7 @@ std::unique_ptr<TextIndexFile> makeFile(const std::string& path, const std::stri
         offset += rest > 10000 ? 10000 : rest + 1;
     }
     file->linesInOrder = true;  // cut as the loader cuts
+    file->numberLines();
     return file;
 }
 
