@@ -44,7 +44,7 @@ locationdialog::locationdialog(QWidget *parent) : QDialog(parent), ui(new Ui::lo
 {
     ui->setupUi(this);
     setWindowTitle(tr("Setup Location"));
-    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo_32.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo.svg")));
     // The dark theme has light pictures of its own.
     const QString folderIcon = themedResource(QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder"));
     ui->selectLocationBtn->setIcon(QIcon(folderIcon));

@@ -70,7 +70,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Settings"));
-    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo_32.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo.svg")));
     ui->contents->setViewMode(QListView::IconMode);
     ui->contents->setIconSize(QSize(96, 96));
     ui->contents->setMovement(QListView::Static);

@@ -4,7 +4,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,19 +69,34 @@ INSTANTIATE_TEST_SUITE_P(Files, IconFromFileTest, ::testing::Values(
     IconCase{"MissingFile", "missing.bin", 3, true, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct Named {
+    QString name;
+    int size;
+};
+
+// The scalable icons the windows and style sheets name, with the size they are drawn at by default.
+std::vector<Named> scalableIcons()
+{
+    std::vector<Named> names = {{QStringLiteral(":/gui/tarnelo.svg"), 32}};
+    for (const char *theme : {"default", "dark"}) {
+        const QString t = QLatin1String(theme);
+        for (const char *mark : {"search", "cross"})
+            names.push_back({QStringLiteral(":/gui/icons-16/%1_%2.svg").arg(QLatin1String(mark), t), 16});
+        for (const char *mark : {"settings", "rescan"})
+            names.push_back({QStringLiteral(":/gui/menu-16/%1_%2.svg").arg(QLatin1String(mark), t), 16});
+    }
+    return names;
+}
+
 // The embedded icons under the names the windows build, with their sizes.
 TEST(EmbeddedIcons, EveryNamedIconLoadsInBothThemes)
 {
     TempConfig config; // registers the resources through initAppPaths
-    struct Named {
-        QString name;
-        int size;
-    };
-    std::vector<Named> names = {
-        {QStringLiteral(":/gui/tarnelo_32.png"), 32}, {QStringLiteral(":/gui/tarnelo_16.png"), 16},
+    std::vector<Named> names = scalableIcons();
+    names.insert(names.end(), {
         {QStringLiteral(":/gui/menu-16/settings.png"), 16}, {QStringLiteral(":/gui/menu-16/rescan.png"), 16},
         {QStringLiteral(":/resources/icons-16/search.png"), 16}, {QStringLiteral(":/resources/icons-16/cross.png"), 16},
-    };
+    });
     for (const char *theme : {"default", "dark"}) {
         const QString t = QLatin1String(theme);
         names.push_back({QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder").arg(t), 24});
@@ -95,6 +112,42 @@ TEST(EmbeddedIcons, EveryNamedIconLoadsInBothThemes)
         const QPixmap pixmap(n.name);
         EXPECT_FALSE(pixmap.isNull()) << n.name.toStdString();
         EXPECT_EQ(pixmap.size(), QSize(n.size, n.size)) << n.name.toStdString();
+    }
+}
+
+// At twice its size (a 2x screen) each scalable icon is drawn afresh from its paths, not enlarged
+// from a small picture: the icon gives a picture of the asked size, the same as the paths drawn
+// at that size, with its strokes' cores fully opaque.
+TEST(EmbeddedIcons, ScalableIconsAreSharpAtTwiceTheirSize)
+{
+    TempConfig config;
+    for (const Named &n : scalableIcons()) {
+        SCOPED_TRACE(n.name.toStdString());
+        const QSize doubled(2 * n.size, 2 * n.size);
+        const QImage shown = QIcon(n.name).pixmap(doubled).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(shown.size(), doubled);
+
+        QSvgRenderer paths(n.name);
+        ASSERT_TRUE(paths.isValid());
+        QImage drawn(doubled, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        paths.render(&painter);
+        painter.end();
+
+        int opaque = 0;
+        int worst = 0;
+        for (int y = 0; y < doubled.height(); ++y) {
+            for (int x = 0; x < doubled.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                opaque += qAlpha(a) == 255 ? 1 : 0;
+                worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(opaque, 0);
     }
 }
 
