@@ -46,7 +46,7 @@ locationdialog::locationdialog(QWidget *parent) : QDialog(parent), ui(new Ui::lo
     setWindowTitle(tr("Setup Location"));
     setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo.svg")));
     // The dark theme has light pictures of its own.
-    const QString folderIcon = themedResource(QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder"));
+    const QString folderIcon = themedResource(QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder.svg"));
     ui->selectLocationBtn->setIcon(QIcon(folderIcon));
     ui->btn_excludeFolder->setIcon(QIcon(folderIcon));
     ui->addBtn->setIcon(QIcon(themedResource(QStringLiteral(":/gui/window-16/window_%1_burger"))));

@@ -5,7 +5,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QFile>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
@@ -84,6 +86,9 @@ std::vector<Named> scalableIcons()
             names.push_back({QStringLiteral(":/gui/icons-16/%1_%2.svg").arg(QLatin1String(mark), t), 16});
         for (const char *mark : {"settings", "rescan"})
             names.push_back({QStringLiteral(":/gui/menu-16/%1_%2.svg").arg(QLatin1String(mark), t), 16});
+        for (const char *button : {"settings", "rescan", "rescan_updated", "folder", "case_auto", "case_on", "case_off",
+                                   "exclude_off", "exclude_on"})
+            names.push_back({QStringLiteral(":/gui/toolbar-24/toolbar_%1_%2.svg").arg(t, QLatin1String(button)), 24});
     }
     return names;
 }
@@ -97,9 +102,13 @@ TEST(EmbeddedIcons, EveryNamedIconLoadsInBothThemes)
         {QStringLiteral(":/gui/menu-16/settings.png"), 16}, {QStringLiteral(":/gui/menu-16/rescan.png"), 16},
         {QStringLiteral(":/resources/icons-16/search.png"), 16}, {QStringLiteral(":/resources/icons-16/cross.png"), 16},
     });
+    // The names style sheets of earlier versions, copied into the configuration folder, still use.
+    for (const Named &n : scalableIcons()) {
+        if (n.name.startsWith(QLatin1String(":/gui/toolbar-24/")))
+            names.push_back({n.name.chopped(4), n.size});
+    }
     for (const char *theme : {"default", "dark"}) {
         const QString t = QLatin1String(theme);
-        names.push_back({QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder").arg(t), 24});
         names.push_back({QStringLiteral(":/gui/window-16/window_%1_burger").arg(t), 16});
         for (const char *key : {"_folders", "_editors", "_options", "_shortcuts"})
             for (const char *state : {"_normal", "_hover"})
@@ -112,6 +121,31 @@ TEST(EmbeddedIcons, EveryNamedIconLoadsInBothThemes)
         const QPixmap pixmap(n.name);
         EXPECT_FALSE(pixmap.isNull()) << n.name.toStdString();
         EXPECT_EQ(pixmap.size(), QSize(n.size, n.size)) << n.name.toStdString();
+    }
+}
+
+// Every picture the style sheet templates name is among the embedded ones, and the toolbar's and
+// window buttons' pictures are the scalable ones.
+TEST(EmbeddedIcons, StyleSheetPicturesExist)
+{
+    TempConfig config;
+    for (const char *theme : {"default", "dark"}) {
+        SCOPED_TRACE(theme);
+        QFile file(QStringLiteral(":/stylefiles/styles/qss/basestyle_%1.qss").arg(QLatin1String(theme)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString sheet = QString::fromUtf8(file.readAll());
+        const QRegularExpression url(QStringLiteral("url\\((:/gui/[^)]+)\\)"));
+        int named = 0;
+        for (auto match = url.globalMatch(sheet); match.hasNext(); ++named) {
+            const QString name = match.next().captured(1);
+            EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
+            for (const char *folder : {":/gui/toolbar-24/"}) {
+                if (name.startsWith(QLatin1String(folder))) {
+                    EXPECT_TRUE(name.endsWith(QLatin1String(".svg"))) << name.toStdString();
+                }
+            }
+        }
+        EXPECT_GT(named, 0);
     }
 }
 
