@@ -49,7 +49,7 @@ locationdialog::locationdialog(QWidget *parent) : QDialog(parent), ui(new Ui::lo
     const QString folderIcon = themedResource(QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder.svg"));
     ui->selectLocationBtn->setIcon(QIcon(folderIcon));
     ui->btn_excludeFolder->setIcon(QIcon(folderIcon));
-    ui->addBtn->setIcon(QIcon(themedResource(QStringLiteral(":/gui/window-16/window_%1_burger"))));
+    ui->addBtn->setIcon(QIcon(themedResource(QStringLiteral(":/gui/window-16/window_%1_burger.svg"))));
     ui->btnScrollLeft->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     ui->btnScrollRight->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     m_mapper = new QSignalMapper(this);

@@ -89,6 +89,8 @@ std::vector<Named> scalableIcons()
         for (const char *button : {"settings", "rescan", "rescan_updated", "folder", "case_auto", "case_on", "case_off",
                                    "exclude_off", "exclude_on"})
             names.push_back({QStringLiteral(":/gui/toolbar-24/toolbar_%1_%2.svg").arg(t, QLatin1String(button)), 24});
+        for (const char *button : {"close", "newtab", "down", "burger", "reopen"})
+            names.push_back({QStringLiteral(":/gui/window-16/window_%1_%2.svg").arg(t, QLatin1String(button)), 16});
     }
     return names;
 }
@@ -104,12 +106,13 @@ TEST(EmbeddedIcons, EveryNamedIconLoadsInBothThemes)
     });
     // The names style sheets of earlier versions, copied into the configuration folder, still use.
     for (const Named &n : scalableIcons()) {
-        if (n.name.startsWith(QLatin1String(":/gui/toolbar-24/")))
-            names.push_back({n.name.chopped(4), n.size});
+        for (const char *folder : {":/gui/toolbar-24/", ":/gui/window-16/"}) {
+            if (n.name.startsWith(QLatin1String(folder)))
+                names.push_back({n.name.chopped(4), n.size});
+        }
     }
     for (const char *theme : {"default", "dark"}) {
         const QString t = QLatin1String(theme);
-        names.push_back({QStringLiteral(":/gui/window-16/window_%1_burger").arg(t), 16});
         for (const char *key : {"_folders", "_editors", "_options", "_shortcuts"})
             for (const char *state : {"_normal", "_hover"})
                 names.push_back({QStringLiteral(":/gui/settings-96/settings_") + t + QLatin1String(key) + QLatin1String(state), 96});
@@ -139,7 +142,7 @@ TEST(EmbeddedIcons, StyleSheetPicturesExist)
         for (auto match = url.globalMatch(sheet); match.hasNext(); ++named) {
             const QString name = match.next().captured(1);
             EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
-            for (const char *folder : {":/gui/toolbar-24/"}) {
+            for (const char *folder : {":/gui/toolbar-24/", ":/gui/window-16/"}) {
                 if (name.startsWith(QLatin1String(folder))) {
                     EXPECT_TRUE(name.endsWith(QLatin1String(".svg"))) << name.toStdString();
                 }
