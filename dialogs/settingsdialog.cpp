@@ -45,9 +45,9 @@ QIcon settingsPageIcon(const QString &name)
 {
     const QString base = QStringLiteral(":/gui/settings-96/settings_") + name;
     QIcon icon;
-    icon.addFile(base + QStringLiteral("_normal"), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(base + QStringLiteral("_hover"), QSize(), QIcon::Active, QIcon::Off);
-    icon.addFile(base + QStringLiteral("_hover"), QSize(), QIcon::Selected, QIcon::Off);
+    icon.addFile(base + QStringLiteral("_normal.svg"), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(base + QStringLiteral("_hover.svg"), QSize(), QIcon::Active, QIcon::Off);
+    icon.addFile(base + QStringLiteral("_hover.svg"), QSize(), QIcon::Selected, QIcon::Off);
     return icon;
 }
 

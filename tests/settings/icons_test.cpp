@@ -94,6 +94,9 @@ std::vector<Named> scalableIcons()
         for (const char *button : {"source", "next", "replacenext", "replaceall", "abort"})
             for (const char *state : {"normal", "invalid", "hover"})
                 names.push_back({QStringLiteral(":/gui/multi-24/multi_%1_%2_%3.svg").arg(t, QLatin1String(button), QLatin1String(state)), 24});
+        for (const char *page : {"folders", "editors", "options", "shortcuts"})
+            for (const char *state : {"normal", "hover"})
+                names.push_back({QStringLiteral(":/gui/settings-96/settings_%1_%2_%3.svg").arg(t, QLatin1String(page), QLatin1String(state)), 96});
     }
     return names;
 }
@@ -113,12 +116,6 @@ TEST(EmbeddedIcons, EveryNamedIconLoadsInBothThemes)
             if (n.name.startsWith(QLatin1String(folder)))
                 names.push_back({n.name.chopped(4), n.size});
         }
-    }
-    for (const char *theme : {"default", "dark"}) {
-        const QString t = QLatin1String(theme);
-        for (const char *key : {"_folders", "_editors", "_options", "_shortcuts"})
-            for (const char *state : {"_normal", "_hover"})
-                names.push_back({QStringLiteral(":/gui/settings-96/settings_") + t + QLatin1String(key) + QLatin1String(state), 96});
     }
     for (const Named &n : names) {
         const QPixmap pixmap(n.name);
