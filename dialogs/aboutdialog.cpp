@@ -21,7 +21,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent), ui(new Ui::AboutDia
 {
     ui->setupUi(this);
     setWindowTitle(QString());
-    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo_32.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo.svg")));
     ui->labelProgramName->setText(QLatin1String(kProgramName) + QLatin1Char(' ') + QLatin1String(kVersion));
     ui->labelProgramAuthor->setText(tr("Authors:\n%1").arg(QLatin1String(kAuthors)));
     ui->label_2->setText(tr("Copyright (C) 2026 %1.\nAll rights reserved.").arg(QLatin1String(kAuthors)));

@@ -44,12 +44,12 @@ locationdialog::locationdialog(QWidget *parent) : QDialog(parent), ui(new Ui::lo
 {
     ui->setupUi(this);
     setWindowTitle(tr("Setup Location"));
-    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo_32.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo.svg")));
     // The dark theme has light pictures of its own.
-    const QString folderIcon = themedResource(QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder"));
+    const QString folderIcon = themedResource(QStringLiteral(":/gui/toolbar-24/toolbar_%1_folder.svg"));
     ui->selectLocationBtn->setIcon(QIcon(folderIcon));
     ui->btn_excludeFolder->setIcon(QIcon(folderIcon));
-    ui->addBtn->setIcon(QIcon(themedResource(QStringLiteral(":/gui/window-16/window_%1_burger"))));
+    ui->addBtn->setIcon(QIcon(themedResource(QStringLiteral(":/gui/window-16/window_%1_burger.svg"))));
     // The strip's scroll area and arrows are the mouse's way along it; the keyboard's is the
     // check boxes themselves, so none of them is a tab stop.
     for (QWidget *strip : {static_cast<QWidget *>(ui->scrollAreaLocation), static_cast<QWidget *>(ui->btnScrollLeft),

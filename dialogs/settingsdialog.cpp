@@ -45,9 +45,9 @@ QIcon settingsPageIcon(const QString &name)
 {
     const QString base = QStringLiteral(":/gui/settings-96/settings_") + name;
     QIcon icon;
-    icon.addFile(base + QStringLiteral("_normal"), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(base + QStringLiteral("_hover"), QSize(), QIcon::Active, QIcon::Off);
-    icon.addFile(base + QStringLiteral("_hover"), QSize(), QIcon::Selected, QIcon::Off);
+    icon.addFile(base + QStringLiteral("_normal.svg"), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(base + QStringLiteral("_hover.svg"), QSize(), QIcon::Active, QIcon::Off);
+    icon.addFile(base + QStringLiteral("_hover.svg"), QSize(), QIcon::Selected, QIcon::Off);
     return icon;
 }
 
@@ -70,7 +70,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Settings"));
-    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo_32.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo.svg")));
     ui->contents->setViewMode(QListView::IconMode);
     ui->contents->setIconSize(QSize(96, 96));
     ui->contents->setMovement(QListView::Static);

@@ -207,10 +207,10 @@ void MultiReplace::setButtonIcon(QToolButton *button, const QString &theme, cons
 {
     const QString base = QStringLiteral(":/gui/multi-24/multi_%1_%2").arg(theme, icon);
     QIcon result;
-    result.addFile(base + QStringLiteral("_normal"), QSize(24, 24), QIcon::Normal, QIcon::Off);
-    result.addFile(base + QStringLiteral("_invalid"), QSize(24, 24), QIcon::Disabled, QIcon::Off);
-    result.addFile(base + QStringLiteral("_hover"), QSize(24, 24), QIcon::Selected, QIcon::Off);
-    result.addFile(base + QStringLiteral("_hover"), QSize(24, 24), QIcon::Active, QIcon::Off);
+    result.addFile(base + QStringLiteral("_normal.svg"), QSize(24, 24), QIcon::Normal, QIcon::Off);
+    result.addFile(base + QStringLiteral("_invalid.svg"), QSize(24, 24), QIcon::Disabled, QIcon::Off);
+    result.addFile(base + QStringLiteral("_hover.svg"), QSize(24, 24), QIcon::Selected, QIcon::Off);
+    result.addFile(base + QStringLiteral("_hover.svg"), QSize(24, 24), QIcon::Active, QIcon::Off);
     button->setIcon(result);
     button->setText(text);
 }

@@ -19,7 +19,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 entry=$prefix/share/applications/tarnelo.desktop
 for f in bin/tarnelo share/applications/tarnelo.desktop \
-         share/icons/hicolor/16x16/apps/tarnelo.png share/icons/hicolor/32x32/apps/tarnelo.png; do
+         share/icons/hicolor/16x16/apps/tarnelo.png share/icons/hicolor/32x32/apps/tarnelo.png \
+         share/icons/hicolor/scalable/apps/tarnelo.svg; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 # The program looks for languages/, programopener, the manual and the notices in the folder of
@@ -34,7 +35,11 @@ done
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 icon=$(sed -n 's/^Icon=//p' "$entry")
-ls "$prefix"/share/icons/hicolor/*/apps/"$icon".png >/dev/null 2>&1 || fail "no icon named $icon"
+for kind in 16x16/apps/"$icon".png 32x32/apps/"$icon".png scalable/apps/"$icon".svg; do
+    [ -s "$prefix/share/icons/hicolor/$kind" ] || fail "no icon $kind"
+done
+# The scalable icon is a picture, not an empty or broken file.
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" || fail "$icon.svg is no picture"
 
 # The Exec line without its field codes, as a menu runs it.
 exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[a-zA-Z]//g')
