@@ -105,6 +105,7 @@ void SearchTab::connectForm()
     connect(hits, &SearchResults::findInNewTab, this, &SearchTab::findInNewTab);
     connect(hits, &SearchResults::openDefaultInExplorer, this, &SearchTab::openDefaultInExplorer);
     connect(hits, &SearchResults::returnPressed, this, &SearchTab::onLineSearchReturn);
+    connect(hits, &SearchResults::endWanted, this, &SearchTab::showEndResult);
     connect(doc, &SourceDocument2::findInCurrentTab, this, &SearchTab::onFindInCurrentTab);
     connect(doc, &SourceDocument2::addSelectedToBookmarks, this, &SearchTab::addBookmark);
     connect(doc, &SourceDocument2::findInNewTab, this, &SearchTab::findInNewTab);

@@ -79,6 +79,8 @@ public:
     int openFile() const { return m_openFile; }
     void showResult(int line);
     void stepResult(int step);
+    // The list's first or last hit, shown as a step shows one.
+    void showEndResult(bool last);
     void checkChangedOnDisk();
     bool reloadFromDisk(int position, bool noQuestion);
     void refreshAfterReload(int position, int fileFlags);
@@ -192,7 +194,9 @@ private:
     void markViewFlagsFromIndex(int fileIndex);
     void showResultLine(int line, bool mayAsk);
     void takeSavedState();
+    int savedSelection(int from, int count, int selectedHit, int shownLine) const;
     void findAgain(bool forward);
+    void stepFrom(int start, int step);
     void stopBusy();
 
     Ui_SearchTab *ui = nullptr;
