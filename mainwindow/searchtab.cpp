@@ -382,6 +382,7 @@ void SearchTab::showAllFilesResults(const SearchQuery *q, const TextIndexSearchR
 {
     SearchResults *hits = ui->textFileHits;
     hits->clearResults();
+    m_queryAnswered = q != nullptr;
     // Edits made after the request was sent were never offered to be dropped: they stay.
     if (!(ui->textFileContents->state & SourceDocument2::STATE_MODIFIED) || m_editsDroppableFor == m_searchId)
         clearSourceView();

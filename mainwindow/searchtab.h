@@ -62,6 +62,8 @@ public:
     void exportFileNames();
     uint64_t searchId() const { return m_searchId; }
     int resultCount() const { return m_resultCount; }
+    // The last result set answered a query with a term to find (a count of 0 is a result then).
+    bool answeredQuery() const { return m_queryAnswered; }
     bool isLimited() const { return m_limited; }
 
     // Refresh bits, set by the window (files loaded, settings changed) and the tab itself.
@@ -213,6 +215,7 @@ private:
     // The request whose answer may replace unsaved edits (the user said Yes before it was sent).
     uint64_t m_editsDroppableFor = 0;
     int m_resultCount = 0;
+    bool m_queryAnswered = false;
     groupMask_t m_groupMask = 0;
     sentRequest_t m_sent;
     ListFormat m_listFormat = LIST_GROUPED;

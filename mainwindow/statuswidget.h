@@ -28,8 +28,9 @@ public:
     void setProgress(const QString &text, int value);
     void setMessage(const Text &text);
     void setMessage(const QString &text);
-    // The result count of a search as the message; preview: the list was cut short. No results
-    // clear only an earlier count, so what a scan or clear reported stays.
+    // The result count of a search as the message ("0 results" included); preview: the list was
+    // cut short. A negative count (nothing was searched) clears only an earlier count, so what a
+    // scan or clear reported stays.
     void showResults(int count, bool preview);
     // Without a selection first and second are the caret's 0-based line and column; with one,
     // the line breaks it spans and the characters it holds. A negative first hides the position.
