@@ -123,9 +123,6 @@ void SearchTab::writeFilenameResults(const TextIndexSearchResult *results, int c
     writeToView(LIST_NAMES, results, count);
 }
 
-// The file's block is found by its file index and rewritten in the list's own form, so that
-// the list reads as if it had been written whole. A file without lines in the list leaves the
-// list as it is.
 // After a save the list stays where the user was: on the hit that was selected while its line
 // is still a hit, else on the nearest hit at or before the line the view shows, so that the next
 // step goes on forward. -1 when the block has no such hit.
@@ -146,6 +143,9 @@ int SearchTab::savedSelection(int from, int count, int selectedHit, int shownLin
     return before;
 }
 
+// The file's block is found by its file index and rewritten in the list's own form, so that
+// the list reads as if it had been written whole. A file without lines in the list leaves the
+// list as it is.
 void SearchTab::updateSingleFileResults(const SearchQuery *, const TextIndexSearchResult *results, int count,
                                         int fileIndex, int fileFlags)
 {
