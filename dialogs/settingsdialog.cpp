@@ -64,12 +64,19 @@ QListWidgetItem *addSettingsPageItem(QListWidget *list, const QString &text, con
     return item;
 }
 
+// The title in the language in force; without a translation its source text is no title.
+QString settingsTitle()
+{
+    const QString title = SettingsDialog::tr("SettingsNew");
+    return title == QLatin1String("SettingsNew") ? QStringLiteral("Settings") : title;
+}
+
 } // namespace
 
 SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::SettingsDialog)
 {
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(settingsTitle());
     setWindowIcon(QIcon(QStringLiteral(":/gui/tarnelo.svg")));
     ui->contents->setViewMode(QListView::IconMode);
     ui->contents->setIconSize(QSize(96, 96));
@@ -152,12 +159,13 @@ void SettingsDialog::settingsOkClicked()
     // The worker reads the group list from a queued scan until its load ends.
     if (refuseWhileScanning())
         return;
+    const bool dropMissing = askToDropMissingEditors();
     groupsChanged = false;
     keyBindingsChanged = false;
     // The editor rows are read back in whole below.
     g_settings.user.editors.clear();
     storeGroups();
-    storeEditors();
+    storeEditors(dropMissing);
     storeKeyBindings();
     m_pageSettings->save();
     QStringList failures;
@@ -209,17 +217,34 @@ void SettingsDialog::storeGroups()
         g_settings.removeGroup(0);
 }
 
-void SettingsDialog::storeEditors()
+// Editors whose program is not found are named; they leave the settings only when the user
+// says Yes.
+bool SettingsDialog::askToDropMissingEditors() const
+{
+    QStringList missing;
+    for (int row = 0; row < m_pageExternal->count(); ++row) {
+        const QString path = m_pageExternal->exePath(row);
+        if (!path.isEmpty() && !isExecutable(path))
+            missing << QDir::toNativeSeparators(path);
+    }
+    return !missing.isEmpty()
+           && askYesNo(tr("Editor program not found"),
+                       tr("The program of these editors was not found. Remove them from the settings?"),
+                       missing.join(QLatin1Char('\n')));
+}
+
+void SettingsDialog::storeEditors(bool dropMissing)
 {
     for (int row = 0; row < m_pageExternal->count(); ++row) {
         const QString path = m_pageExternal->exePath(row);
+        if (path.isEmpty() || (dropMissing && !isExecutable(path)))
+            continue;
         const int pindex = m_pageExternal->parameterIndex(row);
         const QStringList parameters = m_pageExternal->parameters(row, pindex);
         int flags = path.contains(QLatin1String("explorer.exe")) ? Settings_User::EDITOR_EXPLORER : 0;
         if (m_pageExternal->isCheckout(row))
             flags |= Settings_User::EDITOR_CHECKOUT;
-        if (isExecutable(path))
-            g_settings.addEditor(path, parameters, m_pageExternal->iconPath(row), flags, pindex);
+        g_settings.addEditor(path, parameters, m_pageExternal->iconPath(row), flags, pindex);
     }
 }
 
@@ -248,7 +273,7 @@ void SettingsDialog::showEvent(QShowEvent *event)
 void SettingsDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        setWindowTitle(tr("SettingsNew"));
+        setWindowTitle(settingsTitle());
         m_pageSettings->retranslate();
         m_pageGroups->applyTexts();
         m_pageExternal->retranslate();

@@ -53,7 +53,8 @@ private:
     // Grows the window until the page list shows every entry whole.
     void fitPageList();
     void storeGroups();
-    void storeEditors();
+    bool askToDropMissingEditors() const;
+    void storeEditors(bool dropMissing);
     void storeKeyBindings();
 
     std::unique_ptr<Ui::SettingsDialog> ui;

@@ -81,6 +81,8 @@ public:
     // Why the shown text may not be edited or written back (it was not decoded whole); empty when
     // it may. A view in edit mode that receives such a text leaves edit mode and says why.
     void setDecodeProblem(const QString &problem);
+    // Says why the file cannot be edited and leaves edit mode.
+    void refuseEditing(const QString &problem);
     const QString &decodeProblem() const { return m_decodeProblem; }
     // The bytes just read from filePath into the view in edit mode: what a save compares the
     // disk with. Only a view holding them is ever written back.

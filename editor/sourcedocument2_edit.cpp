@@ -145,8 +145,15 @@ void SourceDocument2::setDecodeProblem(const QString &problem)
     m_decodeProblem = problem;
     if (problem.isEmpty() || !(state & STATE_EDIT))
         return;
-    setStateFlags(STATE_EDIT, false);
-    emitStatus(true);
+    refuseEditing(problem);
+}
+
+void SourceDocument2::refuseEditing(const QString &problem)
+{
+    if (state & STATE_EDIT) {
+        setStateFlags(STATE_EDIT, false);
+        emitStatus(true);
+    }
     showInformation(tr("Editing refused"), tr("This file cannot be edited without damaging it."), problem);
 }
 

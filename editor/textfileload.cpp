@@ -91,15 +91,20 @@ QByteArray encodeTextWithBom(const QByteArray &utf8, int bomRow)
     return out;
 }
 
+void loadDecodedText(const QByteArray &bytes, const decodedText_t &decoded, SourceDocument2 *view)
+{
+    view->setText(decoded.text.toUtf8());
+    view->bomRow = decoded.bomRow;
+    view->setDecodeProblem(decoded.problem);
+    view->recordLoadedBytes(bytes);
+}
+
 void loadTextWithBom(QIODevice *device, SourceDocument2 *view, BomTextPane *first, BomTextPane *second)
 {
     const QByteArray bytes = device->readAll();
     const decodedText_t decoded = decodeTextWithBom(bytes);
     if (view) {
-        view->setText(decoded.text.toUtf8());
-        view->bomRow = decoded.bomRow;
-        view->setDecodeProblem(decoded.problem);
-        view->recordLoadedBytes(bytes);
+        loadDecodedText(bytes, decoded, view);
         return;
     }
     if (first && second) {

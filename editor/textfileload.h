@@ -34,6 +34,8 @@ public:
 // in edit mode keeps a record of the bytes read, which its saves compare the disk with.
 // A view that was asked to edit a text that was not decoded whole refuses and says why.
 void loadTextWithBom(QIODevice *device, SourceDocument2 *view, BomTextPane *first, BomTextPane *second);
+// The view's part of loadTextWithBom, for bytes already read and decoded.
+void loadDecodedText(const QByteArray &bytes, const decodedText_t &decoded, SourceDocument2 *view);
 
 // The last check before a file is replaced: it must exist and be writable; otherwise a box
 // over parent says why and the result is false. The file itself is left untouched: writing goes

@@ -575,6 +575,14 @@ Enter shows all results when the list was cut short.</translation>
     <context>
         <name>SettingsDialog</name>
         <message>
+            <source>Editor program not found</source>
+            <translation>Editor program not found</translation>
+        </message>
+        <message>
+            <source>The program of these editors was not found. Remove them from the settings?</source>
+            <translation>The program of these editors was not found. Remove them from the settings?</translation>
+        </message>
+        <message>
             <source>SettingsNew</source>
             <translation>Settings</translation>
         </message>
@@ -699,6 +707,14 @@ Enter shows all results when the list was cut short.</translation>
     </context>
     <context>
         <name>WorkWindow</name>
+        <message>
+            <source>Nothing to replace</source>
+            <translation>Nothing to replace</translation>
+        </message>
+        <message>
+            <source>Every file of the results is still write-protected.</source>
+            <translation>Every file of the results is still write-protected.</translation>
+        </message>
     <message>
         <source>Help</source>
         <translation>Help</translation>

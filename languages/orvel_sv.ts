@@ -575,6 +575,14 @@ Enter visar alla resultat när listan blev avkortad.</translation>
     <context>
         <name>SettingsDialog</name>
         <message>
+            <source>Editor program not found</source>
+            <translation>Redigerarens program hittades inte</translation>
+        </message>
+        <message>
+            <source>The program of these editors was not found. Remove them from the settings?</source>
+            <translation>Programmet för dessa redigerare hittades inte. Ta bort dem från inställningarna?</translation>
+        </message>
+        <message>
             <source>SettingsNew</source>
             <translation>Inställningar</translation>
         </message>
@@ -699,6 +707,14 @@ Enter visar alla resultat när listan blev avkortad.</translation>
     </context>
     <context>
         <name>WorkWindow</name>
+        <message>
+            <source>Nothing to replace</source>
+            <translation>Inget att ersätta</translation>
+        </message>
+        <message>
+            <source>Every file of the results is still write-protected.</source>
+            <translation>Alla filer i resultaten är fortfarande skrivskyddade.</translation>
+        </message>
     <message>
         <source>Help</source>
         <translation>Hjälp</translation>

@@ -57,7 +57,16 @@ bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, T
     dialog.setTitleText(QCoreApplication::translate("WorkWindow", "File(s) arent writable"));
     dialog.setWorker(worker);
     dialog.setFileList(readOnlyNames, &model.writableFiles, &model.readOnlyFiles);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // Ok with every file still write-protected leaves nothing to replace in: that is said.
+    if (model.writableFiles.isEmpty()) {
+        showInformation(QCoreApplication::translate("WorkWindow", "Nothing to replace"),
+                        QCoreApplication::translate("WorkWindow", "Every file of the results is still write-protected."),
+                        readOnlyNames.join(QLatin1Char('\n')));
+        return false;
+    }
+    return true;
 }
 
 } // namespace

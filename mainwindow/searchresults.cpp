@@ -328,5 +328,11 @@ void SearchResults::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // The list is read-only, so the text cursor does not move to the ends by itself.
+    if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        emit endWanted(event->key() == Qt::Key_End);
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }

@@ -77,6 +77,8 @@ signals:
     void findInNewTab(QString text);
     void openDefaultInExplorer();
     void returnPressed();
+    // Ctrl+Home (last false) or Ctrl+End (last true): the first or the last hit is wanted.
+    void endWanted(bool last);
 
 public slots:
     void onActionExportFilenamesToClipboard();

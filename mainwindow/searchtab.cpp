@@ -105,6 +105,7 @@ void SearchTab::connectForm()
     connect(hits, &SearchResults::findInNewTab, this, &SearchTab::findInNewTab);
     connect(hits, &SearchResults::openDefaultInExplorer, this, &SearchTab::openDefaultInExplorer);
     connect(hits, &SearchResults::returnPressed, this, &SearchTab::onLineSearchReturn);
+    connect(hits, &SearchResults::endWanted, this, &SearchTab::showEndResult);
     connect(doc, &SourceDocument2::findInCurrentTab, this, &SearchTab::onFindInCurrentTab);
     connect(doc, &SourceDocument2::addSelectedToBookmarks, this, &SearchTab::addBookmark);
     connect(doc, &SourceDocument2::findInNewTab, this, &SearchTab::findInNewTab);
@@ -386,6 +387,7 @@ void SearchTab::showAllFilesResults(const SearchQuery *q, const TextIndexSearchR
 {
     SearchResults *hits = ui->textFileHits;
     hits->clearResults();
+    m_queryAnswered = q != nullptr;
     // Edits made after the request was sent were never offered to be dropped: they stay.
     if (!(ui->textFileContents->state & SourceDocument2::STATE_MODIFIED) || m_editsDroppableFor == m_searchId)
         clearSourceView();

@@ -64,6 +64,8 @@ public:
     void exportFileNames();
     uint64_t searchId() const { return m_searchId; }
     int resultCount() const { return m_resultCount; }
+    // The last result set answered a query with a term to find (a count of 0 is a result then).
+    bool answeredQuery() const { return m_queryAnswered; }
     bool isLimited() const { return m_limited; }
 
     // Refresh bits, set by the window (files loaded, settings changed) and the tab itself.
@@ -81,6 +83,8 @@ public:
     int openFile() const { return m_openFile; }
     void showResult(int line);
     void stepResult(int step);
+    // The list's first or last hit, shown as a step shows one.
+    void showEndResult(bool last);
     void checkChangedOnDisk();
     bool reloadFromDisk(int position, bool noQuestion);
     void refreshAfterReload(int position, int fileFlags);
@@ -194,7 +198,9 @@ private:
     void markViewFlagsFromIndex(int fileIndex);
     void showResultLine(int line, bool mayAsk);
     void takeSavedState();
+    int savedSelection(int from, int count, int selectedHit, int shownLine) const;
     void findAgain(bool forward);
+    void stepFrom(int start, int step);
     void stopBusy();
 
     Ui_SearchTab *ui = nullptr;
@@ -211,6 +217,7 @@ private:
     // The request whose answer may replace unsaved edits (the user said Yes before it was sent).
     uint64_t m_editsDroppableFor = 0;
     int m_resultCount = 0;
+    bool m_queryAnswered = false;
     groupMask_t m_groupMask = 0;
     sentRequest_t m_sent;
     ListFormat m_listFormat = LIST_GROUPED;

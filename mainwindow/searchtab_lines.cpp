@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int kMaxLineBytes = 1024;
+// No line of a file: a hit's line is -1 for its path, never less.
+constexpr int kNoHit = -2;
 
 QString shownPath(int fileIndex)
 {
@@ -121,6 +123,26 @@ void SearchTab::writeFilenameResults(const TextIndexSearchResult *results, int c
     writeToView(LIST_NAMES, results, count);
 }
 
+// After a save the list stays where the user was: on the hit that was selected while its line
+// is still a hit, else on the nearest hit at or before the line the view shows, so that the next
+// step goes on forward. -1 when the block has no such hit.
+int SearchTab::savedSelection(int from, int count, int selectedHit, int shownLine) const
+{
+    const std::vector<resultLine_t> &entries = ui->textFileHits->entries();
+    const int firstHit = from + (m_listFormat == LIST_GROUPED && count > 1 ? 1 : 0);
+    int before = -1;
+    for (int i = firstHit; i < from + count; ++i) {
+        const resultLine_t &entry = entries[static_cast<size_t>(i)];
+        if (entry.fileIndex < 0)
+            continue;
+        if (entry.line == selectedHit)
+            return i;
+        if (entry.line <= shownLine)
+            before = i;
+    }
+    return before;
+}
+
 // The file's block is found by its file index and rewritten in the list's own form, so that
 // the list reads as if it had been written whole. A file without lines in the list leaves the
 // list as it is.
@@ -137,6 +159,10 @@ void SearchTab::updateSingleFileResults(const SearchQuery *, const TextIndexSear
     int end = first;
     while (end < size && entries[end].fileIndex == fileIndex)
         ++end;
+    // The hit the list had selected in this file, by its line; a grouped block's path line is none.
+    const bool selectedInBlock = m_selectedLine >= first && m_selectedLine < end;
+    const bool selectedPathLine = m_listFormat == LIST_GROUPED && m_selectedLine == first;
+    const int selectedHit = selectedInBlock && !selectedPathLine ? entries[m_selectedLine].line : kNoHit;
 
     std::vector<pendingLine_t> lines;
     writeLines(
@@ -204,12 +230,9 @@ void SearchTab::updateSingleFileResults(const SearchQuery *, const TextIndexSear
                                   ? doc->caretLine()
                                   : static_cast<int>(doc->send(SourceDocument2::SCI_LINEFROMPOSITION,
                                                                static_cast<uintptr_t>(doc->pendingGotoPos)));
-            for (int i = m_selectedLine; i < from + f; ++i) {
-                if (entries[i].fileIndex == fileIndex && entries[i].line == shown) {
-                    m_selectedLine = i;
-                    break;
-                }
-            }
+            const int kept = savedSelection(from, f, selectedHit, shown);
+            if (kept >= 0)
+                m_selectedLine = kept;
             hits->selectLine(m_selectedLine, false);
             takeSavedState();
         } else {

@@ -183,14 +183,24 @@ void SearchTab::onStepFromSource(int forward)
     stepResult(forward <= 0 ? -1 : 1);
 }
 
-// One round over the list at most: a list whose lines name no file stops the walk.
 void SearchTab::stepResult(int step)
+{
+    stepFrom(m_selectedLine, step);
+}
+
+// Stepping in from just outside the list finds its first hit forward and its last backward.
+void SearchTab::showEndResult(bool last)
+{
+    stepFrom(last ? ui->textFileHits->count() : -1, last ? -1 : 1);
+}
+
+// One round over the list at most: a list whose lines name no file stops the walk.
+void SearchTab::stepFrom(int start, int step)
 {
     const SearchResults *hits = ui->textFileHits;
     const int count = hits->count();
     if (count == 0)
         return;
-    const int start = m_selectedLine;
     int candidate = start;
     bool found = false;
     for (int i = 0; i < count && !found; ++i) {
@@ -336,13 +346,20 @@ bool SearchTab::reloadFromDisk(int position, bool noQuestion)
         }
         return false;
     }
+    const QByteArray content = file.readAll();
+    file.close();
+    const decodedText_t decoded = decodeTextWithBom(content);
+    // A text that cannot be edited whole leaves the view as it was: the index's text, unharmed.
+    if (!decoded.whole) {
+        doc->refuseEditing(decoded.problem);
+        return false;
+    }
     doc->clearDocument(true, true);
     doc->setStateFlags(SourceDocument2::STATE_EDIT, true);
     doc->setFileName(path, diskTimeMs(bytes));
-    loadTextWithBom(&file, doc, nullptr, nullptr);
+    loadDecodedText(content, decoded, doc);
     doc->detectEolMode();
     doc->markTerms(ui->textFileHits->searchTerms(), ScintillaContainer::kIndicator);
-    file.close();
     // The view now holds the file as it is; showing a hit of it needs no new load.
     g_textIndex.setFileCurrent(m_openFile, true);
     if (position >= 0)

@@ -88,7 +88,7 @@ void statusWidget::setNotice(const Text &text)
 
 void statusWidget::showResults(int count, bool preview)
 {
-    if (count <= 0 && !resultsShown)
+    if (count < 0 && !resultsShown)
         return;
     resultCount = count;
     resultPreview = preview;
@@ -99,7 +99,7 @@ void statusWidget::showResults(int count, bool preview)
 void statusWidget::writeResults()
 {
     QString text;
-    if (resultCount > 0) {
+    if (resultCount >= 0) {
         text = tr("%n results", nullptr, resultCount);
         if (resultPreview)
             text += tr(" (press Enter to show all results)");

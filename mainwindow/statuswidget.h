@@ -31,8 +31,9 @@ public:
     // A message that a search's result count does not replace: the count is shown before it,
     // until the next message.
     void setNotice(const Text &text);
-    // The result count of a search as the message; preview: the list was cut short. No results
-    // clear only an earlier count, so what a scan or clear reported stays.
+    // The result count of a search as the message ("0 results" included); preview: the list was
+    // cut short. A negative count (nothing was searched) clears only an earlier count, so what a
+    // scan or clear reported stays.
     void showResults(int count, bool preview);
     // Without a selection first and second are the caret's 0-based line and column; with one,
     // the line breaks it spans and the characters it holds. A negative first hides the position.

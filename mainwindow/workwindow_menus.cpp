@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QVariant>
 
 void WorkWindow::mapShortcuts()
 {
@@ -69,6 +70,8 @@ void WorkWindow::createDebugMenu()
 
 void WorkWindow::createCommandButtons(bool clear)
 {
+    // A rebuild (a language switch) keeps the mark that files changed since the last scan.
+    const QVariant rescanMark = rescanButton ? rescanButton->property("updated") : QVariant();
     if (clear)
         clearLayout(ui->commands_horizontal);
     auto *settingsButton = new QPushButton(this);
@@ -81,6 +84,7 @@ void WorkWindow::createCommandButtons(bool clear)
     rescanButton = new QPushButton(this);
     rescanButton->setObjectName(QStringLiteral("rescan"));
     rescanButton->setToolTip(tr("Reload"));
+    rescanButton->setProperty("updated", rescanMark);
     ui->commands_horizontal->addWidget(rescanButton);
     connect(rescanButton, &QPushButton::clicked, this, &WorkWindow::Scan);
 

@@ -4,6 +4,7 @@
 #include "mainwindow/workwindow.h"
 
 #include "editor/sourcedocument2.h"
+#include "engine/textindex.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/statuswidget.h"
 #include "mainwindow/tabstepwidget.h"
@@ -279,7 +280,11 @@ void WorkWindow::onSearchResults(int num, bool preview)
 {
     if (closing())
         return;
-    statusBarWidget->showResults(num, preview);
+    // A query that found nothing says so; without one, or over an empty index, what the window
+    // said last stays.
+    const auto *tab = qobject_cast<const SearchTab *>(sender());
+    const bool counted = num > 0 || (tab && tab->answeredQuery() && g_textIndex.fileCount() > 0);
+    statusBarWidget->showResults(counted ? num : -1, preview);
 }
 
 void WorkWindow::restoreTabs()
