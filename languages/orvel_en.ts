@@ -451,10 +451,6 @@ Do you want to overwrite with the changes made in Tarnelo?</translation>
             <translation>Cancel</translation>
         </message>
         <message>
-            <source>Enter this text here</source>
-            <translation>Enter this text here</translation>
-        </message>
-        <message>
             <source>Close this</source>
             <translation>Close this</translation>
         </message>

@@ -451,10 +451,6 @@ Vill du skriva över den med ändringarna som gjorts i Tarnelo?</translation>
             <translation>Avbryt</translation>
         </message>
         <message>
-            <source>Enter this text here</source>
-            <translation>Skriv texten här</translation>
-        </message>
-        <message>
             <source>Close this</source>
             <translation>Stäng denna</translation>
         </message>

@@ -447,7 +447,10 @@ TEST_F(EditorsPageOk, WindowsSeparatorsKeepEveryEditorFoldersAndPlainFilesAreDro
     EXPECT_EQ(row(*page, 0)->text(0), QDir::toNativeSeparators(tool).replace(QLatin1Char('/'), QLatin1Char('\\')));
     EXPECT_EQ(page->exePath(0), tool);
     EXPECT_EQ(page->iconPath(0), icon);
+    // The programs that are not there are named and dropped only as the user says.
+    ModalAnswerer answerer({answerBox(QMessageBox::Yes)});
     clickOk(dialog);
+    EXPECT_EQ(answerer.answered(), 1);
     QStringList stored;
     for (const Settings_User::editor_t &e : g_settings.user.editors)
         stored << e.path + QLatin1Char(':') + QString::number(e.flags);

@@ -3,6 +3,7 @@
 #include "engine/textindex.h"
 
 #include "engine/searchquery.h"
+#include "engine/support/emptyengine.h"
 #include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -60,37 +61,21 @@ const std::vector<LongLineCase>& cases()
     return table;
 }
 
-class LongLinesTest : public ::testing::Test {
+class LongLinesTest : public EmptyEngineTest {
 protected:
     void SetUp() override
     {
-        g_textIndex.setThreadCount(3);
-        g_textIndex.resetScan();
-        g_textIndex.clear();
-        g_textIndex.setChangeCallback(nullptr, nullptr);
+        EmptyEngineTest::SetUp();
         for (size_t i = 0; i < cases().size(); ++i)
             dir.write("case" + std::to_string(i) + ".txt", cases()[i].content);
         rescan();
     }
-    void TearDown() override
-    {
-        g_textIndex.resetScan();
-        g_textIndex.clear();
-    }
-
     // Brings the index up to date with the folder; unchanged files are not read again.
     void rescan()
     {
         g_textIndex.resetScan();
         g_textIndex.resetScanState(5);
-        TextIndexLocation location;
-        location.root = dir.path().c_str();
-        location.include = "*.*";
-        location.recurse = 1;
-        ASSERT_TRUE(g_textIndex.scan(&location));
-        g_textIndex.loadFiles();
-        ASSERT_EQ(g_textIndex.loadStatus(), kJobOk);
-        g_textIndex.compact();
+        indexFolder(dir.path());
     }
 
     int indexOf(size_t caseIndex) const

@@ -4,6 +4,7 @@
 #include "engine/textindex.h"
 
 #include "engine/searchquery.h"
+#include "engine/support/emptyengine.h"
 #include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -42,29 +43,14 @@ struct TermCase {
     std::vector<std::string> expected;
 };
 
-class QueryEncodingTest : public ::testing::Test {
+class QueryEncodingTest : public EmptyEngineTest {
 protected:
     void SetUp() override
     {
-        g_textIndex.setThreadCount(3);
-        g_textIndex.resetScan();
-        g_textIndex.clear();
-        g_textIndex.setChangeCallback(nullptr, nullptr);
+        EmptyEngineTest::SetUp();
         for (const Fixture& f : fixtures())
             dir.write(f.name, f.content);
-        TextIndexLocation location;
-        location.root = dir.path().c_str();
-        location.include = "*.*";
-        location.recurse = 1;
-        ASSERT_TRUE(g_textIndex.scan(&location));
-        g_textIndex.loadFiles();
-        ASSERT_EQ(g_textIndex.loadStatus(), kJobOk);
-        g_textIndex.compact();
-    }
-    void TearDown() override
-    {
-        g_textIndex.resetScan();
-        g_textIndex.clear();
+        indexFolder(dir.path());
     }
 
     std::vector<std::string> hits(const std::string& text, int flags)

@@ -4,6 +4,7 @@
 #include "engine/searchquery.h"
 #include "engine/textindexinternal.h"
 #include "engine/support/documentfixture.h"
+#include "engine/support/emptyengine.h"
 #include "engine/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +22,8 @@
 
 namespace {
 
-// Every test starts from an empty engine with a few workers and no stop in force.
-class TextIndexTest : public ::testing::Test {
+class TextIndexTest : public EmptyEngineTest {
 protected:
-    void SetUp() override
-    {
-        g_textIndex.setThreadCount(3);
-        g_textIndex.resetScan();
-        g_textIndex.clear();
-        g_textIndex.setChangeCallback(nullptr, nullptr);
-    }
-    void TearDown() override
-    {
-        g_textIndex.setChangeCallback(nullptr, nullptr);
-        g_textIndex.resetScan();
-        g_textIndex.clear();
-    }
 
     // A recursive location over the fixture folder (or root under it), group 0, watched.
     TextIndexLocation location() const

@@ -28,7 +28,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-
 using namespace daysteps;
 
 namespace {
@@ -36,19 +35,6 @@ namespace {
 QLineEdit *searchLine(WorkWindow *window)
 {
     return window->currentSearchTab()->findChild<QLineEdit *>(QStringLiteral("searchInput"));
-}
-
-// Opens the settings window with its shortcut and runs step on it; the step closes it.
-bool inSettings(WorkWindow *window, const ModalAnswerer::Step &step)
-{
-    ModalAnswerer answerer({step});
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        return false;
-    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-    QTest::keyClick(focus, Qt::Key_Comma, Qt::ControlModifier);
-    QTest::qWait(50);
-    return answerer.answered() == 1;
 }
 
 } // namespace
@@ -121,7 +107,7 @@ TEST(WindowTexts, TheSettingsWindowFollowsALanguageSwitchMadeInIt)
     ASSERT_TRUE(window);
     QString header;
     QStringList bindings;
-    ASSERT_TRUE(inSettings(window, [&](QWidget *dialog) {
+    ASSERT_TRUE(inSettingsWindow(window, [&](QWidget *dialog) {
         auto *languages = dialog->findChild<QComboBox *>(QStringLiteral("combo_lang"));
         languages->setFocus();
         QTest::keyClicks(languages, QStringLiteral("S"));
@@ -139,7 +125,7 @@ TEST(WindowTexts, TheSettingsWindowFollowsALanguageSwitchMadeInIt)
     // The page's names are those the Swedish window gives when it is opened anew.
     QStringList reopened;
     ASSERT_TRUE(switchLanguage(window, QStringLiteral("S")));
-    ASSERT_TRUE(inSettings(window, [&](QWidget *dialog) {
+    ASSERT_TRUE(inSettingsWindow(window, [&](QWidget *dialog) {
         auto *shortcuts = dialog->findChild<QTreeWidget *>(QStringLiteral("shortcuts"));
         for (int row = 0; row < shortcuts->topLevelItemCount(); ++row)
             reopened << shortcuts->topLevelItem(row)->text(0);
@@ -223,7 +209,7 @@ TEST(WindowTexts, EveryPageEntryOfTheSettingsWindowShowsWholeAtItsSmallestSize)
         WorkWindow *window = startActive(box, code);
         ASSERT_TRUE(window);
         QStringList cut;
-        ASSERT_TRUE(inSettings(window, [&](QWidget *dialog) {
+        ASSERT_TRUE(inSettingsWindow(window, [&](QWidget *dialog) {
             dialog->resize(dialog->minimumSize());
             QTest::qWait(50);
             auto *pages = dialog->findChild<QListWidget *>(QStringLiteral("contents"));

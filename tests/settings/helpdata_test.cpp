@@ -51,7 +51,7 @@ TEST(HelpPages, EmbeddedLanguages)
          {{"Lägg till grupper", "tutorial_group_sv.png", 917, 403},
           {"Lägg till program", "tutorial_program_sv.png", 881, 433},
           {"Sök", "tutorial_search_sv.png", 895, 478}},
-         {{"Searches", "howto_search_sv.png", 720, 402},
+         {{"Sökningar", "howto_search_sv.png", 720, 402},
           {"Kortkommandon", "howto_shortcuts_sv.png", 786, 452},
           {"Redigering", "howto_editing_sv.png", 746, 615}}},
         // No fallback for a language without help data.

@@ -25,7 +25,7 @@ WorkWindow *startActive(WindowSandbox &box, const char *code)
 
 bool switchLanguage(WorkWindow *window, const QString &letters, QStringList *pageList)
 {
-    ModalAnswerer answerer({[&](QWidget *dialog) {
+    return inSettingsWindow(window, [&](QWidget *dialog) {
         auto *languages = dialog->findChild<QComboBox *>(QStringLiteral("combo_lang"));
         languages->setFocus();
         QTest::keyClicks(languages, letters);
@@ -37,7 +37,12 @@ bool switchLanguage(WorkWindow *window, const QString &letters, QStringList *pag
                 *pageList << pages->item(i)->text();
         }
         QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    }});
+    });
+}
+
+bool inSettingsWindow(WorkWindow *window, const std::function<void(QWidget *)> &step)
+{
+    ModalAnswerer answerer({step});
     // A popup closed just before may leave no window active.
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QWidget;
+
 class WindowSandbox;
 class WorkWindow;
 
@@ -16,3 +20,7 @@ WorkWindow *startActive(WindowSandbox &box, const char *code);
 // OK. pageList, when given, receives the settings window's page entries as they read once the
 // language was chosen. False when the settings window never came up.
 bool switchLanguage(WorkWindow *window, const QString &letters, QStringList *pageList = nullptr);
+
+// Opens the settings window with its shortcut from wherever the focus is and runs step on it;
+// the step closes it. False when the settings window never came up.
+bool inSettingsWindow(WorkWindow *window, const std::function<void(QWidget *)> &step);
