@@ -14,7 +14,6 @@
 #include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -97,15 +96,6 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
     ui->contents->setCurrentRow(0);
     ui->pages->setCurrentIndex(0);
     fitPageList();
-    // The pages were made after the form's buttons: OK and Cancel go back to the end of the
-    // focus chain, so that Tab reaches a page's controls first.
-    QWidget *last = this;
-    while (last->nextInFocusChain() != this)
-        last = last->nextInFocusChain();
-    for (QAbstractButton *button : ui->buttonBox->buttons()) {
-        QWidget::setTabOrder(last, button);
-        last = button;
-    }
 
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::settingsOkClicked);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::close);

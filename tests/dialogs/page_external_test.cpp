@@ -487,6 +487,8 @@ TEST_F(EditorsPage, ArgumentsAreReachedAndTypedWithKeysAlone)
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the typed text in through a queued call.
+        QTest::qWait(20);
     };
 
     // F2 types the arguments, not the program.

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QAbstractButton>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QListWidget>
@@ -106,33 +105,6 @@ TEST_F(SettingsWindow, EntriesAreThePagesItHasAndTheWindowNamesThemByRow)
         dialog.grab().save(QStringLiteral("/tmp/lead/settings.png"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
     EXPECT_EQ(pages->currentWidget(), dialog.findChild<page_shortcuts *>());
-}
-
-// From the page list, Tab goes through the page shown before it reaches OK and Cancel.
-TEST_F(SettingsWindow, TabReachesThePageBeforeOkAndCancel)
-{
-    SettingsDialog dialog;
-    showActive(dialog);
-    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("contents"));
-    auto *pages = dialog.findChild<QStackedWidget *>(QStringLiteral("pages"));
-    const QList<QAbstractButton *> buttons = dialog.findChild<QDialogButtonBox *>()->buttons();
-    const int rows[] = {SettingsDialog::PageGroups, SettingsDialog::PageExternal, SettingsDialog::PageGeneral,
-                        SettingsDialog::PageShortcuts};
-    for (int row : rows) {
-        SCOPED_TRACE(row);
-        dialog.setCurrentPage(row);
-        list->setFocus(Qt::OtherFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), list);
-        bool pageReached = false;
-        for (int step = 0; step < 100; ++step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QWidget *focus = QApplication::focusWidget();
-            if (buttons.contains(qobject_cast<QAbstractButton *>(focus)))
-                break;
-            pageReached = pageReached || pages->currentWidget()->isAncestorOf(focus);
-        }
-        EXPECT_TRUE(pageReached);
-    }
 }
 
 TEST_F(SettingsWindow, EntriesOfAStyleWithoutPicturesShowNone)

@@ -128,9 +128,10 @@ TEST_P(StatusWidgetTest, ANoticeStaysBesideResultCountsUntilTheNextMessage)
         bool preview;
         QString shown;
     } cases[] = {
-        {0, false, notice},
+        {-1, false, notice},
+        {0, false, QStringLiteral("0 results | ") + notice},
         {3, false, QStringLiteral("3 results | ") + notice},
-        {0, false, notice},
+        {-1, false, notice},
         {12, true, QStringLiteral("12 results (press Enter to show all results) | ") + notice},
     };
     for (const auto &c : cases) {
