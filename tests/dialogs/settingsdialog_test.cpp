@@ -311,7 +311,9 @@ TEST_F(SettingsWindow, ReleasedRequestsStillWaitForAPendingScan)
         EXPECT_EQ(added.count(), 0);
         EXPECT_TRUE(g_settings.groups().empty());
     }
+    // The request was answered when it came ("held"); it is carried out once the scan ended.
     ASSERT_TRUE(setup.waitUntilClosed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return added.count() > 0; }, 30000));
     EXPECT_EQ(added.count(), 1);
     EXPECT_TRUE(g_settings.hasGroupNamed(QStringLiteral("late")));
 }
