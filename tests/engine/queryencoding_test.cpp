@@ -60,14 +60,7 @@ protected:
         query.parseUtf8(text.c_str(), SearchQuery::CaseAutomatic);
         std::vector<TextIndexSearchResult> out(1000);
         const int n = g_textIndex.search(&query, out.data(), int(out.size()));
-        std::vector<std::string> named;
-        for (int i = 0; i < n; ++i) {
-            const TextSpan p = g_textIndex.filePath(out[size_t(i)].fileIndex);
-            const std::string path(p.data, size_t(p.length));
-            named.push_back(path.substr(dir.path().size() + 1) + ":" + std::to_string(out[size_t(i)].line));
-        }
-        std::sort(named.begin(), named.end());
-        return named;
+        return namedHits(out.data(), n, dir.path());
     }
 
     TempDir dir;

@@ -68,14 +68,7 @@ protected:
             expectRootFreeOfTerms(query);
         std::vector<TextIndexSearchResult> out(size_t(max) + 1);
         const int n = g_textIndex.search(&query, out.data(), max);
-        std::vector<std::string> named;
-        for (int i = 0; i < n; ++i) {
-            const TextSpan p = g_textIndex.filePath(out[size_t(i)].fileIndex);
-            const std::string path(p.data, size_t(p.length));
-            named.push_back(path.substr(dir.path().size() + 1) + ":" + std::to_string(out[size_t(i)].line));
-        }
-        std::sort(named.begin(), named.end());
-        return named;
+        return namedHits(out.data(), n, dir.path());
     }
 
     // Paths are matched whole, so a positive term that the fixture's root spells (say a TMPDIR

@@ -3,6 +3,8 @@
 #include "engine/jobstatus.h"
 #include "engine/textindex.h"
 
+#include <algorithm>
+
 void EmptyEngineTest::SetUp()
 {
     g_textIndex.setThreadCount(3);
@@ -28,4 +30,16 @@ void EmptyEngineTest::indexFolder(const std::string &root)
     g_textIndex.loadFiles();
     ASSERT_EQ(g_textIndex.loadStatus(), kJobOk);
     g_textIndex.compact();
+}
+
+std::vector<std::string> EmptyEngineTest::namedHits(const TextIndexSearchResult *hits, int count, const std::string &root)
+{
+    std::vector<std::string> named;
+    for (int i = 0; i < count; ++i) {
+        const TextSpan p = g_textIndex.filePath(hits[i].fileIndex);
+        const std::string path(p.data, size_t(p.length));
+        named.push_back(path.substr(root.size() + 1) + ":" + std::to_string(hits[i].line));
+    }
+    std::sort(named.begin(), named.end());
+    return named;
 }
