@@ -169,28 +169,6 @@ Said focusedReplace(WorkWindow *window, const std::function<void(MultiReplace *)
     return said;
 }
 
-// Makes a file unwritable in a way that holds for root too; undone when it goes.
-class Immutable
-{
-public:
-    explicit Immutable(const QString &path)
-        : m_path(QFile::encodeName(path))
-    {
-        m_set = setImmutableFlag(m_path, true);
-    }
-    ~Immutable() { lift(); }
-    bool holds() const { return m_set && ::access(m_path.constData(), W_OK) != 0; }
-    void lift()
-    {
-        if (m_set)
-            m_set = !setImmutableFlag(m_path, false);
-    }
-
-private:
-    QByteArray m_path;
-    bool m_set = false;
-};
-
 struct EndCase {
     const char *name;
     QByteArray in;

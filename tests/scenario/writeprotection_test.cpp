@@ -31,23 +31,6 @@ struct Told {
     QString informative;
 };
 
-// Makes a file unwritable in a way that holds for root too; undone when it goes.
-class Immutable
-{
-public:
-    explicit Immutable(const QString &path) : m_path(QFile::encodeName(path)) { m_set = setImmutableFlag(m_path, true); }
-    ~Immutable()
-    {
-        if (m_set)
-            setImmutableFlag(m_path, false);
-    }
-    bool holds() const { return m_set && ::access(m_path.constData(), W_OK) != 0; }
-
-private:
-    QByteArray m_path;
-    bool m_set = false;
-};
-
 } // namespace
 
 TEST(WriteProtection, OkWithOnlyWriteProtectedFilesLeftNamesThem)

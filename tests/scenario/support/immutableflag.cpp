@@ -1,5 +1,7 @@
 #include "scenario/support/immutableflag.h"
 
+#include <QFile>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -18,4 +20,20 @@ bool setImmutableFlag(const QByteArray &path, bool on)
     }
     ::close(fd);
     return done;
+}
+
+Immutable::Immutable(const QString &path) : m_path(QFile::encodeName(path))
+{
+    m_set = setImmutableFlag(m_path, true);
+}
+
+bool Immutable::holds() const
+{
+    return m_set && ::access(m_path.constData(), W_OK) != 0;
+}
+
+void Immutable::lift()
+{
+    if (m_set)
+        m_set = !setImmutableFlag(m_path, false);
 }
