@@ -5,6 +5,7 @@
 #include "dialogs/support/itemclick.h"
 #include "dialogs/treewidgetdialog.h"
 #include "settings/settings_registry.h"
+#include "settings/support/activewindow.h"
 #include "settings/support/environment_value.h"
 #include "settings/support/modal_answerer.h"
 #include "settings/support/temp_config.h"
@@ -500,6 +501,7 @@ TEST_F(EditorsPage, ArgumentsAreReachedAndTypedWithKeysAlone)
     // Shift+F2 opens all of them: Insert adds one that is typed at once, Space ticks it, Delete
     // removes the first, Return accepts.
     ModalAnswerer answerer({[&](QWidget *w) {
+        ASSERT_TRUE(waitUntilActive(w));
         auto *view = w->findChild<QTreeWidget *>();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Insert);

@@ -1,6 +1,7 @@
 // The Help menu: the manual beside the program, the tutorial and how-to pages, and the tutorial
 // of the first start.
 #include "mainwindow/support/windowsandbox.h"
+#include "settings/support/activewindow.h"
 #include "settings/support/modal_answerer.h"
 
 #include "dialogs/tutorialdialog.h"
@@ -150,7 +151,7 @@ TEST(WorkWindowHelp, TheWindowEndsWithTheTutorialStillOpenInFront)
     WorkWindow *window = box.start();
     ASSERT_TRUE(QTest::qWaitFor([window] { return !tutorials(window).isEmpty(); }, 10000));
     TutorialDialog *tutorial = tutorials(window).value(0);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tutorial));
+    ASSERT_TRUE(waitUntilActive(tutorial));
     ASSERT_TRUE(QApplication::focusWidget());
     EXPECT_EQ(QApplication::focusWidget()->window(), tutorial);
     EXPECT_TRUE(box.close());

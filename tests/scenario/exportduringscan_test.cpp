@@ -2,6 +2,7 @@
 // copied then, and the user is told so instead of finding the old clipboard.
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
+#include "settings/support/activewindow.h"
 #include "settings/support/modal_answerer.h"
 
 #include "app/support/workerfixture.h"
@@ -23,6 +24,7 @@ TEST(Scenario, ExportingFileNamesDuringAScanSaysWhyNothingWasCopied)
     WindowSandbox box;
     const QString file = box.writeFile(QStringLiteral("a.txt"), "export_me\n");
     WorkWindow *window = box.start();
+    ASSERT_TRUE(waitUntilActive(window));
     ASSERT_TRUE(typeQuery(window, QStringLiteral("export_me")));
     auto shortcut = [window](const char *action) {
         return window->findChild<QAction *>(QLatin1String(action))->shortcut();
@@ -52,7 +54,7 @@ TEST(Scenario, ExportingFileNamesDuringAScanSaysWhyNothingWasCopied)
     ASSERT_TRUE(typeQuery(window, QStringLiteral("export_me")));
     // The window is active again once the box has gone, as a window manager makes it.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitUntilActive(window));
     QTest::keySequence(window, shortcut("actionExportFilenames"));
     EXPECT_EQ(QApplication::clipboard()->text(), file);
     EXPECT_EQ(answerer.answered(), 1);

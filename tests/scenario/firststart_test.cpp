@@ -17,6 +17,7 @@
 #include "settings/apppaths.h"
 #include "settings/settings_registry.h"
 #include "settings/styleinstall.h"
+#include "settings/support/activewindow.h"
 #include "settings/support/modal_answerer.h"
 
 #include <QAbstractButton>
@@ -95,7 +96,7 @@ TEST(Scenario, FirstStartMakeAGroupScanSearchAndOpenAHit)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownTutorial(window.get()) != nullptr; }, 10000));
     TutorialDialog *tutorial = shownTutorial(window.get());
     EXPECT_FALSE(tutorial->isModal());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tutorial));
+    ASSERT_TRUE(waitUntilActive(tutorial));
     ASSERT_TRUE(QApplication::focusWidget());
     EXPECT_EQ(QApplication::focusWidget()->window(), tutorial);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
