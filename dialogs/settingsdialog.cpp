@@ -96,6 +96,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Se
     ui->contents->setCurrentRow(0);
     ui->pages->setCurrentIndex(0);
     fitPageList();
+    tabThroughPagesBeforeButtons();
 
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::settingsOkClicked);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -113,6 +114,22 @@ void SettingsDialog::addPage(Page page, QWidget *widget)
         ui->contents, pageEntryText(page), settingsPageIcon(iconName));
     item->setData(Qt::UserRole, static_cast<int>(page));
     ui->pages->addWidget(widget);
+}
+
+void SettingsDialog::tabThroughPagesBeforeButtons()
+{
+    // The pages are made after the button box, so Tab would reach OK and Cancel first. The box
+    // itself cannot be moved: it takes no focus and hands it to a button.
+    QList<QWidget *> pageControls;
+    for (QWidget *w = ui->contents->nextInFocusChain(); w != ui->contents; w = w->nextInFocusChain()) {
+        if (ui->pages->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            pageControls << w;
+    }
+    QWidget *previous = ui->contents;
+    for (QWidget *control : pageControls) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 void SettingsDialog::fitPageList()

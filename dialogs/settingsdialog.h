@@ -50,6 +50,7 @@ protected:
 
 private:
     void addPage(Page page, QWidget *widget);
+    void tabThroughPagesBeforeButtons();
     // Grows the window until the page list shows every entry whole.
     void fitPageList();
     void storeGroups();

@@ -3,6 +3,7 @@
 #include "mainwindow/support/languageswitch.h"
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
+#include "settings/support/activewindow.h"
 
 #include "editor/sourcedocument2.h"
 #include "mainwindow/searchtab.h"
@@ -11,7 +12,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -164,4 +168,42 @@ TEST(Keyboard, TabMovesOnThroughAViewThatCannotBeEditedAndIndentsInAnEditedOne)
         EXPECT_EQ(QApplication::focusWidget() != doc, c.leaves);
         EXPECT_EQ(sourceText(tab) != before, !c.leaves);
     }
+}
+
+TEST(Keyboard, TabInTheSettingsWindowReachesEveryPagesControlsBeforeOkAndCancel)
+{
+    WindowSandbox box;
+    WorkWindow *window = startActive(box, "en");
+    ASSERT_TRUE(window);
+    const bool opened = inSettingsWindow(window, [](QWidget *dialog) {
+        ASSERT_TRUE(waitUntilActive(dialog));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("contents"));
+        auto *pages = dialog->findChild<QStackedWidget *>(QStringLiteral("pages"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        for (int row = 0; row < list->count(); ++row) {
+            SCOPED_TRACE(list->item(row)->text().toStdString());
+            list->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(list, Qt::Key_Home);
+            for (int down = 0; down < row; ++down)
+                QTest::keyClick(list, Qt::Key_Down);
+            ASSERT_EQ(list->currentRow(), row);
+            // Once round the window from the page list: the page's controls, then the buttons.
+            QStringList order;
+            for (int step = 0; step < 200 && (step == 0 || QApplication::focusWidget() != list); ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget *focus = QApplication::focusWidget();
+                ASSERT_TRUE(focus);
+                order << (pages->currentWidget()->isAncestorOf(focus) ? QStringLiteral("page")
+                          : buttons->isAncestorOf(focus)                ? QStringLiteral("button")
+                          : focus == list                              ? QStringLiteral("list")
+                                                                       : focus->objectName());
+            }
+            order.removeDuplicates();
+            EXPECT_EQ(order, (QStringList{QStringLiteral("page"), QStringLiteral("button"), QStringLiteral("list")}));
+            QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(buttons->isAncestorOf(QApplication::focusWidget()));
+        }
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    EXPECT_TRUE(opened);
 }
