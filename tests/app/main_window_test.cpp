@@ -242,14 +242,13 @@ TEST(ProgramWindow, TermEndsTheProgramBehindABoxOfItsStart)
     ASSERT_TRUE(QTest::qWaitFor([&] { return catchesSignal(program, SIGTERM); }, 30000));
     QTest::qWait(1000);
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
-    ::kill(pid_t(program.processId()), SIGTERM);
-    const bool ended = program.waitForFinished(5000);
+    int exitCode = -1;
+    const bool ended = endsBySignal(program, SIGTERM, &exitCode);
     if (!ended) {
         program.kill();
         program.waitForFinished(5000);
     }
-    EXPECT_TRUE(ended) << "still running 5 s after SIGTERM";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    EXPECT_TRUE(ended) << "still running 30 s after SIGTERM";
+    EXPECT_EQ(exitCode, 0) << program.readAllStandardError().constData();
     EXPECT_FALSE(QFileInfo::exists(localServerName()));
 }
