@@ -1,6 +1,7 @@
 #include "settings/styleinstall.h"
 
 #include "settings/apppaths.h"
+#include "settings/earlierstyletemplates.h"
 #include "settings/savefile.h"
 
 #include <QDir>
@@ -35,6 +36,25 @@ bool copyResource(const QString &resource, const QString &target)
     return QDir().mkpath(QFileInfo(target).absolutePath()) && saveFileBytes(target, source.readAll());
 }
 
+// Templates are copied once, so fixes to them would never reach a styles folder made by an
+// earlier version; one the user never edited is replaced, an edited one is left alone.
+void renewUneditedTemplates(const QString &stylesFolder)
+{
+    const QString resourceFolder = kResourceRoot + QLatin1Char('/') + kStylesFolder + QStringLiteral("/qss");
+    QDirIterator it(resourceFolder, {QStringLiteral("basestyle_*.qss")}, QDir::Files);
+    while (it.hasNext()) {
+        const QString resource = it.next();
+        const QString target = stylesFolder + QStringLiteral("/qss/") + it.fileName();
+        QFile installed(target);
+        if (!installed.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = installed.readAll();
+        installed.close();
+        if (isEarlierStyleTemplate(text) && !copyResource(resource, target))
+            qWarning("Styles: cannot renew %s", qPrintable(target));
+    }
+}
+
 } // namespace
 
 bool installStyleFiles()
@@ -44,8 +64,10 @@ bool installStyleFiles()
     if (root.isEmpty())
         return false;
     const QString stylesFolder = root + QLatin1Char('/') + kStylesFolder;
-    if (QFileInfo::exists(stylesFolder))
+    if (QFileInfo::exists(stylesFolder)) {
+        renewUneditedTemplates(stylesFolder);
         return true;
+    }
     if (!QDir().mkpath(root)) {
         qWarning("Styles: cannot create %s", qPrintable(root));
         return false;

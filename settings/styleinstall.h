@@ -1,9 +1,10 @@
 #pragma once
 
 // Installs the embedded style themes, their style-sheet templates and the keyword file into the
-// style root (g_appPaths[1]) when its styles folder is missing; an existing styles folder or
-// keyword file is never touched. The folder appears whole or not at all. False when something
-// could not be written.
+// style root (g_appPaths[1]) when its styles folder is missing; in an existing styles folder only
+// a style-sheet template that an earlier version installed and nobody edited is renewed, and an
+// existing keyword file is never touched. The folder appears whole or not at all. False when
+// something could not be written.
 bool installStyleFiles();
 
 class QString;

@@ -163,6 +163,41 @@ TEST_F(StyleTest, InstallLeavesAnExistingStylesFolderAlone)
     EXPECT_FALSE(installStyleFiles());
 }
 
+// A styles folder made by an earlier version: the templates nobody edited are renewed, so the
+// window gets this version's look; an edited one stays as the user left it.
+TEST_F(StyleTest, InstallRenewsOnlyTemplatesThatAnEarlierVersionInstalledUnedited)
+{
+    const auto shipped = [](const char *name) {
+        QFile file(QStringLiteral(":/stylefiles/styles/qss/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto first = [](const char *name) {
+        return readFileBytes(QStringLiteral(STYLE_FIXTURES "/") + QString::fromLatin1(name).replace(
+                                 QStringLiteral(".qss"), QStringLiteral("_first.qss")));
+    };
+    ASSERT_TRUE(installStyleFiles());
+    const QByteArray edited = first("basestyle_dark.qss") + "\nQPushButton { font-weight: bold; }\n";
+    const struct {
+        const char *name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"basestyle_default.qss", first("basestyle_default.qss"), shipped("basestyle_default.qss")},
+        {"basestyle_dark.qss", edited, edited},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.before.isEmpty());
+        ASSERT_FALSE(c.after.isEmpty());
+        ASSERT_TRUE(writeFileBytes(config.path(QStringLiteral("styles/qss/") + QLatin1String(c.name)), c.before));
+    }
+    ASSERT_TRUE(installStyleFiles());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readFileBytes(config.path(QStringLiteral("styles/qss/") + QLatin1String(c.name))), c.after);
+    }
+}
+
 TEST_F(StyleTest, InstallKeepsAnExistingKeywordFile)
 {
     ASSERT_TRUE(writeFileBytes(config.path(QStringLiteral("styles_keywords.xml")), keywords("")));
