@@ -64,6 +64,33 @@ size_t firstLineEndingAt(const TextIndexLine* lines, size_t from, size_t count, 
                   lines);
 }
 
+// The records of record's line, as one span of content with the classes of them all; last is
+// record itself unless the line was cut into several records.
+struct LineSpan {
+    int64_t offset;
+    int64_t length;
+    uint32_t mask;
+    size_t last;
+};
+
+LineSpan lineSpan(const TextIndexFile& file, size_t record)
+{
+    const TextIndexLine* lines = file.lines.data();
+    LineSpan span{lines[record].offset, lines[record].length, lines[record].mask, record};
+    int32_t first = 0;
+    int32_t last = 0;
+    if (file.lineJumps.empty() || !file.recordsOfLine(file.lineOfRecord(int32_t(record)), &first, &last) ||
+        first == last)
+        return span;
+    span.offset = lines[first].offset;
+    span.length = lineEnd(lines[last]) - span.offset;
+    span.mask = 0;
+    for (int32_t r = first; r <= last; ++r)
+        span.mask |= lines[r].mask;
+    span.last = size_t(last);
+    return span;
+}
+
 constexpr size_t kLinesPerCacheLine = 64 / sizeof(TextIndexLine);
 constexpr size_t kLinesAhead = 256;
 
@@ -407,10 +434,15 @@ bool SearchThreadPool::searchLines(int32_t fileIndex, const TextIndexFile* file,
             return false;
         j = firstLineEndingAt(lines, 0, lineCount, freeLimit);
     }
-    for (; j < lineCount; ++j) {
-        const TextIndexLine& line = lines[j];
+    // A line longer than a record is matched whole, once: a term may run across the records' cut
+    // and a minus term may stand in any of them.
+    const bool cutLines = inOrder && !file->lineJumps.empty();
+    size_t lastOfLine = 0;
+    for (; j < lineCount; j = std::max(j, lastOfLine) + 1) {
+        const LineSpan line = cutLines ? lineSpan(*file, j) : LineSpan{lines[j].offset, lines[j].length, lines[j].mask, j};
         const int64_t offset = line.offset;
         const int64_t length = line.length;
+        lastOfLine = line.last;
         if (offset >= scanFrom && offset + length < freeLimit)
             continue;
         if (offset < 0 || offset + length > contentLength || length < minLength)

@@ -14,6 +14,7 @@
 namespace {
 
 const std::string kTerm = "needleword";
+const std::string kMinusTerm = "minusword";
 
 struct LongLineCase {
     const char* name;
@@ -25,9 +26,11 @@ std::string repeat(char c, size_t n)
     return std::string(n, c);
 }
 
-// Every file line (0-based) that holds the term, with its text, read from the bytes as a line
-// tool reads them: lines end at LF, the last one also at the end of the file.
-std::vector<std::pair<int, std::string>> linesHolding(const std::string& content, const std::string& term)
+// Every file line (0-based) that holds the term and not the minus term (when given), with its
+// text, read from the bytes as a line tool reads them: lines end at LF, the last one also at the
+// end of the file.
+std::vector<std::pair<int, std::string>> linesHolding(const std::string& content, const std::string& term,
+                                                       const std::string& minus)
 {
     std::vector<std::pair<int, std::string>> out;
     size_t start = 0;
@@ -36,7 +39,7 @@ std::vector<std::pair<int, std::string>> linesHolding(const std::string& content
         if (end == std::string::npos)
             end = content.size();
         const std::string line = content.substr(start, end - start);
-        if (line.find(term) != std::string::npos)
+        if (line.find(term) != std::string::npos && (minus.empty() || line.find(minus) == std::string::npos))
             out.emplace_back(number, line);
         start = end + 1;
     }
@@ -57,6 +60,12 @@ const std::vector<LongLineCase>& cases()
         {"a line of exactly one record's length", repeat('f', 10000) + "\n" + kTerm + "\n"},
         {"cut lines one after another",
          repeat('g', 10001) + "\n" + repeat('h', 20001) + kTerm + "\n\n" + repeat('i', 30000) + "\nx " + kTerm + "\n"},
+        {"a term cut by a record boundary", repeat('j', 9995) + kTerm + repeat('j', 5000) + "\n"},
+        {"a term cut by the second boundary of a line", repeat('k', 19997) + kTerm + "\nlast\n"},
+        {"the minus term in another record of the line",
+         kTerm + repeat('l', 12000) + " " + kMinusTerm + "\n" + kTerm + " alone\n"},
+        {"the minus term cut by a record boundary",
+         repeat('m', 9996) + kMinusTerm + repeat('m', 3000) + kTerm + "\n"},
     };
     return table;
 }
@@ -89,13 +98,14 @@ protected:
         return -1;
     }
 
-    // Every case's hits against the lines that hold the term, by a whole-tree search and by a
-    // search of the one file.
-    void expectFileLines()
+    // Every case's hits against the lines that hold the term (and not the minus term, when given),
+    // by a whole-tree search and by a search of the one file.
+    void expectFileLines(const std::string& minus = std::string())
     {
+        const std::string text = minus.empty() ? kTerm : kTerm + " -" + minus;
         SearchQuery query;
         query.setFlags(SearchQuery::MatchContents);
-        query.parse(kTerm.c_str(), SearchQuery::CaseSensitive);
+        query.parse(text.c_str(), SearchQuery::CaseSensitive);
         std::vector<TextIndexSearchResult> out(1000);
         const int n = g_textIndex.search(&query, out.data(), int(out.size()));
         for (size_t c = 0; c < cases().size(); ++c) {
@@ -109,7 +119,7 @@ protected:
 
             SearchQuery one;
             one.setFlags(SearchQuery::MatchContents);
-            one.parse(kTerm.c_str(), SearchQuery::CaseSensitive);
+            one.parse(text.c_str(), SearchQuery::CaseSensitive);
             one.fileIndex = file;
             std::vector<TextIndexSearchResult> oneOut(1000);
             const int m = g_textIndex.search(&one, oneOut.data(), int(oneOut.size()));
@@ -118,13 +128,13 @@ protected:
                 foundInFile.push_back(oneOut[size_t(i)].line);
 
             std::vector<int> expected;
-            for (const auto& [number, text] : linesHolding(cases()[c].content, kTerm)) {
+            for (const auto& [number, lineText] : linesHolding(cases()[c].content, kTerm, minus)) {
                 expected.push_back(number);
                 const TextSpan line = g_textIndex.lineText(file, number);
-                EXPECT_EQ(std::string(line.data, size_t(line.length)), text) << cases()[c].name << " line " << number;
+                EXPECT_EQ(std::string(line.data, size_t(line.length)), lineText) << cases()[c].name << " line " << number;
             }
-            EXPECT_EQ(found, expected) << cases()[c].name;
-            EXPECT_EQ(foundInFile, expected) << cases()[c].name << " (one file)";
+            EXPECT_EQ(found, expected) << cases()[c].name << " " << text;
+            EXPECT_EQ(foundInFile, expected) << cases()[c].name << " " << text << " (one file)";
         }
     }
 
@@ -134,6 +144,13 @@ protected:
 TEST_F(LongLinesTest, HitsNameTheFilesOwnLinesOnceWithTheWholeLine)
 {
     expectFileLines();
+}
+
+// A line is matched whole: a term across a record boundary is found, and a minus term anywhere
+// in the line drops it.
+TEST_F(LongLinesTest, AMinusTermAnywhereInTheLineDropsIt)
+{
+    expectFileLines(kMinusTerm);
 }
 
 TEST_F(LongLinesTest, TheStateFileKeepsTheLineNumbers)
@@ -146,6 +163,7 @@ TEST_F(LongLinesTest, TheStateFileKeepsTheLineNumbers)
     rescan();
     ASSERT_EQ(g_textIndex.filesRead(), 0);
     expectFileLines();
+    expectFileLines(kMinusTerm);
 }
 
 TEST_F(LongLinesTest, LinesPastTheEndHaveNoText)

@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"UndefinedByteMatchesNoPath", {{"a\x81/b\xC2\x81", "x"}}, "\x81", 0, 1, {}},
         RuleCase{"UndefinedByteDropsNoPath", {{"a\x81/b\xC2\x81", "x"}}, "x -\x81", 0, 3, {{0, 0}}},
         RuleCase{"LineOfExactly10000", {{"p", line10000 + "\nend"}}, "xend", 0, 2, {{0, 0}}},
-        RuleCase{"CutLineDoesNotJoinPieces", {{"p", line25000}}, "bz", 0, 2, {}},
+        // A term across the cut between two records of one line is found on that line.
+        RuleCase{"CutLineJoinsPieces", {{"p", line25000}}, "bz", 0, 2, {{0, 0}}},
         RuleCase{"CutLineFirstPieceEnd", {{"p", line25000}}, "yab", 0, 2, {{0, 0}}},
         // Records 1 and 2 hold the term: one hit, on the line they continue.
         RuleCase{"CutLinePieceHit", {{"p", line25000}}, "zz", 0, 2, {{0, 0}}},

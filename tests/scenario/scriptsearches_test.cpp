@@ -136,6 +136,7 @@ TEST(ScriptSearches, LinesLongerThanARecordAreNumberedAsGrepNumbersThem)
         {"two_cuts.txt", repeat('b', 25000) + "\n" + term + "\n"},
         {"cut_line_with_hit.txt", term + repeat('c', 15000) + "\ntail " + term + "\n"},
         {"hit_in_continuation.txt", repeat('d', 12000) + " " + term + "\nafter\n" + term + " at the end\n"},
+        {"term_across_the_cut.txt", repeat('e', 9995) + term + repeat('e', 5000) + "\n"},
     };
     WindowSandbox box;
     for (const LongLineFile &file : files)

@@ -115,17 +115,31 @@ void searchOne(int f, const TextIndexFile* r, const SearchQuery& q, uint32_t req
     }
     bool lineHit = false;
     const int64_t contentLength = r->content.data ? static_cast<int64_t>(r->content.length) : 0;
+    // The file's own line of a record: the LFs before it, where records are cut as the loader
+    // cuts. The records of one line are matched as one span.
+    auto lineOf = [r](size_t j) {
+        return r->linesInOrder ? static_cast<int32_t>(std::count(r->content.data, r->content.data + r->lines[j].offset, '\n'))
+                               : static_cast<int32_t>(j);
+    };
     for (size_t j = 0; j < r->lines.size(); ++j) {
         const TextIndexLine& line = r->lines[j];
         // A line record outside the content is not a line of the file.
         if (line.offset < 0 || int64_t(line.offset) + line.length > contentLength)
             continue;
-        if (((line.mask | pathMask) & requiredMask) != requiredMask)
+        const int32_t number = lineOf(j);
+        int64_t end = int64_t(line.offset) + line.length;
+        uint32_t mask = line.mask;
+        while (r->linesInOrder && j + 1 < r->lines.size() && r->lines[j + 1].offset == end && lineOf(j + 1) == number) {
+            ++j;
+            end += r->lines[j].length;
+            mask |= r->lines[j].mask;
+        }
+        if (((mask | pathMask) & requiredMask) != requiredMask)
             continue;
         bool dropped = false;
         int positives = 0;
         for (int k = 0; k < q.count && !dropped; ++k) {
-            const bool found = occurs(r->content.data + line.offset, line.length, q.terms[k]);
+            const bool found = occurs(r->content.data + line.offset, end - line.offset, q.terms[k]);
             if (q.terms[k].negate)
                 dropped = found;
             else if (found)
@@ -134,13 +148,7 @@ void searchOne(int f, const TextIndexFile* r, const SearchQuery& q, uint32_t req
                 dropped = (pathBits & (1u << k)) == 0;
         }
         if (!dropped && positives > 0) {
-            // The file's own line: the LFs before the record, where records are cut as the
-            // loader cuts; one hit per line.
-            const int32_t number =
-                r->linesInOrder ? static_cast<int32_t>(std::count(r->content.data, r->content.data + line.offset, '\n'))
-                                : static_cast<int32_t>(j);
-            if (!lineHit || out.back().line != number)
-                out.push_back({f, number});
+            out.push_back({f, number});
             lineHit = true;
         }
     }
