@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -27,6 +28,12 @@ GroupBoxScrollable_DragDrop::GroupBoxScrollable_DragDrop(QWidget *parent) : Grou
 {
 }
 
+// The focus moves on while the widgets below are taken down; this object is no longer whole then.
+GroupBoxScrollable_DragDrop::~GroupBoxScrollable_DragDrop()
+{
+    disconnect(m_focusWatch);
+}
+
 void GroupBoxScrollable_DragDrop::setScrollControls(QLayout *content, QScrollBar *bar, QAbstractButton *left,
                                                     QAbstractButton *right)
 {
@@ -39,6 +46,9 @@ void GroupBoxScrollable_DragDrop::setScrollControls(QLayout *content, QScrollBar
             arrow->hide();
     if (scrollBar)
         connect(scrollBar, &QScrollBar::valueChanged, this, &GroupBoxScrollable_DragDrop::scrollbarChanged);
+    // Tab into the strip from outside it reaches an entry the strip may have scrolled away.
+    disconnect(m_focusWatch);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showFocused(now); });
     if (leftArrow)
         connect(leftArrow, &QAbstractButton::clicked, this, &GroupBoxScrollable_DragDrop::scrollLeft);
     if (rightArrow)
@@ -131,4 +141,17 @@ void GroupBoxScrollable_DragDrop::wheelEvent(QWheelEvent *event)
 void GroupBoxScrollable_DragDrop::resizeEvent(QResizeEvent *)
 {
     Evaluate();
+}
+
+void GroupBoxScrollable_DragDrop::showFocused(QWidget *focus)
+{
+    QWidget *content = contentLayout ? contentLayout->parentWidget() : nullptr;
+    if (!focus || !content || !content->isAncestorOf(focus))
+        return;
+    for (QWidget *w = content->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            area->ensureWidgetVisible(focus);
+            return;
+        }
+    }
 }

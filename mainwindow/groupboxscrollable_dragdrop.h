@@ -17,6 +17,7 @@ class GroupBoxScrollable_DragDrop : public GroupBox_DragDrop
     Q_OBJECT
 public:
     explicit GroupBoxScrollable_DragDrop(QWidget *parent = nullptr);
+    ~GroupBoxScrollable_DragDrop() override;
 
     // Remembers the row's layout, the scroll area's horizontal bar and the two arrows; hides
     // the arrows until the next evaluation.
@@ -40,6 +41,7 @@ protected:
 
 private:
     void evaluateArrows();
+    void showFocused(QWidget *focus);
     void scrollBy(int steps);
 
     QScrollBar *scrollBar = nullptr;
@@ -48,4 +50,5 @@ private:
     QLayout *contentLayout = nullptr;
     int pressScrollValue = 0;
     bool evaluating = false;
+    QMetaObject::Connection m_focusWatch;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/locationdialog.h"
 #include "engine/platform_matchspec.h"
 #include "settings/settings_registry.h"
+#include "settings/support/activewindow.h"
 #include "settings/support/modal_answerer.h"
 #include "support/dialog_support.h"
 
@@ -269,6 +270,47 @@ TEST_F(LocationDialog, ThePresetStripScrollsThroughItsArrowsOnlyWhenItOverflows)
         const QRect shown = QRect(last->mapTo(strip->viewport(), QPoint()), last->size());
         EXPECT_TRUE(strip->viewport()->rect().contains(shown));
     }
+}
+
+// Tab along an overflowing strip brings each preset box it reaches into view.
+TEST_F(LocationDialog, TabScrollsThePresetStripToTheFocusedBox)
+{
+    g_settings.user.filterBoxes.clear();
+    for (int i = 0; i < 30; ++i)
+        g_settings.addFilterPreset(QStringLiteral("Preset %1").arg(i), QStringLiteral("*.p%1;").arg(i));
+    Settings_User::location_t record;
+    locationdialog dialog;
+    dialog.setup(nullptr, &record, false);
+    dialog.resize(510, 546);
+    showLoaded(dialog);
+    ASSERT_TRUE(waitUntilActive(&dialog));
+    auto *strip = child<QScrollArea>(dialog, "scrollAreaLocation");
+    auto *right = child<QPushButton>(dialog, "btnScrollRight");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return right->isVisible(); }, 2000));
+    auto *left = child<QPushButton>(dialog, "btnScrollLeft");
+    const int count = g_settings.user.filterBoxes.size();
+    const auto expectShown = [&](int i) {
+        QCheckBox *box = presetBox(dialog, i);
+        ASSERT_EQ(QApplication::focusWidget(), box) << i;
+        const QRect shown = QRect(box->mapTo(strip->viewport(), QPoint()), box->size());
+        EXPECT_TRUE(strip->viewport()->rect().contains(shown)) << box->text().toStdString();
+    };
+    // Forward from the include field, into the strip at its start and along it.
+    child<QLineEdit>(dialog, "lineFilter")->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < count; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        expectShown(i);
+    }
+    EXPECT_FALSE(right->isEnabled());
+    // Back into the strip from the button after it, with the strip scrolled to its start.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(dialog, "addBtn"));
+    while (left->isEnabled())
+        QTest::mouseClick(left, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    expectShown(count - 1);
+    EXPECT_FALSE(right->isEnabled());
+    EXPECT_TRUE(left->isEnabled());
 }
 
 TEST_F(LocationDialog, AReopenedLocationTicksThePresetsItsTextHolds)
