@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 enum OpenerMode { MODE_OPEN = 0, MODE_CHECKOUT = 1, MODE_SHOW_IN_FOLDER = 2 };
@@ -27,9 +30,42 @@ QString openerReason(QProcess *process)
     return text;
 }
 
+// The opener's own stderr is read for the reason of a failure; what the program it starts says
+// goes to this program's stderr through a descriptor of its own, also once the opener ended.
+class OpenerProcess : public QProcess
+{
+public:
+    OpenerProcess() : m_messages(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3))
+    {
+        if (m_messages < 0)
+            return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TARNELO_MESSAGES_FD"), QString::number(m_messages));
+        setProcessEnvironment(environment);
+    }
+    ~OpenerProcess() override
+    {
+        if (m_messages >= 0)
+            ::close(m_messages);
+    }
+    OpenerProcess(const OpenerProcess &) = delete;
+    OpenerProcess &operator=(const OpenerProcess &) = delete;
+
+protected:
+    // In the child before exec: only the child's own copy of the descriptor stays open.
+    void setupChildProcess() override
+    {
+        if (m_messages >= 0)
+            ::fcntl(m_messages, F_SETFD, 0);
+    }
+
+private:
+    const int m_messages;
+};
+
 bool startWatched(const QString &opener, const QStringList &arguments, const LaunchWatch &watch)
 {
-    auto *process = new QProcess;
+    auto *process = new OpenerProcess;
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     const std::function<void(const QString &)> failed = watch.failed;

@@ -37,6 +37,23 @@ void complain(const QString &text)
     std::fprintf(stderr, "programopener: %s\n", text.toLocal8Bit().constData());
 }
 
+// Where the started program's messages go: the opener's stderr, or the descriptor a caller that
+// reads that stderr itself names in TARNELO_MESSAGES_FD (the window's own stderr). The program
+// and what it starts get neither the name nor the descriptor.
+int messagesFd()
+{
+    static const int fd = [] {
+        const QByteArray named = qgetenv("TARNELO_MESSAGES_FD");
+        qunsetenv("TARNELO_MESSAGES_FD");
+        bool ok = false;
+        const int given = named.toInt(&ok);
+        if (!ok || given <= STDERR_FILENO || ::fcntl(given, F_SETFD, FD_CLOEXEC) != 0)
+            return int(STDERR_FILENO);
+        return given;
+    }();
+    return fd;
+}
+
 bool askFileManager(const QString &file)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -54,7 +71,7 @@ bool askFileManager(const QString &file)
 class EarlyOutput
 {
 public:
-    explicit EarlyOutput(int fd) : m_fd(fd) {}
+    explicit EarlyOutput(int fd) : m_fd(fd), m_out(messagesFd()) {}
     ~EarlyOutput()
     {
         if (m_fd >= 0)
@@ -86,7 +103,7 @@ public:
     void forward()
     {
         readAvailable();
-        writeAll(STDERR_FILENO, m_text.constData(), size_t(m_text.size()));
+        writeAll(m_out, m_text.constData(), size_t(m_text.size()));
         m_text.clear();
     }
 
@@ -99,7 +116,7 @@ public:
             return;
         const pid_t relay = ::fork();
         if (relay == 0)
-            runRelay(m_fd);
+            runRelay(m_fd, m_out);
         if (relay < 0)
             complain(QStringLiteral("the messages of the started program are dropped: %1")
                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
@@ -126,7 +143,7 @@ private:
             // Only the last line is ever a reason: older text goes on at once.
             if (m_text.size() > kKeptBytes) {
                 const int cut = m_text.size() - kKeptBytes / 2;
-                writeAll(STDERR_FILENO, m_text.constData(), size_t(cut));
+                writeAll(m_out, m_text.constData(), size_t(cut));
                 m_text.remove(0, cut);
             }
         }
@@ -148,7 +165,7 @@ private:
     }
 
     // In the forked child: only calls that are safe after a fork of a threaded process.
-    [[noreturn]] static void runRelay(int fd)
+    [[noreturn]] static void runRelay(int fd, int out)
     {
         ::setsid();
         struct sigaction ignore {};
@@ -157,6 +174,8 @@ private:
         ::sigaction(SIGHUP, &ignore, nullptr);
         // Nothing else of the opener's is held for the program's life.
         constexpr int kRelayFd = 3;
+        if (out != STDERR_FILENO && ::dup2(out, STDERR_FILENO) < 0)
+            ::_exit(1);
         if (fd != kRelayFd && ::dup2(fd, kRelayFd) < 0)
             ::_exit(1);
         ::syscall(SYS_close_range, unsigned(kRelayFd + 1), ~0U, 0U);
@@ -176,6 +195,7 @@ private:
 
     static constexpr int kKeptBytes = 64 * 1024;
     int m_fd;
+    int m_out;
     bool m_closed = false;
     QByteArray m_text;
 };
@@ -217,6 +237,8 @@ QString startWatched(const QString &program, const QStringList &arguments, int w
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    // Before the start: the program must not inherit the caller's descriptor or its name.
+    messagesFd();
     // Its stderr is read for the first moments only, for the reason of a failed start; without
     // a pipe it writes where the opener's own goes from the start.
     int errorPipe[2] = {-1, -1};
@@ -228,6 +250,8 @@ QString startWatched(const QString &program, const QStringList &arguments, int w
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (errorPipe[1] >= 0)
         posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
+    else if (messagesFd() != STDERR_FILENO)
+        posix_spawn_file_actions_adddup2(&actions, messagesFd(), STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own session: it outlives the opener and the window's process group.

@@ -13,8 +13,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <ostream>
+#include <unistd.h>
 #include <memory>
 
 // Readable failures: gtest finds these beside the Qt types.
@@ -232,17 +234,47 @@ TEST_F(OpenerTest, TheOpenerRefusesWhatItCannotDo)
 
 // A program that goes on writing to stderr after the opener has watched its start: what it
 // writes then reaches the opener's own stderr, and no file holds it meanwhile.
+// Started by the window, the opener's stderr is the window's pipe for the reason of a failure,
+// which closes once the opener ended: what the program says then still reaches the window's own
+// stderr.
+void startFromTheWindow(const QString &program, const QString &file, const QString &said)
+{
+    const int saved = ::dup(STDERR_FILENO);
+    const int output = ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(output, 0);
+    ::dup2(output, STDERR_FILENO);
+    ::close(output);
+    QObject window;
+    QStringList failures;
+    const bool launched = launchProgramOpener(program, QStringLiteral("%FILE%"), file, 1, 1, false, false, kOpener,
+                                              {&window, [&failures](const QString &why) { failures << why; }});
+    waitFor([&] { return QFile::exists(program + QStringLiteral(".done")); });
+    // The line may still be on its way through the opener's relay.
+    waitFor([&] {
+        QFile written(said);
+        return written.open(QIODevice::ReadOnly) && written.readAll().contains("late_line");
+    });
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    EXPECT_TRUE(launched);
+    EXPECT_EQ(failures, QStringList());
+}
+
 TEST_F(OpenerTest, TheStartedProgramWritesWhereTheOpenersStderrGoes)
 {
     struct Row {
         const char *name;
         QByteArray body; // after "#!/bin/sh"; "$0.done" is made once the late line is written
+        bool byTheWindow;
     };
     // Past the opener's first moments (two seconds).
     const QByteArray late = "sleep 3; readlink /proc/$$/fd/2 > \"$0.fd\"; echo late_line >&2; touch \"$0.done\"";
+    const QByteArray running = "echo early_line >&2\n" + late + "\n";
     const Row rows[] = {
-        {"still running", "echo early_line >&2\n" + late + "\n"},
-        {"ended well, a helper it started writes on", "echo early_line >&2\n(" + late + ") &\nexit 0\n"},
+        {"still running", running, false},
+        {"ended well, a helper it started writes on", "echo early_line >&2\n(" + late + ") &\nexit 0\n", false},
+        {"started by the window, still running after the opener ended", running, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -253,21 +285,25 @@ TEST_F(OpenerTest, TheStartedProgramWritesWhereTheOpenersStderrGoes)
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QString said = program + QStringLiteral(".stderr");
+        const QString file = m_dir.filePath(QStringLiteral("a.txt"));
 
-        QProcess opener;
-        opener.setStandardOutputFile(QProcess::nullDevice());
-        opener.setStandardErrorFile(said);
-        opener.start(kOpener, {"0", program, "%FILE%", m_dir.filePath(QStringLiteral("a.txt")), "1", "1", "false",
-                               "false"});
-        ASSERT_TRUE(opener.waitForFinished(30000));
-        EXPECT_EQ(opener.exitCode(), 0);
-        waitFor([&] { return QFile::exists(program + QStringLiteral(".done")); });
+        if (row.byTheWindow) {
+            startFromTheWindow(program, file, said);
+        } else {
+            QProcess opener;
+            opener.setStandardOutputFile(QProcess::nullDevice());
+            opener.setStandardErrorFile(said);
+            opener.start(kOpener, {"0", program, "%FILE%", file, "1", "1", "false", "false"});
+            ASSERT_TRUE(opener.waitForFinished(30000));
+            EXPECT_EQ(opener.exitCode(), 0);
+            waitFor([&] { return QFile::exists(program + QStringLiteral(".done")); });
+            // The line may still be on its way through the opener's relay.
+            waitFor([&] {
+                QFile written(said);
+                return written.open(QIODevice::ReadOnly) && written.readAll().contains("late_line");
+            });
+        }
         ASSERT_TRUE(QFile::exists(program + QStringLiteral(".done")));
-        // The line may still be on its way through the opener's relay.
-        waitFor([&] {
-            QFile file(said);
-            return file.open(QIODevice::ReadOnly) && file.readAll().contains("late_line");
-        });
         QFile output(said);
         ASSERT_TRUE(output.open(QIODevice::ReadOnly));
         EXPECT_EQ(output.readAll(), QByteArray("early_line\nlate_line\n"));
