@@ -7,8 +7,8 @@ bookmarkwidget::bookmarkwidget(QWidget *parent) : QWidget(parent), ui(new Ui::bo
 {
     updating = true;
     ui->setupUi(this);
-    ui->btnSearchNew->setIcon(QIcon(QStringLiteral(":/resources/icons-16/search.png")));
-    ui->btnDelete->setIcon(QIcon(QStringLiteral(":/resources/icons-16/cross.png")));
+    ui->btnSearchNew->setIcon(QIcon(QStringLiteral(":/gui/icons-16/search_default.svg")));
+    ui->btnDelete->setIcon(QIcon(QStringLiteral(":/gui/icons-16/cross_default.svg")));
 
     connect(ui->comboBookmark, qOverload<int>(&QComboBox::currentIndexChanged), this, &bookmarkwidget::indexChanged);
     connect(ui->btnDelete, &QPushButton::clicked, this, &bookmarkwidget::removeFromBookmarks);

@@ -17,7 +17,7 @@ QListItem_Button::QListItem_Button(const QString &title, int tabId, int width, Q
     setFixedSize(width, kRowHeight);
 
     closeButton = new QPushButton(this);
-    closeButton->setIcon(QIcon(QStringLiteral(":/resources/icons-16/cross.png")));
+    closeButton->setIcon(QIcon(QStringLiteral(":/gui/icons-16/cross_default.svg")));
     closeButton->setIconSize(QSize(kRowHeight, kRowHeight));
     closeButton->setFlat(true);
     closeButton->setFixedSize(kRowHeight, kRowHeight);

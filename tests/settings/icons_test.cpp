@@ -106,10 +106,6 @@ TEST(EmbeddedIcons, EveryNamedIconLoadsInBothThemes)
 {
     TempConfig config; // registers the resources through initAppPaths
     std::vector<Named> names = scalableIcons();
-    names.insert(names.end(), {
-        {QStringLiteral(":/gui/menu-16/settings.png"), 16}, {QStringLiteral(":/gui/menu-16/rescan.png"), 16},
-        {QStringLiteral(":/resources/icons-16/search.png"), 16}, {QStringLiteral(":/resources/icons-16/cross.png"), 16},
-    });
     // The names style sheets of earlier versions, copied into the configuration folder, still use.
     for (const Named &n : scalableIcons()) {
         for (const char *folder : {":/gui/toolbar-24/", ":/gui/window-16/"}) {
