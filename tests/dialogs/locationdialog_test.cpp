@@ -57,6 +57,24 @@ protected:
         return index < boxes.size() ? boxes[index] : nullptr;
     }
 
+    // A dialog of the size that shows a few boxes, over count numbered presets.
+    static void showWithPresets(locationdialog &dialog, Settings_User::location_t &record, int count)
+    {
+        g_settings.user.filterBoxes.clear();
+        for (int i = 0; i < count; ++i)
+            g_settings.addFilterPreset(QStringLiteral("Preset %1").arg(i), QStringLiteral("*.p%1;").arg(i));
+        dialog.setup(nullptr, &record, false);
+        dialog.resize(510, 546);
+        showLoaded(dialog);
+    }
+
+    // The whole box within the strip's visible part.
+    static bool shownInStrip(QWidget &dialog, QWidget *box)
+    {
+        auto *strip = child<QScrollArea>(dialog, "scrollAreaLocation");
+        return strip->viewport()->rect().contains(QRect(box->mapTo(strip->viewport(), QPoint()), box->size()));
+    }
+
     static QCheckBox *presetNamed(QWidget &dialog, const QString &title)
     {
         for (int i = 0; QCheckBox *box = presetBox(dialog, i); ++i)
@@ -238,14 +256,9 @@ TEST_F(LocationDialog, ThePresetStripScrollsThroughItsArrowsOnlyWhenItOverflows)
         bool arrows;
     };
     for (const Case c : {Case{1, false}, Case{30, true}}) {
-        g_settings.user.filterBoxes.clear();
-        for (int i = 0; i < c.presets; ++i)
-            g_settings.addFilterPreset(QStringLiteral("Preset %1").arg(i), QStringLiteral("*.p%1;").arg(i));
         Settings_User::location_t record;
         locationdialog dialog;
-        dialog.setup(nullptr, &record, false);
-        dialog.resize(510, 546);
-        showLoaded(dialog);
+        showWithPresets(dialog, record, c.presets);
         auto *left = child<QPushButton>(dialog, "btnScrollLeft");
         auto *right = child<QPushButton>(dialog, "btnScrollRight");
         auto *strip = child<QScrollArea>(dialog, "scrollAreaLocation");
@@ -266,25 +279,17 @@ TEST_F(LocationDialog, ThePresetStripScrollsThroughItsArrowsOnlyWhenItOverflows)
             QTest::mouseClick(right, Qt::LeftButton);
         EXPECT_EQ(bar->value(), bar->maximum());
         // The last box is in view at the end of the strip.
-        QCheckBox *last = presetBox(dialog, g_settings.user.filterBoxes.size() - 1);
-        const QRect shown = QRect(last->mapTo(strip->viewport(), QPoint()), last->size());
-        EXPECT_TRUE(strip->viewport()->rect().contains(shown));
+        EXPECT_TRUE(shownInStrip(dialog, presetBox(dialog, g_settings.user.filterBoxes.size() - 1)));
     }
 }
 
 // Tab along an overflowing strip brings each preset box it reaches into view.
 TEST_F(LocationDialog, TabScrollsThePresetStripToTheFocusedBox)
 {
-    g_settings.user.filterBoxes.clear();
-    for (int i = 0; i < 30; ++i)
-        g_settings.addFilterPreset(QStringLiteral("Preset %1").arg(i), QStringLiteral("*.p%1;").arg(i));
     Settings_User::location_t record;
     locationdialog dialog;
-    dialog.setup(nullptr, &record, false);
-    dialog.resize(510, 546);
-    showLoaded(dialog);
+    showWithPresets(dialog, record, 30);
     ASSERT_TRUE(waitUntilActive(&dialog));
-    auto *strip = child<QScrollArea>(dialog, "scrollAreaLocation");
     auto *right = child<QPushButton>(dialog, "btnScrollRight");
     ASSERT_TRUE(QTest::qWaitFor([&] { return right->isVisible(); }, 2000));
     auto *left = child<QPushButton>(dialog, "btnScrollLeft");
@@ -292,8 +297,7 @@ TEST_F(LocationDialog, TabScrollsThePresetStripToTheFocusedBox)
     const auto expectShown = [&](int i) {
         QCheckBox *box = presetBox(dialog, i);
         ASSERT_EQ(QApplication::focusWidget(), box) << i;
-        const QRect shown = QRect(box->mapTo(strip->viewport(), QPoint()), box->size());
-        EXPECT_TRUE(strip->viewport()->rect().contains(shown)) << box->text().toStdString();
+        EXPECT_TRUE(shownInStrip(dialog, box)) << box->text().toStdString();
     };
     // Forward from the include field, into the strip at its start and along it.
     child<QLineEdit>(dialog, "lineFilter")->setFocus(Qt::OtherFocusReason);
