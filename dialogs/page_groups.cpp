@@ -267,8 +267,8 @@ void page_groups::PasteGroup()
 
 void page_groups::AddGroup()
 {
-    ui->groups->addGroupItem(QString());
-    modified = true;
+    if (ui->groups->addGroupItem(QString()))
+        modified = true;
 }
 
 void page_groups::AddLocation()
@@ -294,6 +294,8 @@ void page_groups::LoadFromFile()
         showInformation(tr("Add from file"), tr("The file could not be read."), QDir::toNativeSeparators(file));
         return;
     }
+    if (!ui->groups->roomForGroups(int(incoming.groups.size() - knownGroups)))
+        return;
     // The groups join the tree as new rows: the edits made on the page stay, and a cancelled
     // settings window stores none of them.
     for (size_t i = knownGroups; i < incoming.groups.size(); ++i)

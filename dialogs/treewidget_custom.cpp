@@ -5,6 +5,7 @@
 #include "dialogs/locationitem.h"
 #include "dialogs/scanrefusal.h"
 #include "settings/groupnameprompt.h"
+#include "settings/messageboxes.h"
 #include "settings/settings_registry.h"
 #include "settings/windowfront.h"
 
@@ -119,8 +120,19 @@ QTreeWidgetItem *TreeWidget_Custom::newGroupRow(const QString &name)
     return row;
 }
 
+bool TreeWidget_Custom::roomForGroups(int count)
+{
+    if (topLevelItemCount() + count <= Settings_User::MaxMaskIndex + 1)
+        return true;
+    showInformation(tr("Add group"), tr("Tarnelo holds at most %1 groups.").arg(Settings_User::MaxMaskIndex + 1),
+                    tr("Remove a group to add another one."));
+    return false;
+}
+
 QTreeWidgetItem *TreeWidget_Custom::addGroupItem(const QString &name)
 {
+    if (!roomForGroups(1))
+        return nullptr;
     QTreeWidgetItem *row = newGroupRow(name.isEmpty() ? QStringLiteral("Name %1").arg(topLevelItemCount() + 1) : name);
     addTopLevelItem(row);
     resizeColumnToContents(0);
@@ -135,6 +147,8 @@ bool TreeWidget_Custom::addLocation()
         group = topLevelItem(topLevelItemCount() - 1);
     if (!group)
         group = addGroupItem(QString());
+    if (!group)
+        return false;
     modified = true;
     return editLocation(group, false);
 }
@@ -257,6 +271,8 @@ void TreeWidget_Custom::pasteGroup()
         return;
     QTreeWidgetItem *copied = copiedGroup;
     QTreeWidgetItem *pasted = addGroupItem(QStringLiteral("%1-%2").arg(copied->text(0), QStringLiteral("Copy")));
+    if (!pasted)
+        return;
     if (!copied->text(1).isEmpty()) {
         if (const Settings_User::pathIdentifier_t *identifier = g_settings.findPathIdentifier(copied->text(1))) {
             pasted->setData(1, locationitem::Role, identifier->path);
@@ -398,12 +414,17 @@ void TreeWidget_Custom::dropFromOutside(const QStringList &paths, QTreeWidgetIte
 {
     QTreeWidgetItem *madeGroup = nullptr;
     if (!target) {
+        // Nobody is asked for a name that could not be used.
+        if (!roomForGroups(1))
+            return;
         bringWindowToFront(this);
         const QString name = askGroupName(tr("Add group"), tr("Please write a group name"),
                                           QFileInfo(paths.first()).baseName(), this);
         if (name.isEmpty())
             return;
         target = madeGroup = addGroupItem(name);
+        if (!target)
+            return;
     }
     QTreeWidgetItem *group = groupRowOf(target);
     Settings_User::location_t *first = newOwnedLocation();

@@ -18,7 +18,11 @@ public:
     explicit TreeWidget_Custom(QWidget *parent = nullptr);
     ~TreeWidget_Custom() override;
 
+    // A new group row; null, with a box that says why, when the tree has no room for one.
     QTreeWidgetItem *addGroupItem(const QString &name);
+    // Whether count more groups fit beside the tree's rows (every group searches by a bit of its
+    // own); when not, a box says so.
+    bool roomForGroups(int count);
     bool addLocation();
     bool editLocation(QTreeWidgetItem *row, bool editAll);
     QTreeWidgetItem *applyLocation(QTreeWidgetItem *row, Settings_User::location_t *record, bool editAll);

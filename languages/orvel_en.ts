@@ -1941,6 +1941,14 @@ Do you want to continue?</translation>
             <source>Please write a group name</source>
             <translation>Please write a group name</translation>
         </message>
+        <message>
+            <source>Tarnelo holds at most %1 groups.</source>
+            <translation>Tarnelo holds at most %1 groups.</translation>
+        </message>
+        <message>
+            <source>Remove a group to add another one.</source>
+            <translation>Remove a group to add another one.</translation>
+        </message>
     </context>
     <context>
         <name>filterDialog</name>

@@ -1941,6 +1941,14 @@ Vill du fortsätta?</translation>
             <source>Please write a group name</source>
             <translation>Skriv ett gruppnamn</translation>
         </message>
+        <message>
+            <source>Tarnelo holds at most %1 groups.</source>
+            <translation>Tarnelo rymmer högst %1 grupper.</translation>
+        </message>
+        <message>
+            <source>Remove a group to add another one.</source>
+            <translation>Ta bort en grupp för att lägga till en annan.</translation>
+        </message>
     </context>
     <context>
         <name>filterDialog</name>

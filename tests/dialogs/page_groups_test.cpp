@@ -8,6 +8,7 @@
 #include "settings/support/modal_answerer.h"
 #include "support/dialog_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -79,6 +80,51 @@ protected:
     WorkerFixture f;
     QString T;
 };
+
+// Every group searches by a bit of its own: the page makes no row beyond the groups the program
+// holds, by the button or by pasting a copied group, and says why.
+TEST_F(GroupsPage, NoGroupRowIsMadeBeyondTheGroupsTheProgramHolds)
+{
+    const int most = Settings_User::MaxMaskIndex + 1;
+    for (int g = 0; g < most - 1; ++g)
+        addGroup(QStringLiteral("G%1").arg(g), g, true, {T + "/b"});
+    SettingsDialog dialog;
+    ASSERT_TRUE(showActive(dialog));
+    TreeWidget_Custom *tree = pageOf(dialog)->tree();
+    auto *add = dialog.findChild<QPushButton *>(QStringLiteral("addGroupButton"));
+    QStringList said;
+    const auto record = [&said](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_TRUE(box);
+        said << box->text();
+        box->accept();
+    };
+    ModalAnswerer answerer({record, record});
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(tree->topLevelItemCount(), most);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(tree->topLevelItemCount(), most);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    const auto menuEntry = [&dialog](const char *text) {
+        for (QAction *action : pageOf(dialog)->findChildren<QAction *>())
+            if (action->text() == QLatin1String(text))
+                return action;
+        return static_cast<QAction *>(nullptr);
+    };
+    ASSERT_TRUE(menuEntry("Copy Group") && menuEntry("Paste Group"));
+    menuEntry("Copy Group")->trigger();
+    menuEntry("Paste Group")->trigger();
+    EXPECT_EQ(tree->topLevelItemCount(), most);
+    const QString full = QStringLiteral("Tarnelo holds at most %1 groups.").arg(most);
+    EXPECT_EQ(said, (QStringList{full, full}));
+    EXPECT_EQ(answerer.unexpected(), 0);
+
+    // What was made is stored, each group with a search bit of its own.
+    clickOk(dialog);
+    ASSERT_EQ(int(g_settings.groups().size()), most);
+    for (const Settings_User::group_t &group : g_settings.groups())
+        EXPECT_GE(group.maskIndex, 0) << group.name.toStdString();
+}
 
 TEST_F(GroupsPage, OkStoresTheTreeInOrderWithNamesTicksIdsAndMaskIndices)
 {
