@@ -75,7 +75,7 @@ TEST(Keyboard, EveryMenuOpensWithItsOwnAltKeyInBothLanguages)
             EXPECT_TRUE(QTest::qWaitFor([entry] { return !entry->menu()->isVisible(); }, 5000));
             EXPECT_EQ(line->text(), QString());
             window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            ASSERT_TRUE(waitUntilActive(window));
         }
     };
     check("English");

@@ -10,6 +10,7 @@
 #include "mainwindow/workwindow.h"
 #include "settings/settings_registry.h"
 #include "settings/settings_user.h"
+#include "settings/support/activewindow.h"
 #include "settings/support/modal_answerer.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ std::vector<Told> settingsOk(WorkWindow *window, QMessageBox::StandardButton ans
     };
     ModalAnswerer answerer({step, step, step});
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(waitUntilActive(window));
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     QTest::keySequence(focus, g_settings.keySequence(KB_OPEN_SETTINGS));
     QTest::qWait(50);

@@ -3,6 +3,7 @@
 #include "mainwindow/support/windowsandbox.h"
 #include "mainwindow/workwindow.h"
 #include "settings/settings_registry.h"
+#include "settings/support/activewindow.h"
 #include "settings/support/modal_answerer.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ WorkWindow *startActive(WindowSandbox &box, const char *code)
     box.storeSettings([code] { g_settings.setAppString(APP_SELECTED_LANG, QLatin1String(code)); });
     WorkWindow *window = box.start();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+    return waitUntilActive(window) ? window : nullptr;
 }
 
 bool switchLanguage(WorkWindow *window, const QString &letters, QStringList *pageList)
@@ -45,7 +46,7 @@ bool inSettingsWindow(WorkWindow *window, const std::function<void(QWidget *)> &
     ModalAnswerer answerer({step});
     // A popup closed just before may leave no window active.
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
+    if (!waitUntilActive(window))
         return false;
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     QTest::keyClick(focus, Qt::Key_Comma, Qt::ControlModifier);
