@@ -150,7 +150,8 @@ void GroupBoxScrollable_DragDrop::showFocused(QWidget *focus)
         return;
     for (QWidget *w = content->parentWidget(); w; w = w->parentWidget()) {
         if (auto *area = qobject_cast<QScrollArea *>(w)) {
-            area->ensureWidgetVisible(focus);
+            // No margin: a click on an entry half in view moves the strip no further than needed.
+            area->ensureWidgetVisible(focus, 0, 0);
             return;
         }
     }
