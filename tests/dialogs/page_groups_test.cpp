@@ -81,8 +81,9 @@ protected:
     QString T;
 };
 
-// Every group searches by a bit of its own: the page makes no row beyond the groups the program
-// holds, by the button or by pasting a copied group, and says why.
+// Every group searches by a bit of its own (sharing one would show a group's files in another's
+// searches): the page makes no row beyond the groups the program holds, by the button or by
+// pasting a copied group, and says why.
 TEST_F(GroupsPage, NoGroupRowIsMadeBeyondTheGroupsTheProgramHolds)
 {
     const int most = Settings_User::MaxMaskIndex + 1;
@@ -178,19 +179,6 @@ TEST_F(GroupsPage, OkStoresTheTreeInOrderWithNamesTicksIdsAndMaskIndices)
     ASSERT_EQ(groups[2].locations.size(), 1u);
     EXPECT_EQ(groups[2].locations[0].path, T + "/new");
     EXPECT_FALSE(groups[2].locations[0].editorOwned);
-}
-
-TEST_F(GroupsPage, WithEveryMaskIndexTakenANewGroupGetsNoSharedBit)
-{
-    for (int i = 0; i <= Settings_User::MaxMaskIndex; ++i)
-        addGroup(QStringLiteral("G%1").arg(i), i, true, {});
-    SettingsDialog dialog;
-    pageOf(dialog)->AddGroup();
-    clickOk(dialog);
-    ASSERT_EQ(g_settings.groups().size(), 64u);
-    // Sharing bit 0 would show the new group's files in searches of the first group.
-    EXPECT_EQ(g_settings.groups().back().maskIndex, -1);
-    EXPECT_EQ(g_settings.groups()[0].maskIndex, 0);
 }
 
 struct FlagCase {
