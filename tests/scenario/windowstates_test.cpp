@@ -3,6 +3,7 @@
 #include "mainwindow/support/languageswitch.h"
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
+#include "scenario/support/toldbox.h"
 
 #include "app/support/workerfixture.h"
 #include "mainwindow/multireplace.h"
@@ -25,13 +26,6 @@ using namespace daysteps;
 
 namespace {
 
-// What a message box said, and the button it was left with.
-struct Told {
-    QString title;
-    QString text;
-    QString informative;
-};
-
 // Opens the settings window with its shortcut; inside runs on it, then OK is clicked. Message
 // boxes that come up are recorded and answered with answer (or closed when they lack it).
 std::vector<Told> settingsOk(WorkWindow *window, QMessageBox::StandardButton answer,
@@ -40,7 +34,7 @@ std::vector<Told> settingsOk(WorkWindow *window, QMessageBox::StandardButton ans
     std::vector<Told> told;
     const ModalAnswerer::Step step = [&](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            told.push_back({box->windowTitle(), box->text(), box->informativeText()});
+            told.push_back(toldBy(box));
             if (QAbstractButton *button = box->button(answer))
                 button->click();
             else

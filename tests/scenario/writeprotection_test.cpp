@@ -4,6 +4,8 @@
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
 #include "scenario/support/immutableflag.h"
+#include "scenario/support/toldbox.h"
+#include "settings/support/activewindow.h"
 
 #include "app/support/workerfixture.h"
 #include "mainwindow/multiactiondialog.h"
@@ -22,16 +24,6 @@
 #include <unistd.h>
 
 using namespace daysteps;
-
-namespace {
-
-struct Told {
-    QString title;
-    QString text;
-    QString informative;
-};
-
-} // namespace
 
 TEST(WriteProtection, OkWithOnlyWriteProtectedFilesLeftNamesThem)
 {
@@ -74,11 +66,12 @@ TEST(WriteProtection, OkWithOnlyWriteProtectedFilesLeftNamesThem)
             return;
         }
         if (auto *box = qobject_cast<QMessageBox *>(modal))
-            told.push_back({box->windowTitle(), box->text(), box->informativeText()});
+            told.push_back(toldBy(box));
         modal->close();
     };
     ModalAnswerer answerer({step, step, step});
     window->activateWindow();
+    ASSERT_TRUE(waitUntilActive(window));
     QTest::keySequence(window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
     ASSERT_TRUE(QTest::qWaitFor([&] { return protectionSeen && !QApplication::activeModalWidget(); }, 30000))
         << (told.empty() ? std::string("no box") : (told[0].title + QLatin1String(": ") + told[0].text).toStdString());
