@@ -162,8 +162,7 @@ Said focusedReplace(WorkWindow *window, const std::function<void(MultiReplace *)
         (button ? button : box->buttons().value(0))->click();
     };
     ModalAnswerer answerer(std::deque<ModalAnswerer::Step>(40, answer));
-    window->activateWindow();
-    QTest::keySequence(window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+    EXPECT_TRUE(pressInWindow(window, KB_SHOW_FOCUSED_REPLACE));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialogSeen && !QApplication::activeModalWidget(); }, 60000))
         << said.titles.join(QLatin1String(", ")).toStdString();
     return said;

@@ -130,8 +130,7 @@ TEST(Scenario, TermWhileSteppingWritesTheConfirmedReplacements)
             });
         });
     }});
-    run.window->activateWindow();
-    QTest::keySequence(run.window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+    ASSERT_TRUE(pressInWindow(run.window, KB_SHOW_FOCUSED_REPLACE));
     ASSERT_TRUE(QTest::qWaitFor([&] { return terminated; }, kEndsWithinMs * 4));
     EXPECT_EQ(readWholeFile(first), QByteArray("yankee_day one\nkeep\nzulu_day two\n"));
     EXPECT_EQ(readWholeFile(second), QByteArray("zulu_day three\n"));
@@ -185,8 +184,7 @@ TEST(Scenario, TermWhileAQuestionIsUpLeavesTheFileAsItWas)
         {"writing the focused replace's replacements", "Focused Replace", false, false,
          "bravo_ask one\nkeep\nalpha_ask two\n",
          [](Asked &asked) {
-             asked.run.window->activateWindow();
-             QTest::keySequence(asked.run.window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+             ASSERT_TRUE(pressInWindow(asked.run.window, KB_SHOW_FOCUSED_REPLACE));
          },
          [](QWidget *modal) {
              auto *dialog = qobject_cast<MultiReplace *>(modal);
@@ -462,8 +460,7 @@ TEST(Scenario, TermDuringReplaceAllStopsAfterTheFileBeingWritten)
             });
         });
     }});
-    run.window->activateWindow();
-    QTest::keySequence(run.window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+    ASSERT_TRUE(pressInWindow(run.window, KB_SHOW_FOCUSED_REPLACE));
     ASSERT_TRUE(QTest::qWaitFor([&] { return terminated; }, kEndsWithinMs * 6));
     const QString stderrText = QString::fromUtf8(said.restore());
 

@@ -106,8 +106,7 @@ TEST(Scenario, FocusedReplaceOverThreeFilesOneWriteProtected)
                                                    : QMessageBox::Ok)->click();
     };
     ModalAnswerer answerer(std::deque<ModalAnswerer::Step>(6, answer));
-    window->activateWindow();
-    QTest::keySequence(window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+    ASSERT_TRUE(pressInWindow(window, KB_SHOW_FOCUSED_REPLACE));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.answered() >= 2 && !QApplication::activeModalWidget(); }, 30000))
         << boxes.join(QLatin1String(", ")).toStdString();
 

@@ -5,7 +5,6 @@
 #include "scenario/support/daysteps.h"
 #include "scenario/support/immutableflag.h"
 #include "scenario/support/toldbox.h"
-#include "settings/support/activewindow.h"
 
 #include "app/support/workerfixture.h"
 #include "mainwindow/multiactiondialog.h"
@@ -70,9 +69,7 @@ TEST(WriteProtection, OkWithOnlyWriteProtectedFilesLeftNamesThem)
         modal->close();
     };
     ModalAnswerer answerer({step, step, step});
-    window->activateWindow();
-    ASSERT_TRUE(waitUntilActive(window));
-    QTest::keySequence(window, g_settings.keySequence(KB_SHOW_FOCUSED_REPLACE));
+    ASSERT_TRUE(pressInWindow(window, KB_SHOW_FOCUSED_REPLACE));
     ASSERT_TRUE(QTest::qWaitFor([&] { return protectionSeen && !QApplication::activeModalWidget(); }, 30000))
         << (told.empty() ? std::string("no box") : (told[0].title + QLatin1String(": ") + told[0].text).toStdString());
     QCoreApplication::processEvents();

@@ -6,6 +6,8 @@
 #include "mainwindow/searchresults.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/workwindow.h"
+#include "settings/settings_registry.h"
+#include "settings/support/activewindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +88,15 @@ QStringList markedTexts(SearchTab *tab)
         at = end;
     }
     return texts;
+}
+
+bool pressInWindow(WorkWindow *window, int binding)
+{
+    window->activateWindow();
+    if (!waitUntilActive(window))
+        return false;
+    QTest::keySequence(window, g_settings.keySequence(binding));
+    return true;
 }
 
 } // namespace daysteps

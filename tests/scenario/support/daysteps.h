@@ -26,5 +26,8 @@ QString sourceText(SearchTab *tab);
 // The texts the source view marks as the query's terms (or as the selected word), in order.
 QStringList markedTexts(SearchTab *tab);
 bool waitWorkerIdle(int timeoutMs = 30000);
+// Makes the window active again, as a click on it would, and presses the binding's keys once it
+// takes keys; false when it never became active.
+bool pressInWindow(WorkWindow *window, int binding);
 
 } // namespace daysteps
