@@ -2,6 +2,7 @@
 
 #include "engine/chartables.h"
 #include "engine/platform_debug.h"
+#include "engine/textdecoder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -41,56 +42,21 @@ int toUtf8(uint8_t b, char* out)
     return 3;
 }
 
-// The Windows-1252 byte of a code point; 0 where the code page has none.
-uint8_t fromCodePoint(uint32_t c)
+// Reads one character of the term's UTF-8 (n bytes left, at least 1) as the loader reads file
+// text; *byte is its Windows-1252 byte, 0 where the code page has none. A byte that starts no
+// character is read alone.
+int readCharacter(const uint8_t* p, int32_t n, uint8_t* byte)
 {
-    if ((c > 0 && c < 0x80) || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<uint8_t>(c);
-    for (int i = 0; i < 32; ++i)
-        if (c != 0 && kCodePoints80[i] == c)
-            return static_cast<uint8_t>(0x80 + i);
-    return 0;
-}
-
-// Reads one character of UTF-8 text of n bytes (n at least 1) into *codePoint and returns its
-// length; a byte that starts no valid sequence is read alone as code point 0.
-int decodeUtf8(const uint8_t* p, int32_t n, uint32_t* codePoint)
-{
-    const uint8_t lead = p[0];
-    *codePoint = 0;
-    if (lead < 0x80) {
-        *codePoint = lead;
+    int32_t codePoint = 0;
+    const int32_t length = decodeUtf8(p, uint64_t(n), &codePoint);
+    if (length == 0) {
+        *byte = 0;
         return 1;
     }
-    int length = 0;
-    uint32_t c = 0;
-    uint8_t low = 0x80;
-    uint8_t high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 1;
-    }
-    if (n < length)
-        return 1;
-    for (int k = 1; k < length; ++k) {
-        const uint8_t b = p[k];
-        if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF))
-            return 1;
-        c = (c << 6) | (b & 0x3F);
-    }
-    *codePoint = c;
+    const uint8_t b = toWindows1252(codePoint);
+    // The code page writes "?" for what it cannot hold; C1 controls have no character in it.
+    const bool held = codePoint != 0 && (b != '?' || codePoint == '?') && !(codePoint >= 0x80 && codePoint < 0xA0);
+    *byte = held ? b : 0;
     return length;
 }
 
@@ -202,9 +168,8 @@ void SearchQuery::parseUtf8(const char* value, int caseMode)
         utf8Lengths[i] = term.length;
         int32_t length = 0;
         for (int32_t k = 0; k < utf8Lengths[i];) {
-            uint32_t codePoint = 0;
-            k += decodeUtf8(from + k, utf8Lengths[i] - k, &codePoint);
-            const uint8_t byte = fromCodePoint(codePoint);
+            uint8_t byte = 0;
+            k += readCharacter(from + k, utf8Lengths[i] - k, &byte);
             if (byte == 0)
                 term.encodable = 0;
             term.text[length++] = static_cast<char>(byte ? byte : '?');
@@ -239,9 +204,9 @@ void SearchQuery::makePathForms(const char* const* utf8Terms, const int32_t* utf
             // ignores case), the others as written.
             const uint8_t* from = reinterpret_cast<const uint8_t*>(utf8Terms[i]);
             for (int32_t k = 0, c = 0; w && k < utf8Lengths[i]; ++c) {
-                uint32_t codePoint = 0;
-                const int n = decodeUtf8(from + k, utf8Lengths[i] - k, &codePoint);
-                if (fromCodePoint(codePoint) != 0) {
+                uint8_t byte = 0;
+                const int n = readCharacter(from + k, utf8Lengths[i] - k, &byte);
+                if (byte != 0) {
                     w += toUtf8(static_cast<uint8_t>(term.text[c]), w);
                 } else {
                     memcpy(w, from + k, size_t(n));
