@@ -134,13 +134,17 @@ TEST(WorkWindowImport, ImportIsRefusedWhileAScanIsPending)
     WindowSandbox box;
     WorkWindow *window = box.open();
     QSignalSpy loaded(TextIndexWorker::instance(), &TextIndexWorker::filesLoaded);
-    window->Scan();
-    ASSERT_TRUE(TextIndexWorker::instance()->scanPending());
-    QString refusal;
-    ModalAnswerer answerer({answerBox(&refusal, QMessageBox::Ok)});
-    action(window, "actionImportSettings")->trigger();
-    EXPECT_EQ(answerer.answered(), 1);
-    EXPECT_TRUE(refusal.contains(QStringLiteral("Please wait..."))) << refusal.toStdString();
+    {
+        // The scan waits behind the gate: on a busy machine it could end before the import.
+        WorkerGate gate(TextIndexWorker::instance());
+        window->Scan();
+        ASSERT_TRUE(TextIndexWorker::instance()->scanPending());
+        QString refusal;
+        ModalAnswerer answerer({answerBox(&refusal, QMessageBox::Ok)});
+        action(window, "actionImportSettings")->trigger();
+        EXPECT_EQ(answerer.answered(), 1);
+        EXPECT_TRUE(refusal.contains(QStringLiteral("Please wait..."))) << refusal.toStdString();
+    }
     EXPECT_TRUE(waitForSignal(loaded, 60000));
     box.close();
 }

@@ -93,12 +93,18 @@ TEST(WorkWindowScan, EndsOfAScanTheWorkerReports)
         {[] { emit worker()->filesLoaded(0); }, "", "0 files loaded. ("},
     };
     for (const auto &c : cases) {
-        window->Scan();
-        c.signal();
-        EXPECT_EQ(box.message(), QLatin1String(c.message));
-        EXPECT_EQ(box.countText().left(int(strlen(c.count))), QLatin1String(c.count));
         QSignalSpy loaded(worker(), &TextIndexWorker::filesLoaded);
-        waitForSignal(loaded, 30000);
+        {
+            // The real scan waits behind the gate, so none of its own signals or notices can
+            // land between the one sent here and the check.
+            WorkerGate gate(worker());
+            window->Scan();
+            c.signal();
+            EXPECT_EQ(box.message(), QLatin1String(c.message));
+            EXPECT_EQ(box.countText().left(int(strlen(c.count))), QLatin1String(c.count));
+            loaded.clear();
+        }
+        ASSERT_TRUE(waitForSignal(loaded, 60000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 }
