@@ -271,6 +271,8 @@ TEST_F(ShowTest, NothingReadsTheTableWhileAScanMayChangeIt)
     ASSERT_TRUE(host.searchAll(tab, QStringLiteral("hit")));
     tab->showResult(1);
     QApplication::clipboard()->setText(QStringLiteral("untouched"));
+    // Made before the gate opens: on a busy machine the scan can end before the line after it.
+    QSignalSpy loaded(host.worker.worker(), &TextIndexWorker::filesLoaded);
     {
         WorkerGate gate(host.worker.worker());
         host.worker.worker()->scan();
@@ -294,7 +296,6 @@ TEST_F(ShowTest, NothingReadsTheTableWhileAScanMayChangeIt)
         EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
         EXPECT_FALSE(doc()->state & SourceDocument2::STATE_CHANGED_ON_DISK);
     }
-    QSignalSpy loaded(host.worker.worker(), &TextIndexWorker::filesLoaded);
     ASSERT_TRUE(waitForSignal(loaded, 30000));
 
     // Entries that name files the index no longer holds show nothing.
