@@ -444,6 +444,7 @@ void LocalServer::replyHits(PendingSearch &pending, const TextIndexSearchResult 
         const TextSpan path = g_textIndex.filePath(hit.fileIndex);
         entry.insert(QStringLiteral("File"), QFile::decodeName(QByteArray::fromRawData(path.data, path.length)));
         if (hit.line >= 0) {
+            const auto hold = g_textIndex.holdRecords();
             const TextSpan line = g_textIndex.lineText(hit.fileIndex, hit.line);
             entry.insert(QStringLiteral("Line"), hit.line + 1);
             // One character a byte: a line of megabytes (minified code) is not decoded whole.

@@ -157,49 +157,79 @@ void LoadThreadPool::loadFile(TextIndexFile* r)
 
     r->setFlag(TextIndexFile::loaded | TextIndexFile::current, false);
     m_job.read.fetch_add(1);
-    r->lastWrite = file.lastWriteTime();
-    r->fileSize = file.size();
 
-    if (loader == m_loaders.end())
-        return;
+    // Other threads may read the record meanwhile: the loader and the cutter fill a record of
+    // their own, which goes into this one in one step.
+    TextIndexFile fresh;
+    fresh.flags = r->flags.load();
+    fresh.lastWrite = file.lastWriteTime();
+    fresh.fileSize = file.size();
+    fresh.pages = r->pages;
+    const bool withText = loader != m_loaders.end() && readText(*r, fresh, *loader, opened ? &file : nullptr);
+    install(r, fresh, withText);
+    if (r->hasFlag(TextIndexFile::loaded))
+        m_job.bytes.fetch_add(int64_t(r->content.length));
+}
 
+bool LoadThreadPool::readText(const TextIndexFile& r, TextIndexFile& fresh, const TextIndexLoader& loader,
+                              FileHandle* opened)
+{
+    if (!fresh.setPath(r.pathText(), r.pathLength())) {
+        m_job.status = kJobOutOfMemory;
+        return true;
+    }
+    fresh.maxFileSize = r.maxFileSize;
     ByteBuffer out;
-    const int32_t result = opened ? loader->readOpened(r, file, &out) : loader->load(r, &out);
+    const int32_t result = opened ? loader.readOpened(&fresh, *opened, &out) : loader.load(&fresh, &out);
     if (result == kLoaderNoContent)
-        return;
+        return false;
     if (result != kLoaderDone) {
         m_job.status = result;
-        return;
+        return false;
     }
-
-    r->contentMask = 0;
-    r->linesInOrder = false;
-    std::vector<TextIndexLine>().swap(r->lines);
-    std::vector<TextIndexLineJump>().swap(r->lineJumps);
-    r->content.release();
     // Loaded content is always followed by a NUL, also when a loader produced none.
     if (!out.data) {
         if (!out.allocate(1)) {
             m_job.status = kJobOutOfMemory;
-            return;
+            return true;
         }
         out.data[0] = 0;
         out.setLength(0);
     }
-    if (!cutLines(out.data, out.length, r->lines, r->contentMask)) {
-        r->contentMask = 0;
+    if (!cutLines(out.data, out.length, fresh.lines, fresh.contentMask)) {
+        fresh.contentMask = 0;
         m_job.status = kJobOutOfMemory;
-        return;
+        return true;
     }
-    r->linesInOrder = true;
-    r->content.swap(out);
-    if (!r->numberLines()) {
-        r->contentMask = 0;
-        std::vector<TextIndexLine>().swap(r->lines);
-        r->content.release();
+    fresh.linesInOrder = true;
+    fresh.content.swap(out);
+    if (!fresh.numberLines()) {
+        fresh.contentMask = 0;
+        std::vector<TextIndexLine>().swap(fresh.lines);
+        fresh.content.release();
         m_job.status = kJobOutOfMemory;
-        return;
+        return true;
     }
-    r->setFlag(TextIndexFile::loaded, true);
-    m_job.bytes.fetch_add(int64_t(r->content.length));
+    fresh.setFlag(TextIndexFile::loaded, true);
+    return true;
+}
+
+void LoadThreadPool::install(TextIndexFile* r, TextIndexFile& fresh, bool withText)
+{
+    constexpr uint8_t kMadeByLoad = TextIndexFile::loaded | TextIndexFile::binary | TextIndexFile::text
+        | TextIndexFile::locked;
+    std::lock_guard<std::shared_mutex> hold(m_recordLock);
+    std::swap(r->lastWrite, fresh.lastWrite);
+    std::swap(r->fileSize, fresh.fileSize);
+    // Only the bits a load sets: the window sets others of the same record meanwhile.
+    r->setFlag(kMadeByLoad & fresh.flags.load(), true);
+    r->setFlag(kMadeByLoad & ~fresh.flags.load(), false);
+    r->pages.swap(fresh.pages);
+    if (!withText)
+        return;
+    r->content.swap(fresh.content);
+    r->lines.swap(fresh.lines);
+    r->lineJumps.swap(fresh.lineJumps);
+    std::swap(r->contentMask, fresh.contentMask);
+    std::swap(r->linesInOrder, fresh.linesInOrder);
 }

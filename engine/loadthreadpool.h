@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <shared_mutex>
 #include <vector>
 
 class LoadFileThread;
@@ -54,6 +55,10 @@ public:
     int64_t bytes() const { return m_job.bytes.load(); }
     JobStatus status() const { return m_job.status.load(); }
 
+    // Held by the load while it puts a file's new text, lines, pages and times into its record;
+    // another thread holds it shared while it reads them and uses what it read.
+    std::shared_mutex& recordLock() { return m_recordLock; }
+
     // Tried in order; the facade and the tests may replace them while no load runs.
     const std::vector<TextIndexLoader>& loaders() const { return m_loaders; }
     void setLoaders(std::vector<TextIndexLoader> loaders) { m_loaders = std::move(loaders); }
@@ -64,8 +69,16 @@ private:
     void work(const SearchThreadBase& worker);
     // False, with the job's status set, once the worker must leave the load.
     bool mayGoOn(const SearchThreadBase& worker);
+    // Reads the file into fresh, which holds the record's path and flags, and cuts it into
+    // lines. False when the record keeps its text: the loader gave none or failed (the job's
+    // status then says which).
+    bool readText(const TextIndexFile& r, TextIndexFile& fresh, const TextIndexLoader& loader, FileHandle* opened);
+    // Puts fresh's times, flags of the loaders and pages, and with withText its text and lines,
+    // into the record; fresh takes what the record held.
+    void install(TextIndexFile* r, TextIndexFile& fresh, bool withText);
 
     LoadJob m_job;
     ThreadPoolBase m_pool;
     std::vector<TextIndexLoader> m_loaders;
+    std::shared_mutex m_recordLock;
 };

@@ -172,6 +172,11 @@ void TextIndex::stopThreads()
     engine().load.deleteWorkers();
 }
 
+std::shared_lock<std::shared_mutex> TextIndex::holdRecords() const
+{
+    return std::shared_lock<std::shared_mutex>(engine().load.recordLock());
+}
+
 int TextIndex::fileCount() const
 {
     return engine().fileCount();

@@ -6,6 +6,7 @@
 #include "engine/textspan.h"
 
 #include <cstdint>
+#include <shared_mutex>
 
 class FileDirectoryWatcher;
 class QObject;
@@ -19,6 +20,10 @@ class TextIndexInternal;
 // called from any thread. The readers take no lock: they must not overlap a job that changes
 // the table, except fileCount and the load counters, which may be read at any time. A file
 // index must name a record of the table (isValidFile) unless the operation says otherwise.
+//
+// A load, of one file or of all, may run while another thread reads: that thread reads a
+// record's text, lines, pages and times (fileContent, lineText, pageOfLine, pageFirstLine,
+// lastWriteMs) only under holdRecords, and lets go once it has copied what the spans show.
 class TextIndex {
 public:
     TextIndex();
@@ -60,6 +65,10 @@ public:
     void stopThreads();
 
     // Reading the table.
+    // Keeps every load from changing a record's text, lines, pages and times while the result
+    // lives. Held briefly, one at a time per thread, never while waiting for the engine's jobs
+    // (a stop waits for a load that may wait for the hold).
+    std::shared_lock<std::shared_mutex> holdRecords() const;
     int fileCount() const;
     // Any index is allowed.
     bool isValidFile(int fileIndex) const;

@@ -39,6 +39,8 @@ int nextMatch(const QString &text, const QVector<QString> &terms, Qt::CaseSensit
 // The whole line, as the index holds it: a line it keeps in pieces runs on to its line end.
 QByteArray lineOf(int fileIndex, int line)
 {
+    // A reload on the worker may replace the text until it is copied.
+    const auto hold = g_textIndex.holdRecords();
     const TextSpan span = g_textIndex.lineText(fileIndex, line);
     if (!span.data)
         return QByteArray();

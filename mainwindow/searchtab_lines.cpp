@@ -59,6 +59,7 @@ void writeLines(SearchTab::ListFormat format, bool trim, const TextIndexSearchRe
         }
         QString text;
         if (line >= 0) {
+            const auto hold = g_textIndex.holdRecords();
             const TextSpan span = g_textIndex.lineText(file, line);
             text = engineCodec()->toUnicode(span.data, std::min(span.length, kMaxLineBytes));
         }

@@ -38,6 +38,13 @@ QString indexPath(int fileIndex)
     return QFile::decodeName(indexPathBytes(fileIndex));
 }
 
+// The last-write time the index read the file at, in milliseconds.
+uint64_t indexedWriteMs(int fileIndex)
+{
+    const auto hold = g_textIndex.holdRecords();
+    return g_textIndex.lastWriteMs(fileIndex);
+}
+
 // Last-write time in milliseconds as the index records it; 0 when the file cannot be examined.
 uint64_t diskTimeMs(const QByteArray &path)
 {
@@ -67,13 +74,17 @@ bool SearchTab::tableReadable(int fileIndex) const
 void SearchTab::setIndexContent(int fileIndex)
 {
     SourceDocument2 *doc = ui->textFileContents;
-    const TextSpan content = g_textIndex.fileContent(fileIndex);
-    if (content.length > 0) {
-        doc->setText(engineCodec()->toUnicode(content.data, content.length).toUtf8());
-        doc->markTerms(ui->textFileHits->searchTerms(), ScintillaContainer::kIndicator);
-    } else {
-        doc->setText(QByteArray());
+    QByteArray text;
+    {
+        // A reload on the worker may replace the text until it is copied.
+        const auto hold = g_textIndex.holdRecords();
+        const TextSpan content = g_textIndex.fileContent(fileIndex);
+        if (content.length > 0)
+            text = engineCodec()->toUnicode(content.data, content.length).toUtf8();
     }
+    doc->setText(text);
+    if (!text.isEmpty())
+        doc->markTerms(ui->textFileHits->searchTerms(), ScintillaContainer::kIndicator);
 }
 
 void SearchTab::markViewFlagsFromIndex(int fileIndex)
@@ -96,7 +107,7 @@ void SearchTab::loadFromIndex(int fileIndex)
     ui->source_fileinfo->setReloadEnabled(false);
     doc->clearDocument(true, wasEditing);
     markViewFlagsFromIndex(fileIndex);
-    doc->setFileName(path, g_textIndex.lastWriteMs(fileIndex));
+    doc->setFileName(path, indexedWriteMs(fileIndex));
     findBar->hide();
     if (gotoLineDialog && gotoLineDialog->isVisible())
         gotoLineDialog->close();
@@ -274,7 +285,7 @@ void SearchTab::takeSavedState()
 {
     SourceDocument2 *doc = ui->textFileContents;
     g_textIndex.setFileCurrent(m_openFile, true);
-    doc->recordedFileTime = g_textIndex.lastWriteMs(m_openFile);
+    doc->recordedFileTime = indexedWriteMs(m_openFile);
     doc->setStateFlags(SourceDocument2::STATE_CHANGED_ON_DISK, false);
     const bool readOnly = g_textIndex.isReadOnly(m_openFile);
     doc->state = readOnly ? (doc->state | SourceDocument2::STATE_READ_ONLY) : (doc->state & ~SourceDocument2::STATE_READ_ONLY);
@@ -315,6 +326,7 @@ bool SearchTab::reloadFromDisk(int position, bool noQuestion)
     int line = -1, first = -1, column = -1;
     if (position == -1) {
         const int caret = doc->caretLine();
+        const auto hold = g_textIndex.holdRecords();
         line = caret - g_textIndex.pageFirstLine(m_openFile, caret);
         column = doc->columnOfPosition(doc->anchorPosition());
         first = doc->firstVisibleLine();
@@ -528,6 +540,7 @@ int SearchTab::caretLineInPage() const
     if (m_openFile < 0 || !tableReadable(m_openFile))
         return -1;
     const int caret = ui->textFileContents->caretLine();
+    const auto hold = g_textIndex.holdRecords();
     return caret - g_textIndex.pageFirstLine(m_openFile, caret);
 }
 
@@ -535,7 +548,9 @@ int SearchTab::caretPage() const
 {
     if (m_openFile < 0 || !tableReadable(m_openFile))
         return 1;
-    return g_textIndex.pageOfLine(m_openFile, ui->textFileContents->caretLine());
+    const int caret = ui->textFileContents->caretLine();
+    const auto hold = g_textIndex.holdRecords();
+    return g_textIndex.pageOfLine(m_openFile, caret);
 }
 
 bool SearchTab::isCursorOverSource() const
