@@ -882,6 +882,14 @@ Enter shows all results when the list was cut short.</translation>
             <translation>These file names cannot be written back unchanged; their hits are left out.</translation>
         </message>
         <message>
+            <source>These files no longer exist; their hits are left out.</source>
+            <translation>These files no longer exist; their hits are left out.</translation>
+        </message>
+        <message>
+            <source>and %1 more</source>
+            <translation>and %1 more</translation>
+        </message>
+        <message>
             <source>Rescan</source>
             <translation>Rescan</translation>
         </message>

@@ -882,6 +882,14 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <translation>Dessa filnamn kan inte skrivas tillbaka oförändrade; deras träffar utelämnas.</translation>
         </message>
         <message>
+            <source>These files no longer exist; their hits are left out.</source>
+            <translation>Dessa filer finns inte längre; deras träffar utelämnas.</translation>
+        </message>
+        <message>
+            <source>and %1 more</source>
+            <translation>och %1 till</translation>
+        </message>
+        <message>
             <source>Rescan</source>
             <translation>Sök igenom igen</translation>
         </message>

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,6 +29,23 @@ bool tableSettled(const TextIndexWorker *worker)
     return false;
 }
 
+// One name a line; a long list ends with the count of the names left unsaid, so that the box
+// still fits the screen.
+QString listedNames(const QStringList &names)
+{
+    constexpr int kShown = 10;
+    QStringList shown = names.mid(0, kShown);
+    if (names.size() > kShown)
+        shown.append(QCoreApplication::translate("WorkWindow", "and %1 more").arg(names.size() - kShown));
+    return shown.join(QLatin1Char('\n'));
+}
+
+void nameLeftOut(const QString &why, const QStringList &names)
+{
+    if (!names.isEmpty())
+        showInformation(QCoreApplication::translate("WorkWindow", "Files left out"), why, listedNames(names));
+}
+
 // False when the user gave up the focused replace.
 bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, TextIndexWorker *worker,
                       const std::function<void()> &openCheckoutSettings)
@@ -35,7 +53,9 @@ bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, T
     if (g_settings.checkoutEditorIndex() == -1) {
         const int readOnly = model.readOnlyFiles.size();
         const int writable = model.writableFiles.size();
-        QString informative = QCoreApplication::translate("WorkWindow", "Press Yes to choose checkout program");
+        // The files are named above what the answers do.
+        QString informative = listedNames(readOnlyNames) + QStringLiteral("\n\n")
+                              + QCoreApplication::translate("WorkWindow", "Press Yes to choose checkout program");
         if (writable > 0)
             informative += QCoreApplication::translate("WorkWindow", "\nPress No to open %1 & ignore %2 file(s)")
                                .arg(writable)
@@ -63,7 +83,7 @@ bool dealWithReadOnly(replaceModel_t &model, const QStringList &readOnlyNames, T
     if (model.writableFiles.isEmpty()) {
         showInformation(QCoreApplication::translate("WorkWindow", "Nothing to replace"),
                         QCoreApplication::translate("WorkWindow", "Every file of the results is still write-protected."),
-                        readOnlyNames.join(QLatin1Char('\n')));
+                        listedNames(readOnlyNames));
         return false;
     }
     return true;
@@ -82,6 +102,8 @@ bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<
     QStringList readOnlyNames;
     QVector<int> unnamable;
     QStringList unnamableNames;
+    QVector<int> missing;
+    QStringList missingNames;
     int previous = -1;
     for (const resultLine_t &entry : lines) {
         if (entry.fileIndex != -1 && entry.fileIndex != previous && g_textIndex.isValidFile(entry.fileIndex)) {
@@ -91,6 +113,10 @@ bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<
             if (QFile::encodeName(path) != bytes) {
                 unnamable.append(entry.fileIndex);
                 unnamableNames.append(path);
+            } else if (!QFileInfo::exists(path)) {
+                // Gone since the search: no checkout makes it writable.
+                missing.append(entry.fileIndex);
+                missingNames.append(path);
             } else if (!isPathReadOnly(bytes.constData())) {
                 model.writableFiles.append(entry.fileIndex);
             } else {
@@ -106,17 +132,17 @@ bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<
                         QCoreApplication::translate("WorkWindow", "Search for results within the file(s) to continue"));
         return false;
     }
+    nameLeftOut(QCoreApplication::translate("WorkWindow", "These files no longer exist; their hits are left out."),
+                missingNames);
+    nameLeftOut(QCoreApplication::translate("WorkWindow",
+                                            "These file names cannot be written back unchanged; their hits are left out."),
+                unnamableNames);
     if (!readOnlyNames.isEmpty() && !dealWithReadOnly(model, readOnlyNames, worker, openCheckoutSettings))
         return false;
     if (!tableSettled(worker))
         return false;
-    if (!unnamable.isEmpty()) {
-        model.readOnlyFiles += unnamable;
-        showInformation(QCoreApplication::translate("WorkWindow", "Files left out"),
-                        QCoreApplication::translate("WorkWindow",
-                                                    "These file names cannot be written back unchanged; their hits are left out."),
-                        unnamableNames.join(QLatin1Char('\n')));
-    }
+    model.readOnlyFiles += missing;
+    model.readOnlyFiles += unnamable;
     // The tab searches again at once when the case mode changes: its list was found with this one.
     model.searchCaseMode = caseMode();
     model.makeSearchTermVariants(title);

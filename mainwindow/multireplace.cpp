@@ -256,36 +256,27 @@ int MultiReplace::firstEntry() const
     return g_settings.appBool(APP_GROUP_RESULTS) ? 1 : 0;
 }
 
+QString MultiReplace::listLine(int index, bool grouped, const QString &text) const
+{
+    // A separator shows as an empty line; a header and a path hit as the path. A hit on a
+    // file's first line shows its line like any other, as the tab's list does.
+    const replaceHit_t &hit = m_model->hits[index];
+    if (hit.fileIndex < 0)
+        return QString();
+    if (!isHitEntry(index, grouped))
+        return hit.path;
+    if (grouped)
+        return QStringLiteral(" %1: %2").arg(hit.line + 1).arg(text);
+    return QStringLiteral("%1(%2): %3").arg(hit.path).arg(hit.line + 1).arg(text);
+}
+
 void MultiReplace::buildHitsText()
 {
     const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
     QStringList out;
-    int lastFile = -1;
-    bool pathDue = true;
-    for (replaceHit_t &hit : m_model->hits) {
-        const QString text = hit.state == 2 && !hit.pendingText.isEmpty() ? hit.pendingText : hit.lineText;
-        if (grouped) {
-            if (hit.fileIndex != lastFile) {
-                // A separator shows as an empty line; the next file's header as its path.
-                if (pathDue) {
-                    out.append(hit.path);
-                    lastFile = hit.fileIndex;
-                } else {
-                    out.append(QString());
-                    pathDue = true;
-                }
-            } else if (hit.line >= 0) {
-                // A hit on the first line after its header still needs a line of its own.
-                out.append(QStringLiteral(" %1: %2").arg(hit.line + 1).arg(text));
-                pathDue = false;
-            } else {
-                out.append(hit.path);
-            }
-        } else if (hit.line > 0) {
-            out.append(QStringLiteral("%1(%2): %3").arg(hit.path).arg(hit.line + 1).arg(text));
-        } else {
-            out.append(hit.path);
-        }
+    for (int i = 0; i < m_model->hits.size(); ++i) {
+        replaceHit_t &hit = m_model->hits[i];
+        out.append(listLine(i, grouped, hit.state == 2 && !hit.pendingText.isEmpty() ? hit.pendingText : hit.lineText));
         if (hit.state == 2) {
             // As the index would hold the line now, so that the next pass finds it unchanged.
             hit.indexedLine = indexLineBytes(hit.pendingText, m_bomRows.value(hit.fileIndex));
@@ -301,15 +292,28 @@ void MultiReplace::buildHitsText()
 
 void MultiReplace::previewReplace()
 {
+    // Only the hits' lines change, and only those that hold a term: neither paths nor headers
+    // are written by a replace.
+    const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
+    const QString replacement = lineEdit_replacewords->text();
+    QStringList lines;
+    QVector<int> changed;
+    for (int i = 0; i < m_model->hits.size(); ++i) {
+        const QString &text = m_model->hits[i].lineText;
+        const bool changes = isHitEntry(i, grouped) && LineContainsHit(i);
+        if (changes)
+            changed.append(i);
+        lines.append(listLine(i, grouped,
+                              changes && mode == 0 ? replaceTerms(text, m_model->terms, replacement, m_model->termCase)
+                                                   : text));
+    }
+    pte_replace->setPlainText(lines.join(QLatin1Char('\n')));
     m_model->highlightTexts.clear();
     if (mode == 0) {
-        const QString replacement = lineEdit_replacewords->text();
-        pte_replace->setPlainText(replaceTerms(m_model->hitsText, m_model->terms, replacement, m_model->termCase));
         m_model->highlightTexts.append(replacement);
         pte_replace->showModelWords();
     } else {
-        pte_replace->setPlainText(m_model->hitsText);
-        pte_replace->markHitLines(m_colors[COLOR_REMOVE].background, m_colors[COLOR_REMOVE].foreground);
+        pte_replace->markHitLines(changed, m_colors[COLOR_REMOVE].background, m_colors[COLOR_REMOVE].foreground);
     }
 }
 
@@ -333,16 +337,13 @@ void MultiReplace::onLineSearchChanged(const QString &text)
     if (!m_model)
         return;
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        // The terms stay; a blank term matches nothing, so the preview is the list itself.
-        pte_replace->setPlainText(m_model->hitsText);
-        return;
+    // A blank field leaves the terms as they were; the preview shows what they would write.
+    if (!trimmed.isEmpty()) {
+        m_model->makeSearchTermVariants(trimmed);
+        m_model->highlightTexts = m_model->terms.toList();
+        pte_hits->showModelWords();
     }
-    m_model->makeSearchTermVariants(trimmed);
-    m_model->highlightTexts = m_model->terms.toList();
-    pte_hits->showModelWords();
-    if (!lineEdit_replacewords->text().isEmpty())
-        previewReplace();
+    previewReplace();
 }
 
 void MultiReplace::onMessageClicked()
@@ -368,7 +369,8 @@ QKeySequence MultiReplace::modeKey()
 void MultiReplace::showModeMessage()
 {
     const QString key = modeKey().toString(QKeySequence::NativeText);
-    lineEdit_replacewords->showMessage(mode == 0 ? tr("Clear line") : tr("Replace hit"));
+    // The message names the mode that is on; its tool tip names what a click switches to.
+    lineEdit_replacewords->showMessage(mode == 0 ? tr("Replace hit") : tr("Clear line"));
     lineEdit_replacewords->setMessageToolTip(mode == 0 ? tr("Clear the lines of the hits instead (%1)").arg(key)
                                                        : tr("Replace the hits instead of clearing their lines (%1)").arg(key));
 }
@@ -454,6 +456,10 @@ void MultiReplace::selectHit(int index)
     if (current >= 0 && current < m_model->hits.size())
         m_model->hits[current].modeAtReplace = mode;
     takeBackPreview();
+    // A header is never a step: it stands for its file's first hit, which follows it.
+    if (index >= 0 && index + 1 < m_model->hits.size() && isHeading(index, g_settings.appBool(APP_GROUP_RESULTS))
+        && m_model->hits[index + 1].fileIndex == m_model->hits[index].fileIndex)
+        ++index;
     current = index;
     if (index < 0 || index >= m_model->hits.size())
         return;
@@ -556,6 +562,7 @@ int MultiReplace::nextHit(int step, int from, bool needHit) const
     const int count = m_model ? m_model->hits.size() : 0;
     if (count == 0)
         return -1;
+    const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
     int candidate = from;
     for (int guard = 0; guard <= count; ++guard) {
         candidate += step;
@@ -566,9 +573,9 @@ int MultiReplace::nextHit(int step, int from, bool needHit) const
         if (candidate == from)
             return -1;
         const replaceHit_t &hit = m_model->hits[candidate];
-        if (hit.fileIndex < 0 || unloadable(hit.fileIndex))
+        if (hit.fileIndex < 0 || unloadable(hit.fileIndex) || isHeading(candidate, grouped))
             continue;
-        if (!needHit || (hit.line >= 0 && LineContainsHit(candidate)))
+        if (!needHit || (isHitEntry(candidate, grouped) && LineContainsHit(candidate)))
             return candidate;
     }
     return -1;

@@ -104,6 +104,10 @@ private:
     void passOverFile(int fileIndex);
     // A hit of a line, not a separator, a path hit or a grouped list's file header.
     bool isHitEntry(int index, bool grouped) const;
+    // A grouped list's file header: it stands above its file's hits and is never a step.
+    bool isHeading(int index, bool grouped) const;
+    // The list line of an entry; a hit's line shows text.
+    QString listLine(int index, bool grouped, const QString &text) const;
     // What became of each hit, counted once however often it is passed.
     enum Outcome : int { OUTCOME_NONE, OUTCOME_REPLACED, OUTCOME_SKIPPED };
     void setOutcome(int index, int outcome);
@@ -111,6 +115,7 @@ private:
     void countSkipped(int index);
     void backToOverview();
     void showCounter();
+    QString counterText() const;
     // The entry selected when the list is shown: a grouped list starts with a file's header.
     int firstEntry() const;
     QString pathOf(int fileIndex) const;

@@ -137,10 +137,15 @@ void MultiReplace::passOverFile(int fileIndex)
 bool MultiReplace::isHitEntry(int index, bool grouped) const
 {
     const replaceHit_t &hit = m_model->hits[index];
-    if (hit.fileIndex < 0 || hit.line < 0)
-        return false;
+    return hit.fileIndex >= 0 && hit.line >= 0 && !isHeading(index, grouped);
+}
+
+bool MultiReplace::isHeading(int index, bool grouped) const
+{
+    const replaceHit_t &hit = m_model->hits[index];
     // A grouped list's header is line 0 too; a hit on the first line follows its header.
-    return !grouped || hit.line != 0 || (index > 0 && m_model->hits[index - 1].fileIndex == hit.fileIndex);
+    return grouped && hit.fileIndex >= 0 && hit.line == 0
+           && (index == 0 || m_model->hits[index - 1].fileIndex != hit.fileIndex);
 }
 
 void MultiReplace::setOutcome(int index, int outcome)
@@ -339,7 +344,8 @@ bool MultiReplace::applyHit(int index)
         if (m_panesFilled)
             pte_source_edited->setLineText(line, MultiResults::displayLine(changed));
         if (pte_fullview->isVisible())
-            pte_fullview->setLineText(index, m_model->replaceIn(pte_fullview->lineText(index)));
+            pte_fullview->setLineText(
+                index, listLine(index, g_settings.appBool(APP_GROUP_RESULTS), m_model->replaceIn(hit.lineText)));
         hit.pendingText = changed;
     }
     hit.state = 2;
@@ -437,7 +443,12 @@ void MultiReplace::showCounter()
     btnExit->hide();
     btnOk->show();
     lblReplacedResults->show();
-    lblReplacedResults->setText(tr("Replaced %1 Skipped %2 results").arg(replacedCount).arg(skippedCount));
+    lblReplacedResults->setText(counterText());
+}
+
+QString MultiReplace::counterText() const
+{
+    return tr("Replaced %1 Skipped %2 results").arg(replacedCount).arg(skippedCount);
 }
 
 void MultiReplace::onReplaceAllPressed()
@@ -452,6 +463,9 @@ void MultiReplace::onReplaceAllPressed()
     if (!ran)
         return;
     if (mode == 1) {
+        // The dialog closes on the changed files: the counter that replace mode leaves in view
+        // is said here instead.
+        showInformation(tr("Focused Replace"), counterText(), QString());
         accept();
         return;
     }

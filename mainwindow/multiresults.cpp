@@ -80,13 +80,10 @@ void MultiResults::showModelWords()
     m_highlighter->rehighlight();
 }
 
-void MultiResults::markHitLines(const QColor &background, const QColor &foreground)
+void MultiResults::markHitLines(const QVector<int> &hits, const QColor &background, const QColor &foreground)
 {
     QList<QTextEdit::ExtraSelection> selections;
-    for (int i = 0; i < model->hits.size(); ++i) {
-        const replaceHit_t &hit = model->hits[i];
-        if (hit.line == 0 || hit.fileIndex == -1)
-            continue;
+    for (int i : hits) {
         const QTextBlock block = document()->findBlockByNumber(i);
         if (block.isValid())
             selections.append(fullWidth(block, background, foreground));

@@ -30,7 +30,8 @@ public:
 
     void setColors(const QColor &background, const QColor &foreground);
     void showModelWords();
-    void markHitLines(const QColor &background, const QColor &foreground);
+    // Bars the list lines of the given hits.
+    void markHitLines(const QVector<int> &hits, const QColor &background, const QColor &foreground);
     void showLine(int line, const QColor &background, const QColor &foreground);
     void showWordInLine(int line, const QString &word, const QColor &background, const QColor &foreground);
     void showWordsInLine(int line, const QStringList &words, const QColor &background, const QColor &foreground);

@@ -1,9 +1,13 @@
 #include "settings/messageboxes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+
+#include <algorithm>
 
 const fileQuestion_t g_fileQuestions[FILEQUESTION_COUNT] = {
     {QT_TRANSLATE_NOOP("QMessageBox", "Tarnelo"),
@@ -17,13 +21,23 @@ const fileQuestion_t g_fileQuestions[FILEQUESTION_COUNT] = {
 namespace {
 
 constexpr int kMinimumBoxWidth = 250;
+// What a title bar takes beside its text: the window's icon and its buttons.
+constexpr int kTitleBarRoom = 120;
+
+// The width the box's title needs in a title bar, which draws it in bold.
+int titleWidth(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
+}
 
 // QMessageBox sizes itself from its grid and ignores a minimum width; a spacer row widens it.
-void widen(QMessageBox &box)
+void widen(QMessageBox &box, int width)
 {
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
-        grid->addItem(new QSpacerItem(kMinimumBoxWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
 }
 
@@ -33,8 +47,8 @@ int runBox(QMessageBox::Icon icon, const QString &title, const QString &text, co
     QMessageBox box(icon, title, text, buttons);
     box.setInformativeText(informative);
     box.setDefaultButton(defaultButton);
-    if (wide)
-        widen(box);
+    // A narrow box would cut its own title short.
+    widen(box, std::max(wide ? kMinimumBoxWidth : 0, titleWidth(title)));
     return box.exec();
 }
 

@@ -199,7 +199,9 @@ TEST_F(FocusedReplaceTest, ReplaceAllWritesExactlyTheChangedHits)
             if (dialog->isVisible())
                 click(dialog, "btnOk");
         });
-        EXPECT_TRUE(r.boxes.isEmpty()) << r.boxes.join(", ").toStdString();
+        // Clearing lines closes the dialog and says its counter in a box.
+        EXPECT_EQ(r.boxes, c.mode == 1 ? QStringList{QStringLiteral("Focused Replace")} : QStringList())
+            << r.boxes.join(", ").toStdString();
         EXPECT_TRUE(r.rescan);
         EXPECT_EQ(r.counter.toStdString(), QStringLiteral("Replaced %1 Skipped 0 results").arg(c.replaced).toStdString());
         EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), c.out.toHex(' ').toStdString());
@@ -636,9 +638,11 @@ TEST_F(FocusedReplaceTest, AListOfFileNamesOnlyIsRefused)
 
 TEST_F(FocusedReplaceTest, StepsFollowTheSelection)
 {
+    // Both files are there for the one scan.
+    const QString single = write(QStringLiteral("single.txt"), "top\nnovember here\n");
+    write(QStringLiteral("wrap.txt"), "top\npapa 1\nx\npapa 3\nx\npapa 5\n");
     // A flat list of one hit: the position starts on it, so the first step replaces it.
     g_settings.setAppBool(APP_GROUP_RESULTS, false);
-    const QString single = write(QStringLiteral("single.txt"), "top\nnovember here\n");
     ASSERT_TRUE(searchFor(QStringLiteral("november")));
     QByteArray afterFirstStep;
     run(QStringLiteral("november"), [&](MultiReplace *dialog) {
@@ -651,18 +655,19 @@ TEST_F(FocusedReplaceTest, StepsFollowTheSelection)
     EXPECT_EQ(afterFirstStep, QByteArray("top\noscar here\n"));
     EXPECT_EQ(readBytes(single), QByteArray("top\noscar here\n"));
 
-    // Grouped: stepping wraps; clear-line mode leaves Replace all only, and the mode is not
-    // switched in step mode.
+    // Grouped: stepping wraps and passes over the file's header; clear-line mode leaves Replace
+    // all only, and the mode is not switched in step mode.
     g_settings.setAppBool(APP_GROUP_RESULTS, true);
-    write(QStringLiteral("wrap.txt"), "top\npapa 1\nx\npapa 3\nx\npapa 5\n");
     ASSERT_TRUE(searchFor(QStringLiteral("papa")));
+    bool dialogShown = false;
     run(QStringLiteral("papa"), [&](MultiReplace *dialog) {
+        dialogShown = true;
         std::vector<int> positions;
         for (int i = 0; i < 4; ++i) {
             dialog->onStepNext();
             positions.push_back(dialog->current);
         }
-        EXPECT_EQ(positions, (std::vector<int>{2, 3, 0, 1}));
+        EXPECT_EQ(positions, (std::vector<int>{2, 3, 1, 2}));
         auto *skip = dialog->findChild<QToolButton *>(QStringLiteral("btnSkip"));
         auto *next = dialog->findChild<QToolButton *>(QStringLiteral("btnReplaceNext"));
         clearLineMode(dialog);
@@ -672,12 +677,13 @@ TEST_F(FocusedReplaceTest, StepsFollowTheSelection)
         clearLineMode(dialog);
         EXPECT_TRUE(next->isEnabled());
         click(dialog, "btnSkip");
-        EXPECT_EQ(dialog->current, 2);
+        EXPECT_EQ(dialog->current, 3);
         clearLineMode(dialog);
         EXPECT_EQ(dialog->mode, 0);
         click(dialog, "btnEnd");
         click(dialog, "btnExit");
     });
+    EXPECT_TRUE(dialogShown);
 }
 
 } // namespace

@@ -117,8 +117,24 @@ QString counterText(MultiReplace *dialog)
     return label->isVisible() ? label->text() : QString();
 }
 
+// The texts of the lines a pane bars full width (the step's line, the lines clear-line mode
+// removes), in order.
+QStringList barredLines(MultiReplace *dialog, const char *pane)
+{
+    QStringList out;
+    for (const QTextEdit::ExtraSelection &selection : dialog->findChild<MultiResults *>(QLatin1String(pane))->extraSelections())
+        out << selection.cursor.block().text();
+    return out;
+}
+
+QString modeLabel(MultiReplace *dialog)
+{
+    return dialog->findChild<SearchTextInput *>(QStringLiteral("lineEdit_replacewords"))->findChild<ClickableLabel *>()->text();
+}
+
 struct Said {
     QStringList titles;
+    QStringList boxTexts; // each box's main text
     QStringList texts; // informative and detailed texts, line by line
 };
 
@@ -157,6 +173,7 @@ Said focusedReplace(WorkWindow *window, const std::function<void(MultiReplace *)
             return;
         }
         said.titles << box->windowTitle();
+        said.boxTexts << box->text();
         said.texts << box->informativeText().split(QLatin1Char('\n')) << box->detailedText().split(QLatin1Char('\n'));
         QAbstractButton *button = box->defaultButton();
         (button ? button : box->buttons().value(0))->click();
@@ -234,7 +251,11 @@ TEST(FocusedReplaceScenario, ALineChangedSinceTheSearchIsSkippedAndNamed)
         EXPECT_EQ(readWholeFile(stale), changed);
         EXPECT_EQ(readWholeFile(kept), c.clearLines ? QByteArray("above\n") : QByteArray("above\nxray three\n"));
         EXPECT_EQ(counter, QStringLiteral("Replaced 1 Skipped 2 results"));
-        EXPECT_EQ(said.titles, QStringList{QStringLiteral("Not every file was changed")});
+        // Clearing lines closes the dialog: the counter is said in a box of its own.
+        QStringList titles = {QStringLiteral("Not every file was changed")};
+        if (c.clearLines)
+            titles << QStringLiteral("Focused Replace");
+        EXPECT_EQ(said.titles, titles);
         EXPECT_TRUE(said.texts.contains(QStringLiteral("Changed since the search, hits skipped: ") + stale))
             << said.texts.join(QLatin1String(" | ")).toStdString();
     }
@@ -556,8 +577,8 @@ struct ModeKeyCase {
 TEST(FocusedReplaceScenario, AKeySwitchesBetweenReplacingHitsAndClearingLines)
 {
     const std::vector<ModeKeyCase> cases = {
-        {"once", 1, QStringLiteral("Replace hit"), "top\nkeep\n"},
-        {"twice", 2, QStringLiteral("Clear line"), "top\nnew one\nkeep\n"},
+        {"once", 1, QStringLiteral("Clear line"), "top\nkeep\n"},
+        {"twice", 2, QStringLiteral("Replace hit"), "top\nnew one\nkeep\n"},
     };
     for (const ModeKeyCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -625,6 +646,111 @@ TEST(FocusedReplaceScenario, TheCounterCountsEveryHitOnce)
         });
         EXPECT_EQ(readWholeFile(path), out);
         EXPECT_EQ(counter, QStringLiteral("Replaced %1 Skipped 0 results").arg(kHits));
+    }
+}
+
+// What the step shows after a press: the line it bars in the list, and the file as the edited
+// source shows it.
+struct StepSeen {
+    QString barred;
+    QString edited;
+    QString counter;
+    bool operator==(const StepSeen &o) const { return barred == o.barred && edited == o.edited && counter == o.counter; }
+};
+
+void PrintTo(const StepSeen &seen, std::ostream *os)
+{
+    *os << '{' << seen.barred.toStdString() << " | " << seen.edited.toStdString() << " | " << seen.counter.toStdString()
+        << '}';
+}
+
+TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
+{
+    // The grouped list: a header above each file's hits, and a hit on each file's first line.
+    WindowSandbox box;
+    const QByteArray in = "romeo one\nromeo two\n";
+    const QStringList paths = {box.writeFile(QStringLiteral("a.txt"), in), box.writeFile(QStringLiteral("b.txt"), in)};
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("romeo")));
+
+    QString firstFile;
+    std::vector<StepSeen> seen;
+    focusedReplace(window, [&](MultiReplace *dialog) {
+        firstFile = paneLine(dialog, "pte_hits", 0);
+        typeReplacement(dialog, QStringLiteral("sierra"));
+        for (const char *button : {"btnReplaceNext", "btnReplaceNext", "btnSkip", "btnReplaceNext"}) {
+            press(dialog, button);
+            const bool stepping = dialog->findChild<MultiResults *>(QStringLiteral("pte_fullview"))->isVisible();
+            seen.push_back({stepping ? barredLines(dialog, "pte_fullview").join(QLatin1Char('|')) : QString(),
+                            stepping ? dialog->findChild<MultiResults *>(QStringLiteral("pte_source_edited"))->toPlainText()
+                                     : QString(),
+                            counterText(dialog)});
+        }
+    });
+    ASSERT_TRUE(paths.contains(firstFile)) << firstFile.toStdString();
+    const QString secondFile = paths[0] == firstFile ? paths[1] : paths[0];
+    // The edited source shows the file's lines; the last one is empty after the final line end.
+    const std::vector<StepSeen> expected = {
+        {" 2: romeo two", "sierra one\nsierra two\n", "Replaced 1 Skipped 0 results"},
+        // The next file's first hit, not its header.
+        {" 1: romeo one", "sierra one\nromeo two\n", "Replaced 2 Skipped 0 results"},
+        {" 2: romeo two", "romeo one\nsierra two\n", "Replaced 2 Skipped 1 results"},
+        // The last hit: the steps wrap back to the overview.
+        {"", "", "Replaced 3 Skipped 1 results"},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(readWholeFile(firstFile), QByteArray("sierra one\nsierra two\n"));
+    EXPECT_EQ(readWholeFile(secondFile), QByteArray("romeo one\nsierra two\n"));
+}
+
+struct ClearLineCase {
+    const char *name;
+    bool grouped;
+    bool oneLineFile; // a file whose only line is a hit (a flat list leaves such a file out)
+};
+
+TEST(FocusedReplaceScenario, ClearLineModeMarksEveryLineReplaceAllRemoves)
+{
+    const std::vector<ClearLineCase> cases = {
+        {"grouped", true, true},
+        {"flat", false, false},
+    };
+    for (const ClearLineCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.storeSettings([&] { g_settings.setAppBool(APP_GROUP_RESULTS, c.grouped); });
+        const QString lines = box.writeFile(QStringLiteral("lines.txt"), "frobnicate one\nfrobnicate two\nkeep\n");
+        const QString only = c.oneLineFile ? box.writeFile(QStringLiteral("only.txt"), "frobnicate only\n") : QString();
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, QStringLiteral("frobnicate")));
+
+        QStringList labels;
+        QStringList marked;
+        const Said said = focusedReplace(window, [&](MultiReplace *dialog) {
+            labels << modeLabel(dialog);
+            QTest::keySequence(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords")), MultiReplace::modeKey());
+            labels << modeLabel(dialog);
+            marked = barredLines(dialog, "pte_replace");
+            press(dialog, "btnAll");
+        });
+        QStringList expected;
+        if (c.grouped)
+            expected << QStringLiteral(" 1: frobnicate one") << QStringLiteral(" 2: frobnicate two")
+                     << QStringLiteral(" 1: frobnicate only");
+        else
+            expected << lines + QStringLiteral("(1): frobnicate one") << lines + QStringLiteral("(2): frobnicate two");
+        marked.sort();
+        expected.sort();
+        EXPECT_EQ(marked, expected);
+        EXPECT_EQ(labels, QStringList({QStringLiteral("Replace hit"), QStringLiteral("Clear line")}));
+        EXPECT_EQ(readWholeFile(lines), QByteArray("keep\n"));
+        if (c.oneLineFile) {
+            EXPECT_EQ(readWholeFile(only), QByteArray());
+        }
+        // The same summary as Replace all gives in replace mode.
+        EXPECT_EQ(said.titles, QStringList{QStringLiteral("Focused Replace")});
+        EXPECT_EQ(said.boxTexts,
+                  QStringList{QStringLiteral("Replaced %1 Skipped 0 results").arg(c.oneLineFile ? 3 : 2)});
     }
 }
 

@@ -8,12 +8,16 @@
 
 #include "app/support/workerfixture.h"
 #include "mainwindow/multiactiondialog.h"
+#include "mainwindow/multireplace.h"
 #include "mainwindow/workwindow.h"
 #include "settings/settings_registry.h"
 #include "settings/settings_user.h"
 #include "settings/support/modal_answerer.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <memory>
 
 using namespace daysteps;
 
@@ -78,4 +84,90 @@ TEST(WriteProtection, OkWithOnlyWriteProtectedFilesLeftNamesThem)
     EXPECT_EQ(told[0].title, QCoreApplication::translate("WorkWindow", "Nothing to replace"));
     EXPECT_TRUE(told[0].informative.split(QLatin1Char('\n')).contains(path)) << told[0].informative.toStdString();
     EXPECT_EQ(answerer.unexpected(), 0);
+}
+
+struct LeftOutCase {
+    const char *name;
+    bool locked; // a write-protected file beside the deleted one
+};
+
+TEST(WriteProtection, EachFileLeftOutIsNamedWithItsOwnReason)
+{
+    const std::vector<LeftOutCase> cases = {
+        {"deleted", false},
+        {"deleted and write-protected", true},
+    };
+    for (const LeftOutCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        // No checkout program: the question comes before the focused replace.
+        box.storeSettings([] { g_settings.user.editors.clear(); });
+        const QString gone = box.writeFile(QStringLiteral("gone.txt"), "papa gone\n");
+        const QString kept = box.writeFile(QStringLiteral("kept.txt"), "papa kept\n");
+        QString lockedPath;
+        std::unique_ptr<Immutable> locked;
+        if (c.locked) {
+            lockedPath = box.writeFile(QStringLiteral("locked.txt"), "papa locked\n");
+            locked = std::make_unique<Immutable>(lockedPath);
+            if (!locked->holds())
+                GTEST_SKIP() << "no way to write-protect a file for this user here (immutable flag refused)";
+        }
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, QStringLiteral("papa")));
+        ASSERT_TRUE(QFile::remove(gone));
+
+        std::vector<Told> told;
+        int questionWidth = 0;
+        bool dialogSeen = false;
+        const ModalAnswerer::Step step = [&](QWidget *modal) {
+            if (auto *dialog = qobject_cast<MultiReplace *>(modal)) {
+                dialogSeen = true;
+                QTimer::singleShot(0, dialog, [dialog] {
+                    dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords"))->setText(QStringLiteral("quebec"));
+                    QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("btnAll")), Qt::LeftButton);
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+                });
+                return;
+            }
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            told.push_back(toldBy(box));
+            if (box->button(QMessageBox::No)) {
+                questionWidth = box->width();
+                box->button(QMessageBox::No)->click();
+            } else {
+                box->defaultButton()->click();
+            }
+        };
+        ModalAnswerer answerer({step, step, step, step});
+        ASSERT_TRUE(pressInWindow(window, KB_SHOW_FOCUSED_REPLACE));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogSeen && !QApplication::activeModalWidget(); }, 30000));
+
+        // The deleted file is named as missing, never counted as read-only.
+        ASSERT_GE(told.size(), 1u);
+        EXPECT_EQ(told[0].title, QStringLiteral("Files left out"));
+        EXPECT_EQ(told[0].text, QStringLiteral("These files no longer exist; their hits are left out."));
+        EXPECT_EQ(told[0].informative, gone);
+        if (c.locked) {
+            ASSERT_EQ(told.size(), 2u);
+            const QString title = QStringLiteral("Attention - 1 file(s) is readonly");
+            EXPECT_EQ(told[1].title, title);
+            EXPECT_EQ(told[1].text, QStringLiteral("Checkout program not chosen"));
+            EXPECT_EQ(told[1].informative, lockedPath + QStringLiteral("\n\nPress Yes to choose checkout program"
+                                                                       "\nPress No to open 1 & ignore 1 file(s)"));
+            // Room for the whole title in a bold title bar beside its icon and buttons.
+            QFont bold = QApplication::font();
+            bold.setBold(true);
+            EXPECT_GE(questionWidth, QFontMetrics(bold).horizontalAdvance(title) + 100);
+            EXPECT_EQ(readWholeFile(lockedPath), QByteArray("papa locked\n"));
+        } else {
+            EXPECT_EQ(told.size(), 1u);
+        }
+        EXPECT_EQ(readWholeFile(kept), QByteArray("quebec kept\n"));
+        EXPECT_FALSE(QFile::exists(gone));
+        EXPECT_EQ(answerer.unexpected(), 0);
+    }
 }
