@@ -113,24 +113,7 @@ protected:
         EmptyEngineTest::SetUp();
         for (const NulFile& f : kFiles)
             dir.write(std::string(f.name) + ".txt", bytesOf(f));
-        rescan();
-    }
-    void rescan()
-    {
-        g_textIndex.resetScan();
-        g_textIndex.resetScanState(5);
-        indexFolder(dir.path());
-    }
-
-    int indexOf(const NulFile& f) const
-    {
-        const std::string path = dir.file(std::string(f.name) + ".txt");
-        for (int i = 0; i < g_textIndex.fileCount(); ++i) {
-            const TextSpan p = g_textIndex.filePath(i);
-            if (std::string(p.data, size_t(p.length)) == path)
-                return i;
-        }
-        return -1;
+        rescanFolder(dir.path());
     }
 
     void expectLinesAsALineToolNumbersThem()
@@ -142,7 +125,7 @@ protected:
             std::vector<TextIndexSearchResult> out(1000);
             const int n = g_textIndex.search(&query, out.data(), int(out.size()));
             for (const NulFile& f : kFiles) {
-                const int file = indexOf(f);
+                const int file = fileIndexOf(dir.file(std::string(f.name) + ".txt"));
                 ASSERT_GE(file, 0) << f.name;
                 std::vector<int> found;
                 for (int i = 0; i < n; ++i)
@@ -171,11 +154,8 @@ TEST_F(NulByteTest, HitsNameTheLinesALineToolNumbers)
 
 TEST_F(NulByteTest, TheStateFileKeepsTheLines)
 {
-    TempDir cache;
-    ASSERT_TRUE(g_textIndex.saveState(cache.path().c_str()));
-    g_textIndex.clear();
-    ASSERT_TRUE(g_textIndex.loadState(cache.path().c_str()));
-    rescan();
+    ASSERT_NO_FATAL_FAILURE(reloadFromStateFile());
+    rescanFolder(dir.path());
     ASSERT_EQ(g_textIndex.filesRead(), 0);
     expectLinesAsALineToolNumbersThem();
 }
