@@ -116,12 +116,15 @@ void ScintillaContainer::keyPressEvent(QKeyEvent *e)
     QsciScintillaBase::keyPressEvent(e);
 }
 
-void ScintillaContainer::replaceText(const char *utf8)
+void ScintillaContainer::setText(const QByteArray &utf8)
 {
     notifyChanges = false;
     const bool readOnly = isReadOnly();
     send(SB::SCI_SETREADONLY, 0);
-    sends(SB::SCI_SETTEXT, 0, utf8);
+    // Set by length: a NUL is a character of its line, not the end of the text.
+    sends(SB::SCI_SETTEXT, 0, "");
+    if (!utf8.isEmpty())
+        sends(SB::SCI_APPENDTEXT, static_cast<uptr_t>(utf8.size()), utf8.constData());
     send(SB::SCI_SETREADONLY, readOnly ? 1 : 0);
     send(SB::SCI_SETSCROLLWIDTH, 80);
     send(SB::SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -131,14 +134,9 @@ void ScintillaContainer::replaceText(const char *utf8)
     send(SB::SCI_SETSAVEPOINT);
 }
 
-void ScintillaContainer::setText(const QByteArray &utf8)
-{
-    replaceText(utf8.constData());
-}
-
 void ScintillaContainer::clearText()
 {
-    replaceText("");
+    setText(QByteArray());
     send(SB::SCI_BRACEHIGHLIGHT, static_cast<uptr_t>(-1), -1);
 }
 

@@ -45,6 +45,7 @@ public:
 
     virtual void applyKeyBindings();
 
+    // The whole text, NULs included; read-only state kept, undo history and save point new.
     void setText(const QByteArray &utf8);
     void clearText();
     QByteArray selectedTextUtf8() const;
@@ -100,7 +101,4 @@ signals:
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    void replaceText(const char *utf8);
 };

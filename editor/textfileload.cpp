@@ -67,7 +67,7 @@ decodedText_t decodeTextWithBom(const QByteArray &bytes)
         out.text.truncate(textNul);
     if (nul >= 0 || textNul >= 0) {
         out.whole = false;
-        out.problem = tr("The file holds a NUL character; only the text before it is shown.");
+        out.problem = tr("The file holds a NUL character.");
     } else if (state.invalidChars > 0 || state.remainingChars > 0 || hasUnpairedSurrogate(out.text)) {
         out.whole = false;
         out.problem = out.bomRow == BOM_NONE ? tr("The file is not valid UTF-8 text.")

@@ -47,21 +47,9 @@ inline uint32_t pairBits(const uint32_t* pair, const uint8_t* q)
     return pair[v];
 }
 
-uint32_t pieceMask(const uint8_t* p, uint64_t n, const uint32_t* bits)
-{
-    uint32_t m0 = 0, m1 = 0;
-    uint64_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        m0 |= bits[p[i]];
-        m1 |= bits[p[i + 1]];
-    }
-    if (i < n)
-        m0 |= bits[p[i]];
-    return m0 | m1;
-}
-
-// Where the piece at p stops: the first LF or NUL among its first limit bytes (rest bytes
-// may be read), or limit; with the class mask of the bytes before that point.
+// Where the piece at p stops: the first LF among its first limit bytes (rest bytes may be
+// read), or limit; with the class mask of the bytes before that point. A NUL is a character
+// like any other.
 struct PieceScan {
     uint64_t stop;
     uint32_t mask;
@@ -77,11 +65,10 @@ PieceScan scanPiece(const uint8_t* p, uint64_t rest, uint64_t limit, const Class
     // Sixteen bytes at a time, each looked up whether it belongs to the piece or not, so that
     // only the block holding the end of the piece branches.
     const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
     for (; i < limit && i + 16 <= rest; i += 16) {
         const uint8_t* q = p + i;
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        const unsigned hits = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, zero))));
+        const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)));
         const uint64_t valid = std::min<uint64_t>(16, limit - i);
         const uint64_t take = hits ? std::min<uint64_t>(uint64_t(__builtin_ctz(hits)), valid) : valid;
         if (take == 16) {
@@ -103,7 +90,7 @@ PieceScan scanPiece(const uint8_t* p, uint64_t rest, uint64_t limit, const Class
 #else
     (void)rest;
 #endif
-    for (; i < limit && p[i] != '\n' && p[i] != 0; ++i)
+    for (; i < limit && p[i] != '\n'; ++i)
         m0 |= bits[p[i]];
     return {i, m0 | m1};
 }
@@ -134,8 +121,8 @@ struct Piece {
     uint32_t mask;
 };
 
-// The piece at offset, given that the bytes from offset up to from hold no LF or NUL and
-// have the classes known. Inlined: the portable cutter calls it for every line.
+// The piece at offset, given that the bytes from offset up to from hold no LF and have the
+// classes known. Inlined: the portable cutter calls it for every line.
 __attribute__((always_inline)) inline Piece finishPiece(const uint8_t* p, uint64_t length, uint64_t offset,
                                                         uint64_t from, uint32_t known, const ClassTables& tables)
 {
@@ -145,14 +132,12 @@ __attribute__((always_inline)) inline Piece finishPiece(const uint8_t* p, uint64
     const uint64_t seen = from - offset;
     const PieceScan scan = scanPiece(p + from, rest - seen, limit - seen, tables);
     const uint64_t stop = seen + scan.stop;
-    uint32_t mask = known | scan.mask;
-    if (stop < limit && start[stop] == '\n')
-        return {stop, offset + stop + 1, mask};
-    if (stop == limit && rest > kMaxLineBytes && start[kMaxLineBytes] == '\n')
-        return {kMaxLineBytes, offset + kMaxLineBytes + 1, mask}; // exactly 10000 bytes before the LF
-    // No LF in reach, or a NUL before it: the piece runs on to 10000 bytes or the end.
+    const uint32_t mask = known | scan.mask;
     if (stop < limit)
-        mask |= pieceMask(start + stop, limit - stop, tables.single);
+        return {stop, offset + stop + 1, mask};
+    if (rest > kMaxLineBytes && start[kMaxLineBytes] == '\n')
+        return {kMaxLineBytes, offset + kMaxLineBytes + 1, mask}; // exactly 10000 bytes before the LF
+    // No LF in reach: the piece is cut at 10000 bytes, or ends with the content.
     return {limit, offset + limit + (rest > kMaxLineBytes ? 0 : 1), mask};
 }
 
@@ -285,8 +270,8 @@ TARNELO_AVX2 inline uint32_t maskOf(const Classes& c)
 }
 
 // Runs through the content 32 bytes at a time, carrying the classes of the open line from
-// block to block; a block with a NUL, or one that reaches 10000 bytes past the line's start,
-// hands that piece to the portable rules.
+// block to block; a block that reaches 10000 bytes past the line's start hands that piece to
+// the portable rules.
 TARNELO_AVX2 void cutAvx2(const uint8_t* p, uint64_t length, std::vector<TextIndexLine>& lines, uint32_t& contentMask)
 {
     const ClassTables& tables = classTables();
@@ -307,8 +292,7 @@ TARNELO_AVX2 void cutAvx2(const uint8_t* p, uint64_t length, std::vector<TextInd
             x = _mm256_load_si256(reinterpret_cast<const __m256i*>(last));
         }
         const uint32_t valid = n == 32 ? ~0u : (1u << n) - 1;
-        const uint32_t nuls = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, zero))) & valid;
-        if (nuls || at + n > offset + kMaxLineBytes) {
+        if (at + n > offset + kMaxLineBytes) {
             const Piece piece = finishPiece(p, length, offset, at, maskOf(open), tables);
             addLine(lines, contentMask, offset, piece.n, piece.mask);
             offset = piece.next;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-// Cuts content into lines at LF, a piece of at most 10000 bytes each (a NUL makes its piece
-// run on past any LF), into lines with their class masks; ORs the masks into contentMask.
+// Cuts content into lines at LF only (a NUL is a character of its line), a piece of at most
+// 10000 bytes each, into lines with their class masks; ORs the masks into contentMask.
 // lines is reserved once for the whole content. False when memory ran out (lines is then
 // empty).
 bool cutLines(const char* content, uint64_t length, std::vector<TextIndexLine>& lines, uint32_t& contentMask);

@@ -1,5 +1,6 @@
 #include "engine/statecacheentry.h"
 
+#include "engine/linecutter.h"
 #include "engine/platform_debug.h"
 #include "engine/statecacheformat.h"
 #include "engine/textindexfile.h"
@@ -87,6 +88,21 @@ bool pagesFitLines(const std::vector<TextIndexPage>& pages, uint64_t lineCount)
             return false;
     }
     return true;
+}
+
+// Earlier builds let the record that reached a NUL run on past the LFs after it. Only a record
+// that the next one continues, or the last one, can be such a record.
+bool recordRunsPastLf(const TextIndexFile& file)
+{
+    const size_t count = file.lines.size();
+    for (size_t i = 0; i < count; ++i) {
+        const TextIndexLine& line = file.lines[i];
+        const uint64_t end = uint64_t(line.offset) + line.length;
+        const bool continued = i + 1 < count ? uint64_t(file.lines[i + 1].offset) == end : end == file.content.length;
+        if (continued && line.length != 0 && std::memchr(file.content.data + line.offset, '\n', line.length))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -382,6 +398,12 @@ JobStatus readStreamedEntry(StreamedEntry& in, const StateCacheEntryBounds& boun
     bool outOfMemory = false;
     if (!in.content(file.content, contentSize, outOfMemory))
         return outOfMemory ? kJobOutOfMemory : corrupt();
+    // A document's pages name its lines: only plain text is cut again.
+    if (file.pages.empty() && recordRunsPastLf(file)) {
+        file.contentMask = 0;
+        if (!cutLines(file.content.data, file.content.length, file.lines, file.contentMask))
+            return kJobOutOfMemory;
+    }
     if (!file.numberLines())
         return kJobOutOfMemory;
 

@@ -29,21 +29,14 @@ bool TextIndexFile::numberLines()
     lineJumps.clear();
     if (!linesInOrder)
         return true;
-    const int64_t contentLength = content.data ? int64_t(content.length) : 0;
     int32_t shift = 0;  // line minus record since the last jump
     int32_t line = 0;   // of the record before
     try {
         for (size_t j = 1; j < lines.size(); ++j) {
             const TextIndexLine& before = lines[j - 1];
             const int64_t beforeEnd = int64_t(before.offset) + before.length;
-            int32_t step = 1;  // the LF between two records
-            if (lines[j].offset == beforeEnd && beforeEnd <= contentLength && before.offset >= 0) {
-                // No LF was passed over: the record before was cut short. A cut line holds no LF,
-                // a piece run on past a NUL may.
-                const char* text = content.data + before.offset;
-                step = int32_t(std::count(text, text + before.length, '\n'));
-            }
-            line += step;
+            // A record holds no LF: one that the next continues without a gap was cut short.
+            line += lines[j].offset == beforeEnd ? 0 : 1;
             if (line - int32_t(j) != shift) {
                 shift = line - int32_t(j);
                 lineJumps.push_back(TextIndexLineJump{int32_t(j), line});

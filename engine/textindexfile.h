@@ -83,7 +83,7 @@ struct TextIndexFile {
     // Bytes of the path without its NUL.
     uint64_t pathLength() const { return path.length ? path.length - 1 : 0; }
 
-    // Finds lineJumps for lines in order from the records and the content; false when memory
+    // Finds lineJumps for lines in order from the records; false when memory
     // ran out (lineJumps is then empty).
     bool numberLines();
     // The file's own line (0-based) of a line record.

@@ -45,10 +45,14 @@ TEST(CutLinesTest, CutsContentIntoPieces)
          {{0, 10000}, {10000, 10000}, {20000, 5000}}},
         {"10000 bytes and lf", std::string(10000, 'x') + "\ny", {{0, 10000}, {10001, 1}}},
         {"10001 bytes and lf", std::string(10000, 'x') + "w\n", {{0, 10000}, {10000, 1}}},
-        {"nul at the cut", std::string(10000, 'x') + nul + "\nab", {{0, 10000}, {10000, 4}}},
-        {"nul runs past lf", "ab" + nul + "cd\nef", {{0, 8}}},
-        {"nul runs on to 10000", "a" + nul + "b\n" + std::string(12000, 'z'), {{0, 10000}, {10000, 2004}}},
-        {"nul after lf", "ab\ncd" + nul + "e\nf", {{0, 2}, {3, 6}}},
+        // A NUL is a character of its line: only an LF ends one.
+        {"nul at the cut", std::string(10000, 'x') + nul + "\nab", {{0, 10000}, {10000, 1}, {10002, 2}}},
+        {"nul before lf", "ab" + nul + "cd\nef", {{0, 5}, {6, 2}}},
+        {"nul on a line before a long one", "a" + nul + "b\n" + std::string(12000, 'z'),
+         {{0, 3}, {4, 10000}, {10004, 2000}}},
+        {"nul after lf", "ab\ncd" + nul + "e\nf", {{0, 2}, {3, 4}, {8, 1}}},
+        {"nul alone on its line", "a\n" + nul + "\nb", {{0, 1}, {2, 1}, {4, 1}}},
+        {"nul at the end", "a\nb" + nul, {{0, 1}, {2, 2}}},
     };
     for (const Case& c : cases) {
         std::vector<TextIndexLine> lines;

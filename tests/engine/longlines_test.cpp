@@ -79,24 +79,9 @@ protected:
             dir.write("case" + std::to_string(i) + ".txt", cases()[i].content);
         rescan();
     }
-    // Brings the index up to date with the folder; unchanged files are not read again.
-    void rescan()
-    {
-        g_textIndex.resetScan();
-        g_textIndex.resetScanState(5);
-        indexFolder(dir.path());
-    }
+    void rescan() { rescanFolder(dir.path()); }
 
-    int indexOf(size_t caseIndex) const
-    {
-        const std::string path = dir.file("case" + std::to_string(caseIndex) + ".txt");
-        for (int i = 0; i < g_textIndex.fileCount(); ++i) {
-            const TextSpan p = g_textIndex.filePath(i);
-            if (std::string(p.data, size_t(p.length)) == path)
-                return i;
-        }
-        return -1;
-    }
+    int indexOf(size_t caseIndex) const { return fileIndexOf(dir.file("case" + std::to_string(caseIndex) + ".txt")); }
 
     // Every case's hits against the lines that hold the term (and not the minus term, when given),
     // by a whole-tree search and by a search of the one file.
@@ -155,10 +140,7 @@ TEST_F(LongLinesTest, AMinusTermAnywhereInTheLineDropsIt)
 
 TEST_F(LongLinesTest, TheStateFileKeepsTheLineNumbers)
 {
-    TempDir cache;
-    ASSERT_TRUE(g_textIndex.saveState(cache.path().c_str()));
-    g_textIndex.clear();
-    ASSERT_TRUE(g_textIndex.loadState(cache.path().c_str()));
+    ASSERT_NO_FATAL_FAILURE(reloadFromStateFile());
     // The scan gives the records their groups back and reads none of the files again.
     rescan();
     ASSERT_EQ(g_textIndex.filesRead(), 0);

@@ -1,3 +1,4 @@
+#include "engine/chartables.h"
 #include "engine/jobstatus.h"
 #include "engine/statecache.h"
 #include "engine/statecacheentry.h"
@@ -152,6 +153,51 @@ TEST(StateCacheRoundTrip, MissingFileGivesFalseAndAnEmptyTable)
     index.addFile(makeRecord(recordSpec("/left/over.txt", "x", TextIndexFile::loaded)));
     EXPECT_FALSE(loadState(index, dir.path().c_str()));
     EXPECT_EQ(index.fileCount(), 0);
+}
+
+// State files written before a NUL was a character of its line hold a record that runs on from
+// the NUL's line past the LFs after it: such a file comes back cut at every LF.
+TEST(StateCacheRoundTrip, RecordsRunOnPastANulAreCutAtEveryLf)
+{
+    struct RunOnCase {
+        const char* name;
+        std::string content;
+        std::vector<TextIndexLine> runOn; // masks filled in below
+    };
+    const std::string nul(1, '\0');
+    const std::vector<RunOnCase> cases = {
+        {"to the end", "top\nab" + nul + "cd\nef\ngh", {{0, 3, 0}, {4, 11, 0}}},
+        {"to the end, an LF last", "ab" + nul + "\ncd\n", {{0, 7, 0}}},
+        {"to 10000 bytes", "a" + nul + "b\n" + std::string(12000, 'z'), {{0, 10000, 0}, {10000, 2004, 0}}},
+    };
+    searchref::FileTable table;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::unique_ptr<TextIndexFile> file = makeRecord(recordSpec("/old/" + std::to_string(i) + ".txt", cases[i].content));
+        file->lines = cases[i].runOn;
+        for (TextIndexLine& line : file->lines)
+            line.mask = charClassMask(file->content.data + line.offset, line.length);
+        table.add(std::move(file));
+    }
+    TempDir dir;
+    StateCacheThreadPool job;
+    job.setThreadCount(2);
+    ASSERT_TRUE(saveState(job, dir.path().c_str(), table.data(), table.count()));
+    TextIndexInternal index;
+    index.stateCache.setThreadCount(2);
+    ASSERT_TRUE(loadState(index, dir.path().c_str()));
+    ASSERT_EQ(index.fileCount(), int(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::unique_ptr<TextIndexFile> cut = makeRecord(recordSpec("/old/x.txt", cases[i].content));
+        const TextIndexFile& loaded = *index.file(index.findFile(("/old/" + std::to_string(i) + ".txt").c_str()));
+        ASSERT_EQ(loaded.lines.size(), cut->lines.size()) << cases[i].name;
+        for (size_t j = 0; j < cut->lines.size(); ++j) {
+            EXPECT_EQ(loaded.lines[j].offset, cut->lines[j].offset) << cases[i].name << " line " << j;
+            EXPECT_EQ(loaded.lines[j].length, cut->lines[j].length) << cases[i].name << " line " << j;
+            EXPECT_EQ(loaded.lines[j].mask, cut->lines[j].mask) << cases[i].name << " line " << j;
+            EXPECT_EQ(loaded.lineOfRecord(int32_t(j)), cut->lineOfRecord(int32_t(j))) << cases[i].name << " line " << j;
+        }
+        EXPECT_EQ(loaded.contentMask, cut->contentMask) << cases[i].name;
+    }
 }
 
 // How a table is cut into chunks and batches, seen in the written file and in the pool's log.
