@@ -2,6 +2,7 @@
 
 #include "settings/apppaths.h"
 #include "settings/descriptorio.h"
+#include "settings/fittingname.h"
 #include "settings/userfilewrite.h"
 
 #include <QCoreApplication>
@@ -26,8 +27,7 @@ namespace {
 
 const char kRecordSuffix[] = ".saving";
 const char kCopySuffix[] = ".old";
-// Long enough to know the file by, short enough for the folder's name limit.
-constexpr int kNameKept = 100;
+const char kUniqueMark[] = "-XXXXXX";
 // An unfilled record younger than this may belong to a save that has not locked it yet.
 constexpr int kUnfilledStaleSeconds = 60;
 
@@ -124,8 +124,10 @@ bool SaveJournal::begin(const QByteArray &target, const QByteArray &old, const Q
     const QString folder = journalFolder();
     if (!QDir().mkpath(folder))
         return false;
-    const QString name = QFileInfo(QFile::decodeName(target)).fileName().left(kNameKept);
-    QByteArray recordName = QFile::encodeName(folder + QLatin1Char('/') + name) + "-XXXXXX" + kRecordSuffix;
+    const QByteArray folderName = QFile::encodeName(folder);
+    const int tail = int(std::strlen(kUniqueMark) + std::max(std::strlen(kRecordSuffix), std::strlen(kCopySuffix)));
+    QByteArray recordName = folderName + '/' + nameCutToFit(target.mid(target.lastIndexOf('/') + 1), folderName, tail)
+                            + kUniqueMark + kRecordSuffix;
     m_record = ::mkostemps(recordName.data(), int(std::strlen(kRecordSuffix)), O_CLOEXEC);
     if (m_record < 0)
         return false;
