@@ -1,6 +1,7 @@
 #include "settings/savejournal.h"
 
 #include "settings/apppaths.h"
+#include "settings/copyaccess.h"
 #include "settings/descriptorio.h"
 #include "settings/fittingname.h"
 #include "settings/userfilewrite.h"
@@ -138,7 +139,9 @@ bool SaveJournal::begin(const QByteArray &target, const QByteArray &old, const Q
     if (kept) {
         const Descriptor copy(::open(QFile::encodeName(m_copyPath).constData(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        kept = copy.fd() >= 0 && writeAllAt(copy.fd(), old, 0) == 0 && ::fsync(copy.fd()) == 0;
+        // The user's alone, whatever the folder's default ACL would give it.
+        kept = copy.fd() >= 0 && giveCopyAccess(copy.fd(), CopyAccess()) && writeAllAt(copy.fd(), old, 0) == 0
+               && ::fsync(copy.fd()) == 0;
     }
     if (kept) {
         const QJsonObject record{

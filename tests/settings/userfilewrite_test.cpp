@@ -4,6 +4,7 @@
 
 #include "mainwindow/support/unprivileged.h"
 #include "settings/apppaths.h"
+#include "settings/support/posixacl.h"
 #include "support/temp_config.h"
 
 #include <QDir>
@@ -215,28 +216,6 @@ Carried carriedBy(const QString &path)
     if (fd >= 0)
         ::close(fd);
     return carried;
-}
-
-// A POSIX ACL as the kernel stores it in system.posix_acl_access or _default: owner, one named
-// user, owning group, mask and others, each with its permission bits.
-std::string aclValue(uint16_t owner, uint32_t user, uint16_t userPerm, uint16_t group, uint16_t mask, uint16_t other)
-{
-    std::string value;
-    const auto add = [&](const void *data, size_t size) { value.append(static_cast<const char *>(data), size); };
-    const uint32_t version = 2;
-    add(&version, sizeof version);
-    const auto entry = [&](uint16_t tag, uint16_t perm, uint32_t id) {
-        add(&tag, sizeof tag);
-        add(&perm, sizeof perm);
-        add(&id, sizeof id);
-    };
-    const uint32_t none = UINT32_MAX;
-    entry(0x01, owner, none);  // the owner
-    entry(0x02, userPerm, user); // a named user
-    entry(0x04, group, none);  // the owning group
-    entry(0x10, mask, none);   // the mask
-    entry(0x20, other, none);  // others
-    return value;
 }
 
 // Empty when set, else why the case cannot be tried here.
