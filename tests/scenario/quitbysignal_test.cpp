@@ -104,6 +104,21 @@ void typeReplacementAndReplaceOne(MultiReplace *dialog, const QString &text)
     QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("btnReplaceNext")), Qt::LeftButton);
 }
 
+// For the focused replace when it comes up: the first hit replaced, then Escape, which asks
+// whether to write the replacement.
+ModalAnswerer::Step replaceOneAndAskToWrite(const QString &replacement)
+{
+    return [replacement](QWidget *modal) {
+        auto *dialog = qobject_cast<MultiReplace *>(modal);
+        ASSERT_TRUE(dialog) << modal->metaObject()->className();
+        endLeftoverLater(dialog);
+        QTimer::singleShot(0, dialog, [dialog, replacement] {
+            typeReplacementAndReplaceOne(dialog, replacement);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    };
+}
+
 } // namespace
 
 TEST(Scenario, TermWhileSteppingWritesTheConfirmedReplacements)
@@ -187,16 +202,7 @@ TEST(Scenario, TermWhileAQuestionIsUpLeavesTheFileAsItWas)
          [](Asked &asked) {
              ASSERT_TRUE(pressInWindow(asked.run.window, KB_SHOW_FOCUSED_REPLACE));
          },
-         [](QWidget *modal) {
-             auto *dialog = qobject_cast<MultiReplace *>(modal);
-             ASSERT_TRUE(dialog) << modal->metaObject()->className();
-             endLeftoverLater(dialog);
-             QTimer::singleShot(0, dialog, [dialog] {
-                 typeReplacementAndReplaceOne(dialog, QStringLiteral("bravo_ask"));
-                 // Escape asks whether to write the replacement.
-                 QTest::keyClick(dialog, Qt::Key_Escape);
-             });
-         }},
+         replaceOneAndAskToWrite(QStringLiteral("bravo_ask"))},
     };
     for (const QuestionCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -544,16 +550,7 @@ TEST(Scenario, TermKeepsTheCopyOfALongNamedFileUnderANameThatFits)
                 bool raised = false;
                 std::unique_ptr<ModalAnswerer> answerer;
                 answerer = std::make_unique<ModalAnswerer>(std::deque<ModalAnswerer::Step>{
-                    [&](QWidget *modal) {
-                        auto *dialog = qobject_cast<MultiReplace *>(modal);
-                        ASSERT_TRUE(dialog) << modal->metaObject()->className();
-                        endLeftoverLater(dialog);
-                        QTimer::singleShot(0, dialog, [dialog] {
-                            typeReplacementAndReplaceOne(dialog, QStringLiteral("lima_long"));
-                            // Escape asks whether to write the replacement; SIGTERM answers nothing.
-                            QTest::keyClick(dialog, Qt::Key_Escape);
-                        });
-                    },
+                    replaceOneAndAskToWrite(QStringLiteral("lima_long")),
                     [&](QWidget *modal) {
                         QTimer::singleShot(0, modal, [&] {
                             EXPECT_EQ(answerer->unexpected(), 0);
