@@ -1,7 +1,9 @@
 #include "settings/savejournal.h"
 
 #include "settings/apppaths.h"
+#include "settings/copyaccess.h"
 #include "settings/descriptorio.h"
+#include "settings/fittingname.h"
 #include "settings/userfilewrite.h"
 
 #include <QCoreApplication>
@@ -26,8 +28,7 @@ namespace {
 
 const char kRecordSuffix[] = ".saving";
 const char kCopySuffix[] = ".old";
-// Long enough to know the file by, short enough for the folder's name limit.
-constexpr int kNameKept = 100;
+const char kUniqueMark[] = "-XXXXXX";
 // An unfilled record younger than this may belong to a save that has not locked it yet.
 constexpr int kUnfilledStaleSeconds = 60;
 
@@ -124,8 +125,10 @@ bool SaveJournal::begin(const QByteArray &target, const QByteArray &old, const Q
     const QString folder = journalFolder();
     if (!QDir().mkpath(folder))
         return false;
-    const QString name = QFileInfo(QFile::decodeName(target)).fileName().left(kNameKept);
-    QByteArray recordName = QFile::encodeName(folder + QLatin1Char('/') + name) + "-XXXXXX" + kRecordSuffix;
+    const QByteArray folderName = QFile::encodeName(folder);
+    const int tail = int(std::strlen(kUniqueMark) + std::max(std::strlen(kRecordSuffix), std::strlen(kCopySuffix)));
+    QByteArray recordName = folderName + '/' + nameCutToFit(target.mid(target.lastIndexOf('/') + 1), folderName, tail)
+                            + kUniqueMark + kRecordSuffix;
     m_record = ::mkostemps(recordName.data(), int(std::strlen(kRecordSuffix)), O_CLOEXEC);
     if (m_record < 0)
         return false;
@@ -136,7 +139,9 @@ bool SaveJournal::begin(const QByteArray &target, const QByteArray &old, const Q
     if (kept) {
         const Descriptor copy(::open(QFile::encodeName(m_copyPath).constData(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        kept = copy.fd() >= 0 && writeAllAt(copy.fd(), old, 0) == 0 && ::fsync(copy.fd()) == 0;
+        // The user's alone, whatever the folder's default ACL would give it.
+        kept = copy.fd() >= 0 && giveCopyAccess(copy.fd(), CopyAccess()) && writeAllAt(copy.fd(), old, 0) == 0
+               && ::fsync(copy.fd()) == 0;
     }
     if (kept) {
         const QJsonObject record{

@@ -1,6 +1,7 @@
 #include "settings/userfilewrite.h"
 
 #include "settings/descriptorio.h"
+#include "settings/fittingname.h"
 #include "settings/inodeattributes.h"
 #include "settings/savejournal.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -42,8 +44,15 @@ int replaceContent(int fd, const QByteArray &bytes)
     return error;
 }
 
-// The name of the file a temporary file of ours was written for: ".<name><mark>XXXXXX", the
-// mark in its own case, the six characters those mkostemp uses. Empty for any other name.
+// What a temporary file's name holds besides the name of the file it is written for.
+int tempNameTail()
+{
+    return 1 + int(std::strlen(kUserFileTempMark)) + kTempNameRandom;
+}
+
+// The name of the file a temporary file of ours was written for, or its start where it was cut
+// to fit: ".<name><mark>XXXXXX", the mark in its own case, the six characters those mkostemp
+// uses. Empty for any other name.
 QByteArray tempFileOwner(const QByteArray &name)
 {
     const int mark = int(std::strlen(kUserFileTempMark));
@@ -55,6 +64,25 @@ QByteArray tempFileOwner(const QByteArray &name)
             return QByteArray();
     }
     return name.mid(1, owner);
+}
+
+// Whether owner names a regular file of the folder; where its name was cut to fit a temporary
+// file's name (no name four bytes longer would have fit), whether a longer name begins with it.
+bool isFileOfFolder(const QByteArray &owner, const QDir &dir)
+{
+    const QByteArray folder = QFile::encodeName(dir.path());
+    struct stat file {};
+    if (::lstat((folder + '/' + owner).constData(), &file) == 0)
+        return S_ISREG(file.st_mode);
+    const QByteArray longer = owner + "####";
+    if (nameCutToFit(longer, folder, tempNameTail()) == longer)
+        return false;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
+        const QByteArray full = QFile::encodeName(name);
+        return full.size() > owner.size() && full.startsWith(owner)
+               && ::lstat((folder + '/' + full).constData(), &file) == 0 && S_ISREG(file.st_mode);
+    });
 }
 
 // Removes what a killed write of ours left in the folder, and only that: a name of exactly our
@@ -73,9 +101,7 @@ void removeStaleTemps(const QString &folder)
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat st {};
-        struct stat file {};
-        if (::lstat(QFile::encodeName(dir.path()).append('/').append(owner).constData(), &file) == 0
-            && S_ISREG(file.st_mode) && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
+        if (isFileOfFolder(owner, dir) && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
             && st.st_nlink == 1 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0
             && now - st.st_mtime >= kUserFileTempStaleSeconds)
             ::unlink(path.constData());
@@ -134,7 +160,8 @@ QString writeBeside(const QByteArray &target, const QByteArray &bytes, bool &inP
     if (attributes.mode == 0)
         return QString();
     const QFileInfo info(QFile::decodeName(target));
-    QByteArray temp = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName())
+    const QByteArray folderName = QFile::encodeName(info.path());
+    QByteArray temp = folderName + "/." + nameCutToFit(QFile::encodeName(info.fileName()), folderName, tempNameTail())
                       + kUserFileTempMark + QByteArray(kTempNameRandom, 'X');
     const Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));
     if (file.fd() < 0 || ::fchmod(file.fd(), 0) != 0) {

@@ -9,7 +9,8 @@
 // a link, the file's permissions never widen, and a failed write leaves the old content whole.
 //
 // The new content goes to a temporary file beside the file, named ".<name>.tarnelo-save-XXXXXX"
-// and of mode 0 until its content is whole and synced; it then takes everything the file
+// (the name's start where the whole would be too long) and of mode 0 until its content is whole
+// and synced; it then takes everything the file
 // carries and is renamed over it. Where that rename would split hard links, or the temporary
 // file cannot carry all the file carries, or the folder takes no new file, the file is written
 // in place instead: its old bytes are first kept in the cache folder (see SaveJournal), the new

@@ -12,6 +12,7 @@
 #include "mainwindow/signalquit.h"
 #include "mainwindow/workwindow.h"
 #include "settings/settings_registry.h"
+#include "settings/support/posixacl.h"
 #include "settings/support/modal_answerer.h"
 
 #include <QAbstractButton>
@@ -103,6 +104,21 @@ void typeReplacementAndReplaceOne(MultiReplace *dialog, const QString &text)
     QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("btnReplaceNext")), Qt::LeftButton);
 }
 
+// For the focused replace when it comes up: the first hit replaced, then Escape, which asks
+// whether to write the replacement.
+ModalAnswerer::Step replaceOneAndAskToWrite(const QString &replacement)
+{
+    return [replacement](QWidget *modal) {
+        auto *dialog = qobject_cast<MultiReplace *>(modal);
+        ASSERT_TRUE(dialog) << modal->metaObject()->className();
+        endLeftoverLater(dialog);
+        QTimer::singleShot(0, dialog, [dialog, replacement] {
+            typeReplacementAndReplaceOne(dialog, replacement);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    };
+}
+
 } // namespace
 
 TEST(Scenario, TermWhileSteppingWritesTheConfirmedReplacements)
@@ -186,16 +202,7 @@ TEST(Scenario, TermWhileAQuestionIsUpLeavesTheFileAsItWas)
          [](Asked &asked) {
              ASSERT_TRUE(pressInWindow(asked.run.window, KB_SHOW_FOCUSED_REPLACE));
          },
-         [](QWidget *modal) {
-             auto *dialog = qobject_cast<MultiReplace *>(modal);
-             ASSERT_TRUE(dialog) << modal->metaObject()->className();
-             endLeftoverLater(dialog);
-             QTimer::singleShot(0, dialog, [dialog] {
-                 typeReplacementAndReplaceOne(dialog, QStringLiteral("bravo_ask"));
-                 // Escape asks whether to write the replacement.
-                 QTest::keyClick(dialog, Qt::Key_Escape);
-             });
-         }},
+         replaceOneAndAskToWrite(QStringLiteral("bravo_ask"))},
     };
     for (const QuestionCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,11 +299,13 @@ TEST(Scenario, TermKeepsUnsavedEditsNoMoreReadableThanTheirFile)
     const struct {
         const char *name;
         mode_t mode;
-        gid_t group; // -1: the user's own
+        gid_t group;     // -1: the user's own
+        bool defaultAcl; // the folder lets another user read and write what is made in it
     } cases[] = {
-        {"mode 600", 0600, gid_t(-1)},
-        {"mode 640, another group", 0640, 100},
-        {"mode 755", 0755, gid_t(-1)},
+        {"mode 600", 0600, gid_t(-1), false},
+        {"mode 640, another group", 0640, 100, false},
+        {"mode 755", 0755, gid_t(-1), false},
+        {"mode 640, a folder's default ACL naming another user", 0640, gid_t(-1), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,6 +319,13 @@ TEST(Scenario, TermKeepsUnsavedEditsNoMoreReadableThanTheirFile)
         const QByteArray name = QFile::encodeName(file);
         ASSERT_EQ(::chown(name.constData(), uid_t(-1), c.group), 0);
         ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        if (c.defaultAcl) {
+            const QString unsupported = giveDefaultAcl(QFileInfo(file).path(), 1234);
+            if (!unsupported.isEmpty()) {
+                std::cout << "[ SKIPPED  ] " << c.name << ": " << unsupported.toStdString() << '\n';
+                continue;
+            }
+        }
         struct stat before {};
         ASSERT_EQ(::stat(name.constData(), &before), 0);
         run.start();
@@ -323,6 +339,7 @@ TEST(Scenario, TermKeepsUnsavedEditsNoMoreReadableThanTheirFile)
         EXPECT_EQ(kept.st_mode & 07777, c.mode);
         EXPECT_EQ(kept.st_gid, before.st_gid);
         EXPECT_EQ(kept.st_uid, ::geteuid());
+        EXPECT_EQ(accessAclOf(copy), accessAclOf(file));
     }
 }
 
@@ -485,4 +502,72 @@ TEST(Scenario, TermDuringReplaceAllStopsAfterTheFileBeingWritten)
             .arg(written.size())
             .arg(kFiles)))
         << stderrText.toStdString();
+}
+
+// A file whose name takes nearly all the bytes a name may have: the copy of what SIGTERM left
+// unwritten, edits or focused replace's replacements, takes the name's start, cut between
+// characters so that it fits, and stderr says where it is.
+TEST(Scenario, TermKeepsTheCopyOfALongNamedFileUnderANameThatFits)
+{
+    const QByteArray original("kilo_long one\nkeep\nkilo_long two\n");
+    const QString cjk = QStringLiteral("\u8A9E"); // three bytes in UTF-8
+    const QString letters(246, QLatin1Char('l'));
+    const struct {
+        const char *name;
+        QString file;
+        QString copy;
+    } names[] = {
+        {"246 letters and .txt", letters + QStringLiteral(".txt"), letters + QStringLiteral("..unsaved")},
+        {"83 CJK characters", cjk.repeated(83), cjk.repeated(82) + QStringLiteral(".unsaved")},
+    };
+    const struct {
+        const char *name;
+        bool replace; // replacements made in the focused replace, else edits typed in the view
+        QByteArray copy;
+        const char *what;
+    } ways[] = {
+        {"unsaved edits", false, "mine kilo_long one\nkeep\nkilo_long two\n", "the unsaved edits"},
+        {"unwritten replacements", true, "lima_long one\nkeep\nkilo_long two\n", "the unwritten replacements"},
+    };
+    for (const auto &n : names) {
+        for (const auto &w : ways) {
+            SCOPED_TRACE(std::string(n.name) + ", " + w.name);
+            SignalledWindow run;
+            ASSERT_TRUE(run.quitSignals.isValid());
+            const QString path = run.box.writeFile(n.file, original);
+            const QString folder = QFileInfo(path).path();
+            if (::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX) != 255)
+                GTEST_SKIP() << "the cases are made for names of at most 255 bytes";
+            run.start();
+            StderrCapture said;
+            if (!w.replace) {
+                ASSERT_TRUE(editAtStart(run.window, QStringLiteral("kilo_long"), QStringLiteral("mine ")));
+                ModalAnswerer answerer({});
+                EXPECT_TRUE(run.terminateAndWait());
+                EXPECT_EQ(answerer.unexpected(), 0);
+            } else {
+                ASSERT_TRUE(typeQuery(run.window, QStringLiteral("kilo_long")));
+                bool raised = false;
+                std::unique_ptr<ModalAnswerer> answerer;
+                answerer = std::make_unique<ModalAnswerer>(std::deque<ModalAnswerer::Step>{
+                    replaceOneAndAskToWrite(QStringLiteral("lima_long")),
+                    [&](QWidget *modal) {
+                        QTimer::singleShot(0, modal, [&] {
+                            EXPECT_EQ(answerer->unexpected(), 0);
+                            answerer.reset();
+                            raised = std::raise(SIGTERM) == 0;
+                        });
+                    }});
+                ASSERT_TRUE(pressInWindow(run.window, KB_SHOW_FOCUSED_REPLACE));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return raised && !run.window->isVisible(); }, kEndsWithinMs * 4));
+            }
+            const QString stderrText = QString::fromUtf8(said.restore());
+            const QString copy = folder + QLatin1Char('/') + n.copy;
+            EXPECT_EQ(readWholeFile(path), original);
+            EXPECT_EQ(readWholeFile(copy), w.copy);
+            EXPECT_TRUE(stderrText.contains(QStringLiteral("Tarnelo: ended by a signal; %1 of %2 are kept in %3. The file is unchanged.")
+                                                .arg(QLatin1String(w.what), path, copy)))
+                << stderrText.toStdString();
+        }
+    }
 }

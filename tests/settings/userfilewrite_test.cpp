@@ -4,6 +4,7 @@
 
 #include "mainwindow/support/unprivileged.h"
 #include "settings/apppaths.h"
+#include "settings/support/posixacl.h"
 #include "support/temp_config.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 
 #include <fcntl.h>
@@ -216,28 +218,6 @@ Carried carriedBy(const QString &path)
     return carried;
 }
 
-// A POSIX ACL as the kernel stores it in system.posix_acl_access or _default: owner, one named
-// user, owning group, mask and others, each with its permission bits.
-std::string aclValue(uint16_t owner, uint32_t user, uint16_t userPerm, uint16_t group, uint16_t mask, uint16_t other)
-{
-    std::string value;
-    const auto add = [&](const void *data, size_t size) { value.append(static_cast<const char *>(data), size); };
-    const uint32_t version = 2;
-    add(&version, sizeof version);
-    const auto entry = [&](uint16_t tag, uint16_t perm, uint32_t id) {
-        add(&tag, sizeof tag);
-        add(&perm, sizeof perm);
-        add(&id, sizeof id);
-    };
-    const uint32_t none = UINT32_MAX;
-    entry(0x01, owner, none);  // the owner
-    entry(0x02, userPerm, user); // a named user
-    entry(0x04, group, none);  // the owning group
-    entry(0x10, mask, none);   // the mask
-    entry(0x20, other, none);  // others
-    return value;
-}
-
 // Empty when set, else why the case cannot be tried here.
 QString setAttribute(const QString &path, const char *name, const std::string &value)
 {
@@ -332,4 +312,85 @@ TEST_F(UserFileWrite, ASaveKeepsWhatTheFileCarries)
     }
     if (root)
         rerunAsNobody();
+}
+
+namespace {
+
+// count times the character, then the end.
+QByteArray repeated(const QByteArray &character, int count, const QByteArray &end = QByteArray())
+{
+    QByteArray name;
+    for (int i = 0; i < count; ++i)
+        name += character;
+    return name + end;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+// A name that takes nearly all the bytes a name may have: the save's temporary file and the
+// copy of the old bytes kept while it writes in place take names that fit, and a cut-off
+// temporary file of such a name is still cleared away.
+TEST_F(UserFileWrite, ALongNameIsSavedThroughCopiesWhoseNamesFit)
+{
+    if (::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX) != 255)
+        GTEST_SKIP() << "the cases are made for names of at most 255 bytes";
+    const QByteArray cjk("\xE8\xAA\x9E"); // three bytes in UTF-8
+    if (QFile::decodeName(cjk) != QString::fromUtf8(cjk))
+        GTEST_SKIP() << "file names are not read as UTF-8 here";
+    const struct {
+        const char *name;
+        QByteArray fileName;
+    } names[] = {
+        {"246 letters and .txt", repeated("l", 246, ".txt")},
+        {"81 CJK characters", repeated(cjk, 81)},
+        {"83 CJK characters", repeated(cjk, 83)},
+        {"85 CJK characters", repeated(cjk, 85)},
+    };
+    // A temporary name holds "." before the name and 20 bytes after it: 234 are left for it.
+    constexpr int kTempNameRoom = 234;
+    const QByteArray random("a1B2c3");
+    for (size_t i = 0; i < std::size(names); ++i) {
+        for (const bool secondName : {false, true}) {
+            SCOPED_TRACE(std::string(names[i].name) + (secondName ? ", written in place" : ", through a new file"));
+            const QString caseFolder = folder + QStringLiteral("/%1-%2").arg(i).arg(int(secondName));
+            ASSERT_TRUE(QDir().mkpath(caseFolder));
+            const QString path = caseFolder + QLatin1Char('/') + QFile::decodeName(names[i].fileName);
+            ASSERT_TRUE(writeAll(path, "old content\n"));
+            if (secondName) {
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(caseFolder + "/second").constData()), 0);
+            }
+            // What killed saves left: one of this file, its name cut; one of a name no file here
+            // begins with.
+            const QString killed = QFile::decodeName("." + names[i].fileName.left(kTempNameRoom) + kUserFileTempMark + random);
+            const QString foreign = QFile::decodeName("." + repeated("k", kTempNameRoom) + kUserFileTempMark + random);
+            const time_t old = ::time(nullptr) - 3600;
+            for (const QString &leftover : {killed, foreign}) {
+                const QByteArray leftoverPath = QFile::encodeName(caseFolder + QLatin1Char('/') + leftover);
+                ASSERT_TRUE(writeAll(QFile::decodeName(leftoverPath), "half"));
+                ASSERT_EQ(::chmod(leftoverPath.constData(), 0), 0);
+                const struct timespec times[2] = {{old, 0}, {old, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, leftoverPath.constData(), times, 0), 0);
+            }
+            const ino_t before = inodeOf(path);
+
+            EXPECT_EQ(writeUserFile(path, "new content\n"), QString());
+            EXPECT_EQ(readAll(path), QByteArray("new content\n"));
+            // One name: the content came through a new file; two: it was written in place.
+            EXPECT_EQ(inodeOf(path) == before, secondName);
+            QStringList expected{QFileInfo(path).fileName(), foreign};
+            if (secondName)
+                expected << QStringLiteral("second");
+            expected.sort();
+            QStringList present = entries(caseFolder);
+            present.sort();
+            EXPECT_EQ(present, expected) << present.join(' ').toStdString();
+            EXPECT_EQ(entries(g_appPaths[APPPATH_CACHE] + QStringLiteral("/saving")), QStringList());
+        }
+    }
 }
