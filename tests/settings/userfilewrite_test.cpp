@@ -20,8 +20,11 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -158,6 +161,40 @@ TEST_F(UserFileWrite, OnlyCutOffLeftoversOfOursAreRemoved)
     EXPECT_EQ(writeUserFile(path, "new\n"), QString());
     for (const Leftover &l : leftovers)
         EXPECT_EQ(QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(l.name)), !l.removed) << l.name;
+}
+
+// A file mounted over itself (as a container gets single files) is busy for a rename: it takes
+// the text in place, and the temporary file made for the rename goes again. The mount lives in
+// a child's own mount namespace, so it ends with the child whatever happens.
+TEST_F(UserFileWrite, AFileNoRenameMayReplaceIsWrittenInPlace)
+{
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/mounted.txt"));
+    ASSERT_TRUE(writeAll(QFile::decodeName(path), "old content\n"));
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(answer[0]);
+        QByteArray said = "skip: no mount namespace of its own for this user here";
+        if (::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0)
+            said = writeUserFile(QFile::decodeName(path), "new content\n").toUtf8();
+        (void)!::write(answer[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    QByteArray said;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(answer[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, int(n));
+    ::close(answer[0]);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    if (said.startsWith("skip: "))
+        GTEST_SKIP() << said.mid(6).toStdString();
+    EXPECT_EQ(said, QByteArray());
+    EXPECT_EQ(readAll(QFile::decodeName(path)), QByteArray("new content\n"));
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("mounted.txt")});
 }
 
 namespace {

@@ -7,7 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-bool setImmutableFlag(const QByteArray &path, bool on)
+bool setInodeFlag(const QByteArray &path, int flag, bool on)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -15,11 +15,16 @@ bool setImmutableFlag(const QByteArray &path, bool on)
     int flags = 0;
     bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        flags = on ? (flags | flag) : (flags & ~flag);
         done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
     ::close(fd);
     return done;
+}
+
+bool setImmutableFlag(const QByteArray &path, bool on)
+{
+    return setInodeFlag(path, FS_IMMUTABLE_FL, on);
 }
 
 Immutable::Immutable(const QString &path) : m_path(QFile::encodeName(path))
