@@ -1,6 +1,7 @@
 #include "settings/settings_registry.h"
 
 #include "settings/apppaths.h"
+#include "settings/support/inodeflag.h"
 #include "settings/support/temp_config.h"
 
 #include <QApplication>
@@ -238,14 +239,7 @@ TEST_F(RegistryTest, SaveAllKeepsWhatTheFilesCarry)
          [](const QByteArray &path) { return userAttribute(path) == "kept"; }},
         {"user_keybind.settings",
          [&](const QByteArray &path) {
-             const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-             int flags = 0;
-             const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-                              && (flags |= FS_NODUMP_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
-             const int error = errno;
-             if (fd >= 0)
-                 ::close(fd);
-             return set ? QString() : why + QString::fromLocal8Bit(std::strerror(error));
+             return setInodeFlag(path, FS_NODUMP_FL, true) ? QString() : why + QString::fromLocal8Bit(std::strerror(errno));
          },
          [](const QByteArray &path) { return dumpFlag(path) == FS_NODUMP_FL; }},
     };

@@ -4,6 +4,7 @@
 
 #include "mainwindow/support/unprivileged.h"
 #include "settings/apppaths.h"
+#include "support/inodeflag.h"
 #include "support/temp_config.h"
 
 #include <QDir>
@@ -285,14 +286,9 @@ QString setAttribute(const QString &path, const char *name, const std::string &v
 
 QString setFlags(const QString &path, int flags)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    int current = 0;
-    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &current) == 0
-                     && (current |= flags, ::ioctl(fd, FS_IOC_SETFLAGS, &current) == 0);
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    return set ? QString() : QStringLiteral("inode flags cannot be set here: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    if (setInodeFlag(QFile::encodeName(path), flags, true))
+        return QString();
+    return QStringLiteral("inode flags cannot be set here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 QString setMode(const QString &path, mode_t mode)

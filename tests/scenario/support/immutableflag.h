@@ -1,11 +1,9 @@
 #pragma once
 
+#include "settings/support/inodeflag.h"
+
 #include <QByteArray>
 #include <QString>
-
-// Sets or clears one inode flag (FS_IMMUTABLE_FL, FS_APPEND_FL...) of a file or folder; false
-// where the file system or the user's rights do not allow it.
-bool setInodeFlag(const QByteArray &path, int flag, bool on);
 
 // Sets or clears a file's immutable flag, which keeps even root from writing it; false where
 // the file system or the user's rights do not allow it.
