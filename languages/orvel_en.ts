@@ -2469,6 +2469,10 @@ To: 	&apos;%2&apos;</translation>
             <source>It is not a regular file.</source>
             <translation>It is not a regular file.</translation>
         </message>
+        <message>
+            <source>It is append-only: it can only be added to, so it was left as it was.</source>
+            <translation>It is append-only: it can only be added to, so it was left as it was.</translation>
+        </message>
     </context>
     <context>
         <name>InterruptedSavesNotice</name>

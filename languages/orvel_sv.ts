@@ -2469,6 +2469,10 @@ Till: 	&apos;%2&apos;</translation>
             <source>It is not a regular file.</source>
             <translation>Den är inte en vanlig fil.</translation>
         </message>
+        <message>
+            <source>It is append-only: it can only be added to, so it was left as it was.</source>
+            <translation>Den är endast för tillägg (append-only): den kan bara byggas på, så den lämnades som den var.</translation>
+        </message>
     </context>
     <context>
         <name>InterruptedSavesNotice</name>

@@ -1,6 +1,9 @@
 #include "settings/savefile.h"
 
+#include "settings/userfilewrite.h"
+
 #include <QBuffer>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -16,6 +19,15 @@ bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (path.isEmpty())
         return false;
+    if (QFileInfo::exists(path)) {
+        QString failure = writeUserFile(path, bytes);
+        // Told as the system words it, in a list of "file: reason" lines: no full stop.
+        if (failure.endsWith(QLatin1Char('.')))
+            failure.chop(1);
+        if (error)
+            *error = failure;
+        return failure.isEmpty();
+    }
     QSaveFile file(path);
     // A failed write into the file's buffer leaves Qt's message at "Unknown error": the
     // system's own reason says more.

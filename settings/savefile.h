@@ -7,9 +7,10 @@
 
 class QXmlStreamWriter;
 
-// Replaces the file at path with bytes through a temporary file and a rename, so a failed write
-// (full disk, size limit, missing folder) leaves the previous file as it was. False on any
-// failure. Creates no folder.
+// Writes bytes to the file at path whole or not at all, so a failed write (full disk, size
+// limit, missing folder) leaves the previous file as it was. A file that is there is written
+// with writeUserFile and keeps what it carries (links, owner, mode, attributes, flags); a new
+// one is made through a temporary file and a rename. False on any failure. Creates no folder.
 //
 // QSaveFile::commit alone is not enough: in Qt 5.15 it reports success after its final flush
 // failed, renaming a truncated file over the target. Flushing first and checking it avoids that.

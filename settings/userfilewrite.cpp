@@ -15,6 +15,8 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,9 +28,31 @@ namespace {
 const char kTempNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kTempNameRandom = 6;
 
+// Inode flags that keep a name: no name in such a folder can be removed or replaced, and such a
+// file cannot be replaced by a rename.
+constexpr int kNameKeepingFlags = FS_APPEND_FL | FS_IMMUTABLE_FL;
+
 QString writeFailure(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+}
+
+// The inode flags of a file or folder; 0 where it has none or they cannot be read.
+int inodeFlags(const QByteArray &path)
+{
+    const Descriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    int flags = 0;
+    if (file.fd() < 0 || ::ioctl(file.fd(), FS_IOC_GETFLAGS, &flags) != 0)
+        return 0;
+    return flags;
+}
+
+// Takes a temporary file away; where its folder will not give the name up, at least the text
+// goes, and mode 0 marks it as nothing to keep.
+void discardTemp(int fd, const QByteArray &temp)
+{
+    if (::unlink(temp.constData()) != 0 && ::ftruncate(fd, 0) == 0)
+        ::fchmod(fd, 0);
 }
 
 // Content written whole and truncated to it, then synced; 0 or the errno.
@@ -157,16 +181,20 @@ QString writeBeside(const QByteArray &target, const QByteArray &bytes, bool &inP
     }
     // Mode 0 marks a temporary file as not written whole: only such a one is ever cleared away.
     // A file of mode 0 itself is written in place, so that its temporary file never looks cut off.
-    if (attributes.mode == 0)
+    // A file no rename may replace, and a folder that would keep the temporary file whatever
+    // happens to the save, are written in place too.
+    if (attributes.mode == 0 || (attributes.flagsKnown && (attributes.flags & kNameKeepingFlags)))
         return QString();
     const QFileInfo info(QFile::decodeName(target));
     const QByteArray folderName = QFile::encodeName(info.path());
+    if (inodeFlags(folderName) & kNameKeepingFlags)
+        return QString();
     QByteArray temp = folderName + "/." + nameCutToFit(QFile::encodeName(info.fileName()), folderName, tempNameTail())
                       + kUserFileTempMark + QByteArray(kTempNameRandom, 'X');
     const Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));
     if (file.fd() < 0 || ::fchmod(file.fd(), 0) != 0) {
         if (file.fd() >= 0)
-            ::unlink(temp.constData());
+            discardTemp(file.fd(), temp);
         return QString();
     }
     inPlace = false;
@@ -174,20 +202,18 @@ QString writeBeside(const QByteArray &target, const QByteArray &bytes, bool &inP
     if (!error && ::fsync(file.fd()) != 0)
         error = errno;
     if (error) {
-        ::unlink(temp.constData());
+        discardTemp(file.fd(), temp);
         return writeFailure(error);
     }
     // Whole now, and still the user's alone until it is the file's; the mode comes after the
     // write, which would clear set-id bits, and after the owner, whose change would too.
-    if (::fchmod(file.fd(), 0600) != 0 || !giveInodeAttributes(file.fd(), attributes) || ::fsync(file.fd()) != 0) {
-        ::unlink(temp.constData());
+    // Where it cannot take them, or cannot be renamed over the file (a file mounted on its own,
+    // as containers are given them), the file takes the text in place.
+    if (::fchmod(file.fd(), 0600) != 0 || !giveInodeAttributes(file.fd(), attributes) || ::fsync(file.fd()) != 0
+        || ::rename(temp.constData(), target.constData()) != 0) {
+        discardTemp(file.fd(), temp);
         inPlace = true;
         return QString();
-    }
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        error = errno;
-        ::unlink(temp.constData());
-        return writeFailure(error);
     }
     const Descriptor folder(::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd() >= 0)
@@ -212,6 +238,9 @@ QString writeUserFile(const QString &path, const QByteArray &bytes)
     // A rename would replace a file the user may not write.
     if (::access(target.constData(), W_OK) != 0)
         return writeFailure(errno);
+    // Such a file can be added to, but neither cut nor written over, in place or by a rename.
+    if (inodeFlags(target) & FS_APPEND_FL)
+        return QCoreApplication::translate("UserFileWrite", "It is append-only: it can only be added to, so it was left as it was.");
     removeStaleTemps(QFileInfo(resolved).path());
     if (st.st_nlink > 1)
         return writeInPlace(target, bytes);

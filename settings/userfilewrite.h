@@ -12,11 +12,16 @@
 // (the name's start where the whole would be too long) and of mode 0 until its content is whole
 // and synced; it then takes everything the file
 // carries and is renamed over it. Where that rename would split hard links, or the temporary
-// file cannot carry all the file carries, or the folder takes no new file, the file is written
-// in place instead: its old bytes are first kept in the cache folder (see SaveJournal), the new
-// bytes are written and synced over them, the file is cut to its new length, what the write
-// took from it (set-id bits, capabilities) is given back, and on a failure the old bytes are
-// written back. Temporary files of ours that a killed write left unfinished are removed.
+// file cannot carry all the file carries, or the folder takes no new file or gives up no name
+// (append-only, immutable), or the rename is refused, the file is written in place instead:
+// its old bytes are first kept in the cache folder (see SaveJournal), the new bytes are written
+// and synced over them, the file is cut to its new length, what the write took from it (set-id
+// bits, capabilities) is given back, and on a failure the old bytes are written back. A
+// temporary file never outlives a failed write, and never takes a flag that would keep it from
+// going. Temporary files of ours that a killed write left unfinished are removed.
+//
+// An append-only file is refused with the reason: it can only be added to, so neither way can
+// give it other content.
 //
 // Empty on success, else why the file was not written, for the user.
 QString writeUserFile(const QString &path, const QByteArray &bytes);

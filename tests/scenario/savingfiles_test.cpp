@@ -5,6 +5,8 @@
 #include "mainwindow/support/unprivileged.h"
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
+#include "scenario/support/immutableflag.h"
+#include "scenario/support/toldbox.h"
 
 #include "app/support/workerfixture.h"
 #include "editor/sourcedocument2.h"
@@ -25,8 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -415,4 +419,89 @@ TEST(SavingFiles, AFailedSaveSaysWhyAndKeepsTheEdits)
     EXPECT_TRUE(tab->sourceView()->state & SourceDocument2::STATE_MODIFIED);
     EXPECT_TRUE(sourceText(tab).startsWith(QStringLiteral("mine mike_save")));
     EXPECT_EQ(QDir(box.tree()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("full.txt")});
+}
+
+namespace {
+
+struct FlagCase {
+    const char *name;
+    bool onFolder; // else on the file
+    int flag;
+    const char *refusal; // a part of what the save says when it refuses; null when it saves
+};
+
+// Lifts the flags a case set or a save left on a folder and everything in it, so that the tree
+// can be removed whatever the case did.
+class FlagsLifted
+{
+public:
+    explicit FlagsLifted(const QString &folder) : m_folder(folder) {}
+    ~FlagsLifted()
+    {
+        QStringList paths{m_folder};
+        for (const QString &name : QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            paths << m_folder + QLatin1Char('/') + name;
+        for (const QString &path : paths)
+            setInodeFlag(QFile::encodeName(path), FS_APPEND_FL | FS_IMMUTABLE_FL, false);
+    }
+
+private:
+    QString m_folder;
+};
+
+} // namespace
+
+// A folder that takes new names but gives none up (append-only) or takes none (immutable) gets
+// the save written in place; a file that may only grow refuses it with the reason. Either way
+// no copy of the text stays beside the file.
+TEST(SavingFiles, AnAppendOnlyOrImmutableFolderOrFileLeavesNothingBehind)
+{
+    const std::vector<FlagCase> cases = {
+        {"append-only folder", true, FS_APPEND_FL, nullptr},
+        {"immutable folder", true, FS_IMMUTABLE_FL, nullptr},
+        {"append-only file", false, FS_APPEND_FL, "append-only"},
+    };
+    const QByteArray original("oscar_save line\n");
+    const auto save = [&](const FlagCase &c) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        const QString path = box.writeFile(QStringLiteral("flagged/a.txt"), original);
+        const QString folder = QFileInfo(path).path();
+        HiddenAtEnd hidden(box);
+        const FlagsLifted lifted(folder);
+        if (!setInodeFlag(QFile::encodeName(c.onFolder ? folder : path), c.flag, true)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": the flag cannot be set here (needs root and ext4 or alike)\n";
+            return;
+        }
+        WorkWindow *window = box.start();
+        SearchTab *tab = editHit(window, QStringLiteral("oscar_save"));
+        ASSERT_TRUE(tab);
+        typeIntoView(tab, QStringLiteral("mine "));
+        std::vector<Told> told;
+        {
+            const ModalAnswerer::Step read = [&](QWidget *modal) {
+                if (auto *message = qobject_cast<QMessageBox *>(modal))
+                    told.push_back(toldBy(message));
+                modal->close();
+            };
+            ModalAnswerer answerer({read, read});
+            pressSave(tab);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("a.txt")});
+        if (!c.refusal) {
+            EXPECT_TRUE(told.empty()) << told.front().informative.toStdString();
+            EXPECT_EQ(readWholeFile(path), "mine " + original);
+            EXPECT_FALSE(tab->sourceView()->state & SourceDocument2::STATE_MODIFIED);
+            return;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, QStringLiteral("Save failed"));
+        EXPECT_TRUE(told[0].informative.contains(QLatin1String(c.refusal))) << told[0].informative.toStdString();
+        EXPECT_EQ(readWholeFile(path), original);
+        EXPECT_TRUE(tab->sourceView()->state & SourceDocument2::STATE_MODIFIED);
+    };
+    for (const FlagCase &c : cases)
+        save(c);
 }

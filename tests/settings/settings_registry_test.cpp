@@ -1,6 +1,7 @@
 #include "settings/settings_registry.h"
 
 #include "settings/apppaths.h"
+#include "settings/support/inodeflag.h"
 #include "settings/support/temp_config.h"
 
 #include <QApplication>
@@ -11,10 +12,17 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <memory>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -176,6 +184,86 @@ TEST_F(RegistryTest, SaveAllWritesEveryStoreItCanAndReportsFailure)
     EXPECT_NE(readFileBytes(config.path(QStringLiteral("user.settings"))), userBefore);
     EXPECT_TRUE(readFileBytes(config.path(QStringLiteral("user.settings"))).contains("written anyway"));
     EXPECT_TRUE(readFileBytes(config.path(QStringLiteral("user_keybind.settings"))).contains("Ctrl+Alt+Q"));
+}
+
+namespace {
+
+struct CarriedByStore {
+    const char *file;
+    // Gives the store's file what the case is about; empty, or why that cannot be done here.
+    std::function<QString(const QByteArray &path)> prepare;
+    // Whether the file still carries it after the save.
+    std::function<bool(const QByteArray &path)> kept;
+};
+
+std::string userAttribute(const QByteArray &path)
+{
+    char value[64];
+    const ssize_t size = ::getxattr(path.constData(), "user.origin", value, sizeof value);
+    return size < 0 ? std::string() : std::string(value, size_t(size));
+}
+
+int dumpFlag(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool read = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return read ? flags & FS_NODUMP_FL : -1;
+}
+
+} // namespace
+
+// A store's file keeps what its user gave it: a second name stays the same file, an attribute
+// and an inode flag stay on it.
+TEST_F(RegistryTest, SaveAllKeepsWhatTheFilesCarry)
+{
+    const QString why = QStringLiteral("cannot be given here: ");
+    const std::vector<CarriedByStore> cases = {
+        {"application.settings",
+         [](const QByteArray &path) {
+             return ::link(path.constData(), (path + ".link").constData()) == 0 ? QString() : QStringLiteral("no link");
+         },
+         [](const QByteArray &path) {
+             struct stat st {};
+             return ::stat(path.constData(), &st) == 0 && st.st_nlink == 2
+                    && readFileBytes(QFile::decodeName(path + ".link")) == readFileBytes(QFile::decodeName(path));
+         }},
+        {"user.settings",
+         [&](const QByteArray &path) {
+             return ::setxattr(path.constData(), "user.origin", "kept", 4, 0) == 0
+                        ? QString()
+                        : why + QString::fromLocal8Bit(std::strerror(errno));
+         },
+         [](const QByteArray &path) { return userAttribute(path) == "kept"; }},
+        {"user_keybind.settings",
+         [&](const QByteArray &path) {
+             return setInodeFlag(path, FS_NODUMP_FL, true) ? QString() : why + QString::fromLocal8Bit(std::strerror(errno));
+         },
+         [](const QByteArray &path) { return dumpFlag(path) == FS_NODUMP_FL; }},
+    };
+    installTheme();
+    ASSERT_TRUE(registry->loadAll(true));
+    ASSERT_TRUE(registry->saveAll());
+    std::vector<bool> tried;
+    for (const CarriedByStore &c : cases) {
+        const QString unsupported = c.prepare(QFile::encodeName(config.path(QLatin1String(c.file))));
+        if (!unsupported.isEmpty())
+            std::cout << "[ SKIPPED  ] " << c.file << ": " << unsupported.toStdString() << '\n';
+        tried.push_back(unsupported.isEmpty());
+    }
+    registry->setAppString(APP_SOURCEWIDTH, QStringLiteral("40"));
+    registry->addBookmark(QStringLiteral("a new bookmark"));
+    registry->setKeySequence(KB_EXIT, QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
+    ASSERT_TRUE(registry->saveAll());
+    EXPECT_TRUE(readFileBytes(config.path(QStringLiteral("user.settings"))).contains("a new bookmark"));
+    EXPECT_TRUE(readFileBytes(config.path(QStringLiteral("user_keybind.settings"))).contains("Ctrl+Alt+Q"));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (tried[i]) {
+            EXPECT_TRUE(cases[i].kept(QFile::encodeName(config.path(QLatin1String(cases[i].file))))) << cases[i].file;
+        }
+    }
 }
 
 TEST_F(RegistryTest, SaveAllIntoAFolderThatCannotExist)

@@ -5,6 +5,7 @@
 #include "mainwindow/support/unprivileged.h"
 #include "settings/apppaths.h"
 #include "settings/support/posixacl.h"
+#include "support/inodeflag.h"
 #include "support/temp_config.h"
 
 #include <QDir>
@@ -22,8 +23,11 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -162,6 +166,40 @@ TEST_F(UserFileWrite, OnlyCutOffLeftoversOfOursAreRemoved)
         EXPECT_EQ(QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(l.name)), !l.removed) << l.name;
 }
 
+// A file mounted over itself (as a container gets single files) is busy for a rename: it takes
+// the text in place, and the temporary file made for the rename goes again. The mount lives in
+// a child's own mount namespace, so it ends with the child whatever happens.
+TEST_F(UserFileWrite, AFileNoRenameMayReplaceIsWrittenInPlace)
+{
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/mounted.txt"));
+    ASSERT_TRUE(writeAll(QFile::decodeName(path), "old content\n"));
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(answer[0]);
+        QByteArray said = "skip: no mount namespace of its own for this user here";
+        if (::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0)
+            said = writeUserFile(QFile::decodeName(path), "new content\n").toUtf8();
+        (void)!::write(answer[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    QByteArray said;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(answer[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, int(n));
+    ::close(answer[0]);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    if (said.startsWith("skip: "))
+        GTEST_SKIP() << said.mid(6).toStdString();
+    EXPECT_EQ(said, QByteArray());
+    EXPECT_EQ(readAll(QFile::decodeName(path)), QByteArray("new content\n"));
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("mounted.txt")});
+}
+
 namespace {
 
 // Everything a file carries besides its content, as the kernel reports it.
@@ -228,14 +266,9 @@ QString setAttribute(const QString &path, const char *name, const std::string &v
 
 QString setFlags(const QString &path, int flags)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    int current = 0;
-    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &current) == 0
-                     && (current |= flags, ::ioctl(fd, FS_IOC_SETFLAGS, &current) == 0);
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    return set ? QString() : QStringLiteral("inode flags cannot be set here: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    if (setInodeFlag(QFile::encodeName(path), flags, true))
+        return QString();
+    return QStringLiteral("inode flags cannot be set here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 QString setMode(const QString &path, mode_t mode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/support/inodeflag.h"
+
 #include <QByteArray>
 #include <QString>
 
