@@ -84,6 +84,7 @@ struct CopyCase
     const char *name;
     std::vector<const char *> args;
     QList<QByteArray> chunks;
+    QByteArray printed; // empty: every chunk, unchanged
 };
 
 class ClientCopy : public ::testing::TestWithParam<CopyCase> {};
@@ -105,23 +106,31 @@ TEST_P(ClientCopy, SendsTheRequestAndCopiesRepliesByteForByte)
     QByteArray all;
     for (const QByteArray &chunk : c.chunks)
         all += chunk;
-    EXPECT_EQ(contents(files.out), all);
+    EXPECT_EQ(contents(files.out), c.printed.isEmpty() ? all : c.printed);
     EXPECT_TRUE(contents(files.err).isEmpty());
 }
 
-QByteArray binaryChunk()
+// A group list with names of bytes beyond ASCII, escapes and line ends of both kinds.
+QByteArray groupsBeyondAscii()
 {
-    QByteArray b;
-    for (int i = 0; i < 256; ++i)
-        b.append(static_cast<char>(i));
-    return b;
+    QByteArray name;
+    for (int i = 0x80; i < 0x800; ++i)
+        name += QString(QChar(i)).toUtf8();
+    return "{\r\n\"Groups\": [{\"Mask\": \"0\", \"Name\": \"" + name + "\\u0001\\\"\\\\\"}],\r\n\"Message\": \"\"}\r\n";
 }
+
+const QByteArray wholeHits = "{\n    \"FoundHits\": [{\"File\": \"/a\"}],\n    \"Message\": \"\",\n    \"Total\": 2\n}\n"
+                             "{\n    \"FoundHits\": [{\"File\": \"/b\"}]\n}\n";
 
 const CopyCase copyCases[] = {
     {"SearchManyChunks", {"--searchraw", "needle"},
-     {QByteArray("{\n    \"Message\": \"\",\n"), QByteArray(200000, 'x'), QByteArray("\n}\n{\n}\n")}},
-    {"GroupsBinaryBytes", {"--getgroups", "x"}, {binaryChunk(), QByteArray("\r\n\0tail", 7)}},
-    {"ActionAnswerIsCopiedToo", {"--action", "rescan"}, {QByteArray("{\"Message\":\"\"}")}},
+     {QByteArray("{\n    \"Message\": \"\",\n    \"Total\": 2,\n    \"FoundHits\": [{\"Result\": \""), QByteArray(200000, 'x'),
+      QByteArray("\"}]\n}\n{\n    \"FoundHits\": [{\"File\": \"/b\"}]"), QByteArray("\n}\n")},
+     {}},
+    {"GroupsBytesUnchanged", {"--getgroups", "x"}, {groupsBeyondAscii().left(1000), groupsBeyondAscii().mid(1000)}, {}},
+    {"ActionAnswerIsCopiedToo", {"--action", "rescan"}, {QByteArray("{\"Message\":\"\"}")}, {}},
+    // What the window sends while a search waits its turn is no part of the answer.
+    {"BlanksBeforeTheAnswerAreLeftOut", {"--searchraw", "needle"}, {" ", " ", " ", wholeHits}, wholeHits},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, ClientCopy, ::testing::ValuesIn(copyCases),
@@ -138,6 +147,11 @@ struct OutcomeCase
     int status;
     const char *errLine; // "" for nothing on stderr
 };
+
+// Bytes that end inside the first document of a search answer.
+const QByteArray cutHits = "{\n    \"FoundHits\": [{\"File\": \"/a\", \"Result\": \"open fi";
+// A whole first document of an answer of three hits.
+const QByteArray firstOfThree = "{\"FoundHits\": [{\"File\": \"/a\"}, {\"File\": \"/b\"}], \"Message\": \"\", \"Total\": 3}\n";
 
 class ClientOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 
@@ -190,6 +204,23 @@ const OutcomeCase outcomeCases[] = {
      "tarnelo: the running instance did not answer within 0.5 seconds.\n"},
     {"StuckServerWindowRequest", {"--guisearchraw", "x"}, true, {}, 1500, 1,
      "tarnelo: the running instance did not answer within 0.5 seconds.\n"},
+    // Part of an answer is no answer: the script is told, whatever came is printed.
+    {"ClosedInsideADocument", {"--searchraw", "x"}, true, {cutHits}, 0, 1,
+     "tarnelo: the running instance's answer was cut off inside a document after 53 bytes: the connection closed.\n"},
+    {"ClosedBetweenDocuments", {"--searchraw", "x"}, true, {firstOfThree}, 0, 1,
+     "tarnelo: the running instance's answer was cut off after 2 of the 3 hits it announced: the connection closed.\n"},
+    {"SilentInsideADocument", {"--searchraw", "x"}, true, {cutHits}, 1500, 1,
+     "tarnelo: the running instance's answer was cut off inside a document after 53 bytes: nothing more came for 0.5 "
+     "seconds.\n"},
+    {"SilentBetweenDocuments", {"--searchraw", "x"}, true, {firstOfThree}, 1500, 1,
+     "tarnelo: the running instance's answer was cut off after 2 of the 3 hits it announced: nothing more came for 0.5 "
+     "seconds.\n"},
+    {"AnswerNotEnded", {"--getgroups", "x"}, true, {"{\"Groups\":[],\"Message\":\"\"}"}, 1500, 1,
+     "tarnelo: the running instance did not end its answer: nothing more came for 0.5 seconds.\n"},
+    {"NotJson", {"--getgroups", "x"}, true, {QByteArray("\x00\x01\xff{}", 5)}, 0, 1,
+     "tarnelo: the running instance's answer is not a sequence of JSON documents.\n"},
+    {"GarbageAfterTheAnswer", {"--searchraw", "x"}, true, {hits + "]"}, 0, 1,
+     "tarnelo: the running instance's answer is not a sequence of JSON documents.\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ClientOutcome, ::testing::ValuesIn(outcomeCases),
