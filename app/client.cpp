@@ -2,20 +2,36 @@
 
 #include "app/localsocketname.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
 
 #include <cctype>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 void connectToRunningInstance(QLocalSocket &socket)
 {
-    const QString name = localServerName();
-    if (name.isEmpty())
+    const QByteArray path = QFile::encodeName(localServerName());
+    sockaddr_un address{};
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
         return;
-    socket.connectToServer(name, QIODevice::ReadWrite);
-    // A local socket connects at once or fails at once; the wait only collects the outcome.
-    socket.waitForConnected(clientWaitMs);
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return;
+    // While the instance has more connections waiting to be taken than its socket holds, the
+    // connection waits for room (up to the bound) instead of failing; Qt would watch for that
+    // room with a notifier that needs an event loop, which the client has not.
+    const timeval bound{clientWaitMs / 1000, 0};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || !socket.setSocketDescriptor(descriptor, QLocalSocket::ConnectedState, QIODevice::ReadWrite))
+        ::close(descriptor);
 }
 
 bool sendRequest(QLocalSocket &socket, const QJsonObject &request, int waitMs)

@@ -48,6 +48,8 @@ public:
     PlainExchange &operator=(const PlainExchange &) = delete;
     bool waitUntilClosed(int timeoutMs = 30000);
     const Exchange &result() const { return m_result; }
+    // The client's end, non-blocking, for tests that read at their own pace.
+    int descriptor() const { return m_fd; }
 
 private:
     int m_fd;
