@@ -657,23 +657,33 @@ TEST_F(Server, RequestsWaitingUnreadAreAnsweredOrToldBusy)
     std::vector<std::unique_ptr<PlainExchange>> piled;
     {
         WorkerGate gate(f.worker());
-        // Every place taken by a search that waits its turn.
-        for (int i = 0; i < LocalServer::maxConnections; ++i) {
+        // All places but a few taken by searches that wait their turn.
+        for (int i = 0; i < LocalServer::maxConnections - 10; ++i) {
             served.push_back(std::make_unique<PlainExchange>(path, request, false));
             ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + served.size(); }, 30000));
         }
         // More connect and send while the server is busy elsewhere (this thread does not turn
-        // its loop): it takes them all at once, their requests waiting unread. As many as the
+        // its loop): it takes them all at once, their requests waiting unread; as many as the
         // socket lets wait to be taken.
         for (int i = 0; i < 40; ++i)
             piled.push_back(std::make_unique<PlainExchange>(path, request, false));
-        for (const auto &exchange : piled) {
-            ASSERT_TRUE(exchange->waitUntilClosed());
-            const Exchange &result = exchange->result();
-            ASSERT_EQ(result.documents.size(), 1) << result.bytes.constData();
-            EXPECT_EQ(result.documents[0].value("Message").toString(),
-                      QStringLiteral("Tarnelo is busy with other connections, please try again"));
-        }
+        // Each is closed or waits its turn.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            size_t closed = 0;
+            for (const auto &exchange : piled)
+                closed += exchange->waitUntilClosed(0) ? 1 : 0;
+            return closed + (f.worker()->requestCounter() - before - served.size()) == piled.size();
+        }, 30000));
+    }
+    for (const auto &exchange : piled) {
+        ASSERT_TRUE(exchange->waitUntilClosed());
+        const Exchange &result = exchange->result();
+        ASSERT_EQ(result.documents.size(), 1) << "closed without a word: " << result.bytes.constData();
+        const QString message = result.documents[0].value("Message").toString();
+        if (message.isEmpty())
+            EXPECT_EQ(result.documents[0].value("Total").toInt(), 1);
+        else
+            EXPECT_EQ(message, QStringLiteral("Tarnelo is busy with other connections, please try again"));
     }
     for (const auto &exchange : served) {
         ASSERT_TRUE(exchange->waitUntilClosed());

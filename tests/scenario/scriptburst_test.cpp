@@ -155,11 +155,19 @@ TEST_F(ScriptBurst, TwoHundredClientsAtOnceAreEachAnsweredOrToldBusy)
     {
         WorkerGate gate(worker);
         const uint64_t before = worker->requestCounter();
-        // Started while the window's loop does not turn, as a window busy under load: the
-        // clients connect and send, and their requests wait unread until it takes them at once.
-        for (int i = 0; i < kClients; ++i)
+        const auto start = [&](int i) {
             clients.push_back(std::make_unique<ScriptProcess>(args(i), box.sandbox.path(QStringLiteral("out%1").arg(i)),
                                                               box.sandbox.path(QStringLiteral("err%1").arg(i))));
+        };
+        // All places but a few taken by searches that wait their turn.
+        constexpr int kFirst = LocalServer::maxConnections - 10;
+        for (int i = 0; i < kFirst; ++i)
+            start(i);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return worker->requestCounter() == before + kFirst; }, 120000));
+        // The others are started while the window's loop does not turn, as a window busy under
+        // load: they connect and send, and their requests wait unread until it takes them at once.
+        for (int i = kFirst; i < kClients; ++i)
+            start(i);
         ASSERT_TRUE(QTest::qWaitFor([&] { return endedOrQueued(before) == kClients; }, 120000))
             << endedOrQueued(before) << " of " << kClients << " ended or queued";
         // Those in the queue are told they still wait; none of it is printed.
