@@ -15,19 +15,6 @@
 
 namespace {
 
-// Everything written to a temporary FILE*, read back as bytes.
-QByteArray contents(std::FILE *f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, static_cast<int>(n));
-    return bytes;
-}
-
 struct Files
 {
     std::FILE *out = std::tmpfile();
@@ -57,8 +44,8 @@ TEST(Client, NoInstanceExitsNonZeroWithALine)
     AppSandbox sandbox;
     Files files;
     EXPECT_EQ(runClient(commandLine({"--searchraw", "x"}), files.out, files.err, 2000), 1);
-    EXPECT_TRUE(contents(files.out).isEmpty());
-    const QByteArray err = contents(files.err);
+    EXPECT_TRUE(readWholeStream(files.out).isEmpty());
+    const QByteArray err = readWholeStream(files.err);
     EXPECT_TRUE(err.endsWith('\n'));
     EXPECT_TRUE(err.contains("no running instance")) << err.constData();
 }
@@ -106,8 +93,8 @@ TEST_P(ClientCopy, SendsTheRequestAndCopiesRepliesByteForByte)
     QByteArray all;
     for (const QByteArray &chunk : c.chunks)
         all += chunk;
-    EXPECT_EQ(contents(files.out), c.printed.isEmpty() ? all : c.printed);
-    EXPECT_TRUE(contents(files.err).isEmpty());
+    EXPECT_EQ(readWholeStream(files.out), c.printed.isEmpty() ? all : c.printed);
+    EXPECT_TRUE(readWholeStream(files.err).isEmpty());
 }
 
 // A group list with names of bytes beyond ASCII, escapes and line ends of both kinds.
@@ -169,8 +156,8 @@ TEST_P(ClientOutcome, ExitStatusAndLineSayWhatHappened)
     QByteArray answer;
     for (const QByteArray &chunk : c.chunks)
         answer += chunk;
-    EXPECT_EQ(contents(files.out), answer);
-    EXPECT_EQ(contents(files.err), QByteArray(c.errLine));
+    EXPECT_EQ(readWholeStream(files.out), answer);
+    EXPECT_EQ(readWholeStream(files.err), QByteArray(c.errLine));
 }
 
 const QByteArray refusal = "{\n    \"Message\": \"Invalid json specified, please send projects and filters needed.\",\n"

@@ -8,7 +8,6 @@
 #include "settings/settings_registry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,7 +16,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <poll.h>
@@ -727,10 +725,8 @@ constexpr int kSendBoundMs = 3000;
 struct SlowReaderCase
 {
     const char *name;
-    int stopMs;       // before the first read
-    int pauseMs;      // between two reads after it
-    int bytesPerRead;
-    bool whole;       // the reader gets the whole answer
+    ReadingPace pace;
+    bool whole; // the reader gets the whole answer
 };
 
 class ServerSlowReader : public Server, public ::testing::WithParamInterface<SlowReaderCase> {};
@@ -746,23 +742,12 @@ TEST_P(ServerSlowReader, IsServedWhileItKeepsReading)
     PlainExchange slow(QFile::encodeName(localServerName()), request, false);
     ASSERT_TRUE(slow.result().connected);
     // The reader takes its pieces through a socket of its own, the server's loop turning between.
-    QElapsedTimer reading;
-    reading.start();
-    QTest::qWait(c.stopMs);
     QByteArray bytes;
-    QByteArray piece(c.bytesPerRead, '\0');
-    bool closed = false;
-    while (!closed && reading.elapsed() < 120000) {
-        QTest::qWait(c.pauseMs);
-        const ssize_t n = ::recv(slow.descriptor(), piece.data(), static_cast<size_t>(piece.size()), MSG_DONTWAIT);
-        if (n > 0)
-            bytes.append(piece.constData(), static_cast<int>(n));
-        closed = n == 0 || (n < 0 && errno != EAGAIN);
-    }
-    ASSERT_TRUE(closed);
+    qint64 elapsedMs = 0;
+    ASSERT_TRUE(readAtPace(slow.descriptor(), c.pace, &bytes, &elapsedMs));
     if (c.whole) {
         // The test's premise: reading took far longer than the bound, in all.
-        ASSERT_GT(reading.elapsed(), 2 * kSendBoundMs);
+        ASSERT_GT(elapsedMs, 2 * kSendBoundMs);
         EXPECT_EQ(bytes, fast.bytes);
     } else {
         EXPECT_LT(bytes.size(), fast.bytes.size());
@@ -770,8 +755,8 @@ TEST_P(ServerSlowReader, IsServedWhileItKeepsReading)
 }
 
 const SlowReaderCase slowReaders[] = {
-    {"ReadingSteadily", 0, 100, 16 * 1024, true},
-    {"StoppingLongerThanTheBound", 2 * kSendBoundMs, 1, 1024 * 1024, false},
+    {"ReadingSteadily", {0, 100, 16 * 1024}, true},
+    {"StoppingLongerThanTheBound", {2 * kSendBoundMs, 1, 1024 * 1024}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Readers, ServerSlowReader, ::testing::ValuesIn(slowReaders),

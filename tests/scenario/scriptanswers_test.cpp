@@ -14,13 +14,11 @@
 #include "mainwindow/workwindow.h"
 #include "settings/settings_registry.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
@@ -67,14 +65,12 @@ constexpr int kSendBoundMs = 2000;
 struct ReaderCase
 {
     const char *name;
-    int stopMs;  // before the first read
-    int pauseMs; // between two reads after it
-    int bytesPerRead;
+    ReadingPace pace;
 };
 
 const ReaderCase readers[] = {
-    {"ReadingSteadily", 0, 50, 8 * 1024},
-    {"LeavingThePipeUnreadAWhile", 3 * kSendBoundMs, 1, 1024 * 1024},
+    {"ReadingSteadily", {0, 50, 8 * 1024}},
+    {"LeavingThePipeUnreadAWhile", {3 * kSendBoundMs, 1, 1024 * 1024}},
 };
 
 class ScriptAnswers : public ::testing::TestWithParam<ReaderCase> {};
@@ -95,23 +91,12 @@ TEST_P(ScriptAnswers, AScriptThatReadsSlowlyGetsTheWholeAnswer)
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     ScriptProcess client(largeSearch(), fifo, box.sandbox.path(QStringLiteral("err.txt")));
-    QElapsedTimer reading;
-    reading.start();
-    QTest::qWait(c.stopMs);
     QByteArray out;
-    QByteArray piece(c.bytesPerRead, '\0');
-    bool ended = false;
-    while (!ended && reading.elapsed() < 120000) {
-        QTest::qWait(c.pauseMs);
-        const ssize_t n = ::read(reader, piece.data(), static_cast<size_t>(piece.size()));
-        if (n > 0)
-            out.append(piece.constData(), static_cast<int>(n));
-        ended = n == 0 || (n < 0 && errno != EAGAIN);
-    }
+    qint64 elapsedMs = 0;
+    EXPECT_TRUE(readAtPace(reader, c.pace, &out, &elapsedMs));
     ::close(reader);
-    EXPECT_TRUE(ended);
     // The test's premise: the script took longer than the window's bound.
-    EXPECT_GT(reading.elapsed(), kSendBoundMs);
+    EXPECT_GT(elapsedMs, kSendBoundMs);
     EXPECT_EQ(client.wait(), 0) << client.err().constData();
     EXPECT_TRUE(client.err().isEmpty()) << client.err().constData();
     EXPECT_EQ(printedHits(out), kHits) << out.size() << " bytes";

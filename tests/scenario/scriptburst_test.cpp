@@ -7,6 +7,7 @@
 #include "app/client.h"
 #include "app/commandline.h"
 #include "app/localserver.h"
+#include "app/support/appsandbox.h"
 #include "app/support/socketexchange.h"
 #include "app/support/workerfixture.h"
 #include "app/textindexworker.h"
@@ -79,19 +80,6 @@ protected:
     TextIndexWorker *worker = nullptr;
 };
 
-// What a client's run left in the FILE it printed to.
-QByteArray contents(std::FILE *f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, static_cast<int>(n));
-    return bytes;
-}
-
 // The client's own code, waiting in silence a few times the window's word that a search still
 // waits (the program waits 30 seconds), on threads beside the window's.
 TEST_F(ScriptBurst, SearchesWaitingTheirTurnLongerThanTheClientWaitsInSilenceAreAnswered)
@@ -122,8 +110,8 @@ TEST_F(ScriptBurst, SearchesWaitingTheirTurnLongerThanTheClientWaitsInSilenceAre
                 std::FILE *out = std::tmpfile();
                 std::FILE *err = std::tmpfile();
                 runs[size_t(i)].status = runClient(commandLine, out, err, kSilenceMs);
-                runs[size_t(i)].out = contents(out);
-                runs[size_t(i)].err = contents(err);
+                runs[size_t(i)].out = readWholeStream(out);
+                runs[size_t(i)].err = readWholeStream(err);
                 std::fclose(out);
                 std::fclose(err);
                 ++ended;
