@@ -2,18 +2,36 @@
 
 #include "app/localsocketname.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
 
+#include <cctype>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 void connectToRunningInstance(QLocalSocket &socket)
 {
-    const QString name = localServerName();
-    if (name.isEmpty())
+    const QByteArray path = QFile::encodeName(localServerName());
+    sockaddr_un address{};
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
         return;
-    socket.connectToServer(name, QIODevice::ReadWrite);
-    // A local socket connects at once or fails at once; the wait only collects the outcome.
-    socket.waitForConnected(clientWaitMs);
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return;
+    // While the instance has more connections waiting to be taken than its socket holds, the
+    // connection waits for room (up to the bound) instead of failing; Qt would watch for that
+    // room with a notifier that needs an event loop, which the client has not.
+    const timeval bound{clientWaitMs / 1000, 0};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || !socket.setSocketDescriptor(descriptor, QLocalSocket::ConnectedState, QIODevice::ReadWrite))
+        ::close(descriptor);
 }
 
 bool sendRequest(QLocalSocket &socket, const QJsonObject &request, int waitMs)
@@ -31,24 +49,24 @@ bool sendRequest(QLocalSocket &socket, const QJsonObject &request, int waitMs)
 
 ReplyCopy copyReplies(QLocalSocket &socket, std::FILE *out, int waitMs)
 {
-    ReplyCopy copy;
-    auto pass = [&](const QByteArray &chunk) {
-        if (chunk.isEmpty())
-            return;
-        if (copy.firstDocument.status() == JsonObjectFramer::NeedMore)
-            copy.firstDocument.feed(chunk);
-        copy.bytes += chunk.size();
-        std::fwrite(chunk.constData(), 1, static_cast<size_t>(chunk.size()), out);
-        std::fflush(out);
-    };
+    QByteArray bytes;
     for (;;) {
         if (socket.bytesAvailable() <= 0 && !socket.waitForReadyRead(waitMs))
             break;
-        pass(socket.readAll());
+        bytes += socket.readAll();
     }
     // Bytes that arrived together with the close.
-    pass(socket.readAll());
+    bytes += socket.readAll();
+    ReplyCopy copy;
     copy.closed = socket.state() != QLocalSocket::ConnectedState;
+    int start = 0;
+    while (start < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[start])))
+        ++start;
+    bytes.remove(0, start);
+    copy.bytes = bytes.size();
+    copy.answer = readAnswerDocuments(bytes);
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
+    std::fflush(out);
     return copy;
 }
 
@@ -77,6 +95,29 @@ static int fail(std::FILE *err, int status, const QString &line)
     return status;
 }
 
+// Why what came is not a whole answer that ended as the server ends one, by closing the
+// connection after its last document; empty when it is.
+static QString notWholeReason(const ReplyCopy &copy, int waitMs)
+{
+    const AnswerDocuments &answer = copy.answer;
+    if (answer.notJson)
+        return QStringLiteral("the running instance's answer is not a sequence of JSON documents.");
+    const QString ending = copy.closed ? QStringLiteral("the connection closed")
+                                       : QStringLiteral("nothing more came for %1 seconds").arg(waitMs / 1000.0);
+    if (answer.cutInside)
+        return QStringLiteral("the running instance's answer was cut off inside a document after %1 bytes: %2.")
+            .arg(copy.bytes)
+            .arg(ending);
+    if (answer.hitsMissing())
+        return QStringLiteral("the running instance's answer was cut off after %1 of the %2 hits it announced: %3.")
+            .arg(answer.hits)
+            .arg(answer.first.value(QStringLiteral("Total")).toInt())
+            .arg(ending);
+    if (!copy.closed)
+        return QStringLiteral("the running instance did not end its answer: %1.").arg(ending);
+    return QString();
+}
+
 int runClient(const CommandLine &commandLine, std::FILE *out, std::FILE *err, int waitMs)
 {
     QLocalSocket socket;
@@ -93,7 +134,11 @@ int runClient(const CommandLine &commandLine, std::FILE *out, std::FILE *err, in
                     QStringLiteral("the running instance did not answer within %1 seconds.").arg(waitMs / 1000.0));
     if (copy.bytes == 0)
         return fail(err, CLIENT_NO_ANSWER, QStringLiteral("the running instance closed the connection without answering."));
-    const QJsonObject first = QJsonDocument::fromJson(copy.firstDocument.object()).object();
+    // Only a whole answer is one: a script must not take part of one for all of it.
+    const QString cut = notWholeReason(copy, waitMs);
+    if (!cut.isEmpty())
+        return fail(err, CLIENT_NO_ANSWER, cut);
+    const QJsonObject &first = copy.answer.first;
     const QString message = first.value(QStringLiteral("Message")).toString();
     // A request held back is carried out later: taken all the same, and the script is told why
     // it has not happened yet.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/answerdocuments.h"
 #include "app/commandline.h"
-#include "app/jsonobjectframer.h"
 
 #include <QJsonObject>
 
@@ -9,7 +9,9 @@
 
 class QLocalSocket;
 
-// How long the client waits for the request to be written and for each reply.
+// How long the client waits for the request to be written, and how long the running instance
+// may stay silent while it answers. A search that waits its turn is not silence: the instance
+// sends blanks meanwhile.
 constexpr int clientWaitMs = 30000;
 
 void connectToRunningInstance(QLocalSocket &socket);
@@ -20,12 +22,14 @@ bool sendRequest(QLocalSocket &socket, const QJsonObject &request, int waitMs = 
 struct ReplyCopy
 {
     qint64 bytes = 0;
-    JsonObjectFramer firstDocument;
+    AnswerDocuments answer;
     bool closed = false; // the server closed the connection (else it stayed silent)
 };
 
-// Copies every byte the server sends to out, unchanged, until it closes the connection or
-// stays silent for waitMs.
+// Reads what the server sends until it closes the connection or stays silent for waitMs, then
+// copies it to out unchanged, but for the blanks the server sends before its first document
+// while the request waits. Reading all first keeps a slow reader of out from holding up the
+// server.
 ReplyCopy copyReplies(QLocalSocket &socket, std::FILE *out, int waitMs = clientWaitMs);
 bool printSearchReplies(QLocalSocket &socket, const QJsonObject &request, std::FILE *out, int waitMs = clientWaitMs);
 bool printGroupsReplies(QLocalSocket &socket, const QJsonObject &request, std::FILE *out, int waitMs = clientWaitMs);
@@ -33,7 +37,7 @@ bool printGroupsReplies(QLocalSocket &socket, const QJsonObject &request, std::F
 // Exit statuses of the client.
 enum ClientExit {
     CLIENT_ANSWERED = 0,  // the instance answered, or took a request for the window
-    CLIENT_NO_ANSWER = 1, // none running, the request not written, or no answer in time
+    CLIENT_NO_ANSWER = 1, // none running, the request not written, no answer in time, or an answer cut off
     CLIENT_REFUSED = 2,   // the answer carries a message instead of what was asked
 };
 

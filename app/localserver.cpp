@@ -33,11 +33,44 @@ constexpr int maxEntriesPerDocument = 8192;
 constexpr int maxResultCharacters = 1024;
 const char version[] = "1.0.1";
 
+using ConnectionList = QList<QPointer<LocalServerConnection>>;
+
+// A client connects and then sends its request at once; one that has sent nothing for this
+// long may be an idle one that holds a place.
+constexpr qint64 idleAfterMs = 1000;
+
+// The connection of the list that has been silent longest, at least minMs; end() when none.
+ConnectionList::iterator oldestSilent(ConnectionList &list, qint64 minMs)
+{
+    auto oldest = list.end();
+    qint64 longest = minMs - 1;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        const qint64 silent = *it ? (*it)->silentForMs() : -1;
+        if (silent > longest) {
+            longest = silent;
+            oldest = it;
+        }
+    }
+    return oldest;
+}
+
+bool dropOldestSilent(ConnectionList &list, qint64 minMs)
+{
+    const auto silent = oldestSilent(list, minMs);
+    if (silent == list.end())
+        return false;
+    (*silent)->drop();
+    list.erase(silent);
+    return true;
+}
+
 } // namespace
 
-LocalServer::LocalServer(QObject *parent) : QLocalServer(parent)
+LocalServer::LocalServer(QObject *parent) : QLocalServer(parent), m_stillQueuedTimer(new QTimer(this))
 {
     setSocketOptions(QLocalServer::UserAccessOption);
+    m_stillQueuedTimer->setInterval(stillQueuedMs);
+    connect(m_stillQueuedTimer, &QTimer::timeout, this, &LocalServer::sendStillQueued);
 }
 
 LocalServer::~LocalServer()
@@ -167,32 +200,38 @@ void LocalServer::accept(int descriptor, bool outOfDescriptors)
         return;
     }
     m_connections.removeAll(nullptr);
-    if (outOfDescriptors || m_connections.size() >= maxConnections) {
-        // One script that opens connections and says nothing must not lock the others out.
-        const auto silent = std::find_if(m_connections.begin(), m_connections.end(),
-                                         [](const QPointer<LocalServerConnection> &c) { return c && c->isSilent(); });
-        if (silent == m_connections.end()) {
-            turnAway(descriptor, outOfDescriptors);
-            return;
-        }
-        (*silent)->drop();
-        m_connections.erase(silent);
-    }
-    auto *connection = new LocalServerConnection(descriptor, m_timeoutMs, m_maxRequestBytes, this);
-    connect(connection, &LocalServerConnection::requestReady, this, &LocalServer::onRequest);
-    m_connections.append(connection);
-}
-
-void LocalServer::turnAway(int descriptor, bool outOfDescriptors)
-{
-    // The client is told, once its request is in (closing on an unread request would reset
-    // the connection before the answer is read); as many as are served at most.
     m_turnedAway.removeAll(nullptr);
-    if (outOfDescriptors || m_turnedAway.size() >= maxConnections) {
+    // One script that opens connections and says nothing must not lock the others out; a
+    // connection whose request waits unread is never dropped.
+    if (outOfDescriptors && !dropOldestSilent(m_turnedAway, 0) && !dropOldestSilent(m_connections, 0)) {
         ::close(descriptor);
         return;
     }
     auto *connection = new LocalServerConnection(descriptor, m_timeoutMs, m_maxRequestBytes, this);
+    if (m_connections.size() >= maxConnections) {
+        // It is told it is turned away, should it ask after all.
+        const auto silent = oldestSilent(m_connections, 0);
+        if (silent != m_connections.end()) {
+            turnAway(*silent);
+            m_connections.erase(silent);
+        }
+    }
+    if (m_connections.size() < maxConnections) {
+        connect(connection, &LocalServerConnection::requestReady, this, &LocalServer::onRequest);
+        m_connections.append(connection);
+    } else {
+        turnAway(connection);
+    }
+    // Past the bound only idle ones go: each that asked is told it is turned away.
+    while (m_turnedAway.size() > maxConnections && dropOldestSilent(m_turnedAway, idleAfterMs)) {
+    }
+}
+
+void LocalServer::turnAway(LocalServerConnection *connection)
+{
+    // The client is told once its request is in: closing on an unread request would reset the
+    // connection before the answer is read.
+    disconnect(connection, &LocalServerConnection::requestReady, this, &LocalServer::onRequest);
     connect(connection, &LocalServerConnection::requestReady, this, [](LocalServerConnection *c) {
         QJsonObject reply;
         reply.insert(QStringLiteral("Message"), QStringLiteral("Tarnelo is busy with other connections, please try again"));
@@ -403,6 +442,18 @@ void LocalServer::search(LocalServerConnection *connection, const QJsonObject &r
                                                          : SearchQuery::MatchPaths | SearchQuery::MatchContents,
                                                mask);
     m_pending.append({connection, id, filesOnly, reply});
+    // A script waits for its turn as long as the queue takes, not only as long as silence.
+    if (!m_stillQueuedTimer->isActive())
+        m_stillQueuedTimer->start();
+}
+
+void LocalServer::sendStillQueued()
+{
+    if (m_pending.isEmpty())
+        m_stillQueuedTimer->stop();
+    for (const PendingSearch &pending : qAsConst(m_pending))
+        if (pending.connection)
+            pending.connection->sendStillQueued();
 }
 
 void LocalServer::onSearchResults(const SearchQuery *q, const TextIndexSearchResult *results, int num)

@@ -36,8 +36,11 @@ public:
     // While held (the settings window is open and refers into the group list), requests that
     // change the group list wait; releasing answers them, or leaves them to a pending scan.
     void setGroupChangesHeld(bool held);
-    // Connections held at once; past it the oldest that has sent nothing yet makes room.
+    // Requests served at once; past it a connection is told the server is busy. One that has
+    // sent nothing yet gives its place up to a newer one.
     static constexpr int maxConnections = 64;
+    // How often a client whose search waits its turn is told it still does.
+    static constexpr int stillQueuedMs = 2000;
 
 signals:
     void guiSearch(QString query);
@@ -92,7 +95,8 @@ private:
     // outOfDescriptors: the connection can only stay when an idle one makes room.
     void accept(int descriptor, bool outOfDescriptors);
     // A connection there is no room for: it gets the busy answer instead of its request's.
-    void turnAway(int descriptor, bool outOfDescriptors);
+    void turnAway(LocalServerConnection *connection);
+    void sendStillQueued();
     static QJsonObject resetReply(const QString &arrayKey);
     static void replyMessage(LocalServerConnection *connection, const QString &arrayKey, const QString &message);
     static void finish(LocalServerConnection *connection);
@@ -108,5 +112,6 @@ private:
     QList<QPointer<LocalServerConnection>> m_turnedAway;
     QSocketNotifier *m_acceptNotifier = nullptr;
     QTimer *m_retryTimer = nullptr;
+    QTimer *m_stillQueuedTimer;
     int m_reserveDescriptor = -1; // given up for a moment to accept when descriptors run out
 };

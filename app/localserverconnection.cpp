@@ -19,10 +19,12 @@ LocalServerConnection::LocalServerConnection(int descriptor, int timeoutMs, qint
 {
     m_timer.setSingleShot(true);
     // A silent client is let go early, so idle connections cannot pile up; reading the
-    // request and, later, sending the replies are each bounded by the whole time.
+    // request is bounded by the whole time, sending the replies by the time without progress,
+    // so that a large answer reaches a slow reader that keeps reading.
     m_timer.setInterval(qMin(firstByteTimeoutMs, timeoutMs));
     connect(&m_timer, &QTimer::timeout, this, &LocalServerConnection::drop);
     connect(m_socket, &LocalServerPeer::readyRead, this, &LocalServerConnection::onReadyRead);
+    connect(m_socket, &LocalServerPeer::bytesWritten, this, &LocalServerConnection::onBytesWritten);
     connect(m_socket, &LocalServerPeer::disconnected, this, &LocalServerConnection::onDisconnected);
     m_age.start();
     m_timer.start();
@@ -57,6 +59,17 @@ void LocalServerConnection::onReadyRead()
     emit requestReady(this, request);
 }
 
+qint64 LocalServerConnection::silentForMs() const
+{
+    return m_silent && !m_socket->inputWaiting() ? m_age.elapsed() : -1;
+}
+
+void LocalServerConnection::onBytesWritten()
+{
+    if (m_finishing)
+        m_timer.start(m_timeoutMs);
+}
+
 void LocalServerConnection::onDisconnected()
 {
     m_requestRead = true;
@@ -73,6 +86,12 @@ void LocalServerConnection::drop()
 void LocalServerConnection::writeJsonReply(QJsonObject &reply)
 {
     ::writeJsonReply(m_socket, reply);
+}
+
+void LocalServerConnection::sendStillQueued()
+{
+    if (m_socket->isConnected() && m_socket->bytesToWrite() == 0)
+        m_socket->write(" ", 1);
 }
 
 void LocalServerConnection::finish()

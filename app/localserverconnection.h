@@ -12,7 +12,8 @@ class LocalServerPeer;
 // One client connection of the local server: reads one JSON object without blocking (bounded
 // in size and time), then carries the replies and closes once they are sent. The request ends
 // with its object or with the end of the client's input; a client that sends nothing at all
-// within a few seconds is dropped. It deletes itself when the connection is gone.
+// within a few seconds is dropped, and so is one that takes none of the replies for as long as
+// a request may take. It deletes itself when the connection is gone.
 class LocalServerConnection : public QObject
 {
     Q_OBJECT
@@ -24,10 +25,14 @@ public:
     LocalServerConnection(int descriptor, int timeoutMs, qint64 maxRequestBytes, QObject *parent);
 
     LocalServerPeer *socket() const { return m_socket; }
-    // Nothing has come from the client yet.
-    bool isSilent() const { return m_silent; }
+    // How long the client has been connected without sending a byte (none waits unread either);
+    // -1 once it has sent something.
+    qint64 silentForMs() const;
     // Writes the object as one indented JSON document and empties it.
     void writeJsonReply(QJsonObject &reply);
+    // Tells the client, before the first reply, that the request still waits its turn: a
+    // blank, which JSON readers pass over. Nothing when earlier bytes still wait to be taken.
+    void sendStillQueued();
     // No more replies: closes once the written bytes are sent (or after the time bound).
     void finish();
     // Drops the connection at once, without a reply.
@@ -38,6 +43,7 @@ signals:
 
 private slots:
     void onReadyRead();
+    void onBytesWritten();
     void onDisconnected();
 
 private:

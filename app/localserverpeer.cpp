@@ -45,6 +45,14 @@ qint64 LocalServerPeer::bytesToWrite() const
     return m_output.size();
 }
 
+bool LocalServerPeer::inputWaiting() const
+{
+    if (m_descriptor < 0)
+        return false;
+    char byte;
+    return ::recv(m_descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
 qint64 LocalServerPeer::readData(char *data, qint64 maxSize)
 {
     const qint64 n = qMin(maxSize, qint64(m_input.size()));

@@ -24,6 +24,8 @@ public:
 
     // The client sent all it will send; what it sent may still be read.
     bool inputEnded() const { return m_inputEnded; }
+    // Bytes from the client wait on the connection that have not been read yet.
+    bool inputWaiting() const;
     bool isConnected() const { return m_descriptor >= 0; }
     // Ends the connection once every written byte is sent.
     void disconnectFromServer();

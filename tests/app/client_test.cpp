@@ -15,19 +15,6 @@
 
 namespace {
 
-// Everything written to a temporary FILE*, read back as bytes.
-QByteArray contents(std::FILE *f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, static_cast<int>(n));
-    return bytes;
-}
-
 struct Files
 {
     std::FILE *out = std::tmpfile();
@@ -57,8 +44,8 @@ TEST(Client, NoInstanceExitsNonZeroWithALine)
     AppSandbox sandbox;
     Files files;
     EXPECT_EQ(runClient(commandLine({"--searchraw", "x"}), files.out, files.err, 2000), 1);
-    EXPECT_TRUE(contents(files.out).isEmpty());
-    const QByteArray err = contents(files.err);
+    EXPECT_TRUE(readWholeStream(files.out).isEmpty());
+    const QByteArray err = readWholeStream(files.err);
     EXPECT_TRUE(err.endsWith('\n'));
     EXPECT_TRUE(err.contains("no running instance")) << err.constData();
 }
@@ -84,6 +71,7 @@ struct CopyCase
     const char *name;
     std::vector<const char *> args;
     QList<QByteArray> chunks;
+    QByteArray printed; // empty: every chunk, unchanged
 };
 
 class ClientCopy : public ::testing::TestWithParam<CopyCase> {};
@@ -105,23 +93,31 @@ TEST_P(ClientCopy, SendsTheRequestAndCopiesRepliesByteForByte)
     QByteArray all;
     for (const QByteArray &chunk : c.chunks)
         all += chunk;
-    EXPECT_EQ(contents(files.out), all);
-    EXPECT_TRUE(contents(files.err).isEmpty());
+    EXPECT_EQ(readWholeStream(files.out), c.printed.isEmpty() ? all : c.printed);
+    EXPECT_TRUE(readWholeStream(files.err).isEmpty());
 }
 
-QByteArray binaryChunk()
+// A group list with names of bytes beyond ASCII, escapes and line ends of both kinds.
+QByteArray groupsBeyondAscii()
 {
-    QByteArray b;
-    for (int i = 0; i < 256; ++i)
-        b.append(static_cast<char>(i));
-    return b;
+    QByteArray name;
+    for (int i = 0x80; i < 0x800; ++i)
+        name += QString(QChar(i)).toUtf8();
+    return "{\r\n\"Groups\": [{\"Mask\": \"0\", \"Name\": \"" + name + "\\u0001\\\"\\\\\"}],\r\n\"Message\": \"\"}\r\n";
 }
+
+const QByteArray wholeHits = "{\n    \"FoundHits\": [{\"File\": \"/a\"}],\n    \"Message\": \"\",\n    \"Total\": 2\n}\n"
+                             "{\n    \"FoundHits\": [{\"File\": \"/b\"}]\n}\n";
 
 const CopyCase copyCases[] = {
     {"SearchManyChunks", {"--searchraw", "needle"},
-     {QByteArray("{\n    \"Message\": \"\",\n"), QByteArray(200000, 'x'), QByteArray("\n}\n{\n}\n")}},
-    {"GroupsBinaryBytes", {"--getgroups", "x"}, {binaryChunk(), QByteArray("\r\n\0tail", 7)}},
-    {"ActionAnswerIsCopiedToo", {"--action", "rescan"}, {QByteArray("{\"Message\":\"\"}")}},
+     {QByteArray("{\n    \"Message\": \"\",\n    \"Total\": 2,\n    \"FoundHits\": [{\"Result\": \""), QByteArray(200000, 'x'),
+      QByteArray("\"}]\n}\n{\n    \"FoundHits\": [{\"File\": \"/b\"}]"), QByteArray("\n}\n")},
+     {}},
+    {"GroupsBytesUnchanged", {"--getgroups", "x"}, {groupsBeyondAscii().left(1000), groupsBeyondAscii().mid(1000)}, {}},
+    {"ActionAnswerIsCopiedToo", {"--action", "rescan"}, {QByteArray("{\"Message\":\"\"}")}, {}},
+    // What the window sends while a search waits its turn is no part of the answer.
+    {"BlanksBeforeTheAnswerAreLeftOut", {"--searchraw", "needle"}, {" ", " ", " ", wholeHits}, wholeHits},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, ClientCopy, ::testing::ValuesIn(copyCases),
@@ -139,6 +135,11 @@ struct OutcomeCase
     const char *errLine; // "" for nothing on stderr
 };
 
+// Bytes that end inside the first document of a search answer.
+const QByteArray cutHits = "{\n    \"FoundHits\": [{\"File\": \"/a\", \"Result\": \"open fi";
+// A whole first document of an answer of three hits.
+const QByteArray firstOfThree = "{\"FoundHits\": [{\"File\": \"/a\"}, {\"File\": \"/b\"}], \"Message\": \"\", \"Total\": 3}\n";
+
 class ClientOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(ClientOutcome, ExitStatusAndLineSayWhatHappened)
@@ -155,8 +156,8 @@ TEST_P(ClientOutcome, ExitStatusAndLineSayWhatHappened)
     QByteArray answer;
     for (const QByteArray &chunk : c.chunks)
         answer += chunk;
-    EXPECT_EQ(contents(files.out), answer);
-    EXPECT_EQ(contents(files.err), QByteArray(c.errLine));
+    EXPECT_EQ(readWholeStream(files.out), answer);
+    EXPECT_EQ(readWholeStream(files.err), QByteArray(c.errLine));
 }
 
 const QByteArray refusal = "{\n    \"Message\": \"Invalid json specified, please send projects and filters needed.\",\n"
@@ -190,6 +191,23 @@ const OutcomeCase outcomeCases[] = {
      "tarnelo: the running instance did not answer within 0.5 seconds.\n"},
     {"StuckServerWindowRequest", {"--guisearchraw", "x"}, true, {}, 1500, 1,
      "tarnelo: the running instance did not answer within 0.5 seconds.\n"},
+    // Part of an answer is no answer: the script is told, whatever came is printed.
+    {"ClosedInsideADocument", {"--searchraw", "x"}, true, {cutHits}, 0, 1,
+     "tarnelo: the running instance's answer was cut off inside a document after 53 bytes: the connection closed.\n"},
+    {"ClosedBetweenDocuments", {"--searchraw", "x"}, true, {firstOfThree}, 0, 1,
+     "tarnelo: the running instance's answer was cut off after 2 of the 3 hits it announced: the connection closed.\n"},
+    {"SilentInsideADocument", {"--searchraw", "x"}, true, {cutHits}, 1500, 1,
+     "tarnelo: the running instance's answer was cut off inside a document after 53 bytes: nothing more came for 0.5 "
+     "seconds.\n"},
+    {"SilentBetweenDocuments", {"--searchraw", "x"}, true, {firstOfThree}, 1500, 1,
+     "tarnelo: the running instance's answer was cut off after 2 of the 3 hits it announced: nothing more came for 0.5 "
+     "seconds.\n"},
+    {"AnswerNotEnded", {"--getgroups", "x"}, true, {"{\"Groups\":[],\"Message\":\"\"}"}, 1500, 1,
+     "tarnelo: the running instance did not end its answer: nothing more came for 0.5 seconds.\n"},
+    {"NotJson", {"--getgroups", "x"}, true, {QByteArray("\x00\x01\xff{}", 5)}, 0, 1,
+     "tarnelo: the running instance's answer is not a sequence of JSON documents.\n"},
+    {"GarbageAfterTheAnswer", {"--searchraw", "x"}, true, {hits + "]"}, 0, 1,
+     "tarnelo: the running instance's answer is not a sequence of JSON documents.\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ClientOutcome, ::testing::ValuesIn(outcomeCases),

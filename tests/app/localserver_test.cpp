@@ -644,6 +644,124 @@ TEST_F(Server, AConnectionWithoutRoomIsToldSo)
               QStringLiteral("Tarnelo is busy with other connections, please try again"));
 }
 
+// A request whose bytes wait unread when the server takes its connection is answered, or told
+// the server is busy; it is never closed without a word.
+TEST_F(Server, RequestsWaitingUnreadAreAnsweredOrToldBusy)
+{
+    const QByteArray path = QFile::encodeName(localServerName());
+    const QByteArray request = requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}}));
+    const uint64_t before = f.worker()->requestCounter();
+    std::vector<std::unique_ptr<PlainExchange>> served;
+    std::vector<std::unique_ptr<PlainExchange>> piled;
+    {
+        WorkerGate gate(f.worker());
+        // All places but a few taken by searches that wait their turn.
+        for (int i = 0; i < LocalServer::maxConnections - 10; ++i) {
+            served.push_back(std::make_unique<PlainExchange>(path, request, false));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + served.size(); }, 30000));
+        }
+        // More connect and send while the server is busy elsewhere (this thread does not turn
+        // its loop): it takes them all at once, their requests waiting unread; as many as the
+        // socket lets wait to be taken.
+        for (int i = 0; i < 40; ++i)
+            piled.push_back(std::make_unique<PlainExchange>(path, request, false));
+        // Each is closed or waits its turn.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            size_t closed = 0;
+            for (const auto &exchange : piled)
+                closed += exchange->waitUntilClosed(0) ? 1 : 0;
+            return closed + (f.worker()->requestCounter() - before - served.size()) == piled.size();
+        }, 30000));
+    }
+    for (const auto &exchange : piled) {
+        ASSERT_TRUE(exchange->waitUntilClosed());
+        const Exchange &result = exchange->result();
+        ASSERT_EQ(result.documents.size(), 1) << "closed without a word: " << result.bytes.constData();
+        const QString message = result.documents[0].value("Message").toString();
+        if (message.isEmpty())
+            EXPECT_EQ(result.documents[0].value("Total").toInt(), 1);
+        else
+            EXPECT_EQ(message, QStringLiteral("Tarnelo is busy with other connections, please try again"));
+    }
+    for (const auto &exchange : served) {
+        ASSERT_TRUE(exchange->waitUntilClosed());
+        ASSERT_EQ(exchange->result().documents.size(), 1) << exchange->result().bytes.constData();
+        EXPECT_EQ(exchange->result().documents[0].value("Total").toInt(), 1);
+    }
+}
+
+// A search that waits its turn longer than a client waits in silence: the server tells the
+// client meanwhile, with blanks before the answer, which stays whole.
+TEST_F(Server, ASearchWaitingItsTurnIsToldItStillWaits)
+{
+    const QByteArray request = requestBytes(req({{"op", "searchraw"}, {"query", "lonely"}, {"groups", "[1]"}}));
+    const uint64_t before = f.worker()->requestCounter();
+    QLocalSocket waiting;
+    QByteArray bytes;
+    {
+        WorkerGate gate(f.worker());
+        waiting.connectToServer(localServerName());
+        ASSERT_TRUE(waiting.waitForConnected(5000));
+        waiting.write(request);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.worker()->requestCounter() == before + 1; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            bytes += waiting.readAll();
+            return bytes.size() >= 3;
+        }, 10 * LocalServer::stillQueuedMs));
+        EXPECT_EQ(bytes, QByteArray(bytes.size(), ' '));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.state() == QLocalSocket::UnconnectedState; }, 30000));
+    bytes += waiting.readAll();
+    bool wellFormed = false;
+    const QList<QJsonObject> documents = splitDocuments(bytes, &wellFormed);
+    EXPECT_TRUE(wellFormed);
+    ASSERT_EQ(documents.size(), 1) << bytes.constData();
+    EXPECT_EQ(documents[0].value("Total").toInt(), 1);
+}
+
+// How long the server waits for a reader that takes nothing of a large answer.
+constexpr int kSendBoundMs = 3000;
+
+struct SlowReaderCase
+{
+    const char *name;
+    ReadingPace pace;
+    bool whole; // the reader gets the whole answer
+};
+
+class ServerSlowReader : public Server, public ::testing::WithParamInterface<SlowReaderCase> {};
+
+// The bound counts the time without progress, not the whole send.
+TEST_P(ServerSlowReader, IsServedWhileItKeepsReading)
+{
+    const SlowReaderCase &c = GetParam();
+    const QByteArray request = requestBytes(req({{"op", "searchraw"}, {"query", "needle"}, {"groups", "[0]"}, {"limit", 10000}}));
+    const Exchange fast = exchange(request);
+    ASSERT_EQ(fast.documents.size(), 2);
+    server.setRequestLimits(kSendBoundMs, 1024 * 1024);
+    PlainExchange slow(QFile::encodeName(localServerName()), request, false);
+    ASSERT_TRUE(slow.result().connected);
+    // The reader takes its pieces through a socket of its own, the server's loop turning between.
+    QByteArray bytes;
+    qint64 elapsedMs = 0;
+    ASSERT_TRUE(readAtPace(slow.descriptor(), c.pace, &bytes, &elapsedMs));
+    if (c.whole) {
+        // The test's premise: reading took far longer than the bound, in all.
+        ASSERT_GT(elapsedMs, 2 * kSendBoundMs);
+        EXPECT_EQ(bytes, fast.bytes);
+    } else {
+        EXPECT_LT(bytes.size(), fast.bytes.size());
+    }
+}
+
+const SlowReaderCase slowReaders[] = {
+    {"ReadingSteadily", {0, 100, 16 * 1024}, true},
+    {"StoppingLongerThanTheBound", {2 * kSendBoundMs, 1, 1024 * 1024}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Readers, ServerSlowReader, ::testing::ValuesIn(slowReaders),
+                         [](const ::testing::TestParamInfo<SlowReaderCase> &info) { return std::string(info.param.name); });
+
 TEST_F(Server, AStaleSocketFileIsReplacedButALiveServerIsNot)
 {
     LocalServer second;

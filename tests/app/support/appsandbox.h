@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdio>
+
 // Points XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR (0700) into a fresh
 // temporary folder and refills the application paths from them.
 class AppSandbox
@@ -20,4 +22,6 @@ private:
 };
 
 QByteArray readWholeFile(const QString &path);
+// Everything written to the stream so far.
+QByteArray readWholeStream(std::FILE *stream);
 bool writeWholeFile(const QString &path, const QByteArray &bytes);

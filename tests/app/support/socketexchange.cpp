@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QLocalSocket>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cerrno>
@@ -138,4 +139,22 @@ Exchange plainExchange(const QByteArray &path, const QByteArray &request, bool h
     PlainExchange open(path, request, halfClose);
     open.waitUntilClosed(timeoutMs);
     return open.result();
+}
+
+bool readAtPace(int fd, const ReadingPace &pace, QByteArray *bytes, qint64 *elapsedMs)
+{
+    QElapsedTimer reading;
+    reading.start();
+    QTest::qWait(pace.stopMs);
+    QByteArray piece(pace.bytesPerRead, '\0');
+    bool ended = false;
+    while (!ended && reading.elapsed() < 120000) {
+        QTest::qWait(pace.pauseMs);
+        const ssize_t n = ::read(fd, piece.data(), static_cast<size_t>(piece.size()));
+        if (n > 0)
+            bytes->append(piece.constData(), static_cast<int>(n));
+        ended = n == 0 || (n < 0 && errno != EAGAIN);
+    }
+    *elapsedMs = reading.elapsed();
+    return ended;
 }

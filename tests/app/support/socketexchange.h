@@ -48,6 +48,8 @@ public:
     PlainExchange &operator=(const PlainExchange &) = delete;
     bool waitUntilClosed(int timeoutMs = 30000);
     const Exchange &result() const { return m_result; }
+    // The client's end, non-blocking, for tests that read at their own pace.
+    int descriptor() const { return m_fd; }
 
 private:
     int m_fd;
@@ -57,3 +59,15 @@ private:
 Exchange plainExchange(const QByteArray &path, const QByteArray &request, bool halfClose, int timeoutMs = 30000);
 QByteArray requestBytes(const QJsonObject &request);
 QList<QJsonObject> splitDocuments(const QByteArray &bytes, bool *wellFormed);
+
+// How a script reads what comes: nothing for stopMs, then bytesPerRead at a time every pauseMs.
+struct ReadingPace
+{
+    int stopMs;
+    int pauseMs;
+    int bytesPerRead;
+};
+
+// Reads the non-blocking descriptor at that pace, this thread's event loop turning meanwhile,
+// until its end (true) or two minutes; elapsedMs: how long the reading took.
+bool readAtPace(int fd, const ReadingPace &pace, QByteArray *bytes, qint64 *elapsedMs);
