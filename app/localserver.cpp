@@ -249,7 +249,11 @@ void LocalServer::onRequest(LocalServerConnection *connection, const QJsonObject
     const bool changesGroups = op == QLatin1String("setupgroups") || op == QLatin1String("addgroupdata");
     if (changesGroups && (m_groupChangesHeld || (worker && worker->scanPending()))) {
         const QString key = op == QLatin1String("setupgroups") ? QStringLiteral("Setup Group") : QStringLiteral("Add group");
-        const QString refusal = groupChangeRefusal(op, request.value(QStringLiteral("data")).toString());
+        // Held requests are carried out in turn: a name an earlier one takes would be refused then, unheard.
+        QSet<QString> heldNames;
+        for (const DeferredRequest &held : qAsConst(m_deferred))
+            heldNames += groupNamesSetUpBy(held.request);
+        const QString refusal = groupChangeRefusal(op, request.value(QStringLiteral("data")).toString(), heldNames);
         if (!refusal.isEmpty()) {
             replyMessage(connection, key, refusal);
             finish(connection);
@@ -271,10 +275,10 @@ void LocalServer::onRequest(LocalServerConnection *connection, const QJsonObject
     dispatch(connection, request);
 }
 
-QString LocalServer::groupChangeRefusal(const QString &op, const QString &data)
+QString LocalServer::groupChangeRefusal(const QString &op, const QString &data, const QSet<QString> &heldNames)
 {
     if (op == QLatin1String("setupgroups"))
-        return setupGroupsRefusal(readSetupGroupsData(data).value(QStringLiteral("Projects")));
+        return setupGroupsRefusal(readSetupGroupsData(data).value(QStringLiteral("Projects")), heldNames);
     const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
     return addFoldersRefusal(object.value(QStringLiteral("folders")),
                              object.value(QStringLiteral("actionIndex")).toInt(0) != 2);

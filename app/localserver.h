@@ -7,6 +7,7 @@
 #include <QList>
 #include <QLocalServer>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -82,7 +83,7 @@ private:
     void setupGroups(LocalServerConnection *connection, const QString &data);
     void addGroupData(LocalServerConnection *connection, const QString &data);
     void action(LocalServerConnection *connection, const QString &data);
-    static QString groupChangeRefusal(const QString &op, const QString &data);
+    static QString groupChangeRefusal(const QString &op, const QString &data, const QSet<QString> &heldNames = {});
     // The answer to a request for the window: taken (no message), held back to be carried out
     // later (held, with the reason), or refused (the message says why).
     static void answer(LocalServerConnection *connection, const QString &arrayKey, const QString &message, bool held);

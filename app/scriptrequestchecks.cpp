@@ -1,6 +1,7 @@
 #include "app/scriptrequestchecks.h"
 
 #include "app/base64query.h"
+#include "app/setupgroupsdata.h"
 #include "settings/settings_registry.h"
 
 #include <QDir>
@@ -165,7 +166,18 @@ QString addFoldersRefusal(const QJsonValue &folders, bool newGroup)
     return problems.join(QLatin1Char(' ')) + QStringLiteral(" Nothing was added.");
 }
 
-QString setupGroupsRefusal(const QJsonValue &projectsValue)
+QSet<QString> groupNamesSetUpBy(const QJsonObject &request)
+{
+    QSet<QString> names;
+    if (request.value(QStringLiteral("op")).toString() != QLatin1String("setupgroups"))
+        return names;
+    const QJsonValue projects = readSetupGroupsData(request.value(QStringLiteral("data")).toString()).value(QStringLiteral("Projects"));
+    for (const QJsonValue &project : projects.toArray())
+        names.insert(project.toObject().value(QStringLiteral("Name")).toString());
+    return names;
+}
+
+QString setupGroupsRefusal(const QJsonValue &projectsValue, const QSet<QString> &heldNames)
 {
     const QJsonArray projects = projectsValue.toArray();
     if (projects.isEmpty())
@@ -188,6 +200,8 @@ QString setupGroupsRefusal(const QJsonValue &projectsValue)
         const QString named = QStringLiteral("%1 (%2)").arg(label, shown(name));
         if (g_settings.hasGroupNamed(name.toString()))
             problems << QStringLiteral("%1: a group of this name exists already.").arg(named);
+        else if (heldNames.contains(name.toString()))
+            problems << QStringLiteral("%1: an earlier request held back sets up a group of this name.").arg(named);
         else if (names.contains(name.toString()))
             problems << QStringLiteral("%1: an earlier project has this name.").arg(named);
         names.insert(name.toString());

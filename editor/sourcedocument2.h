@@ -124,6 +124,7 @@ signals:
     void showGotoLine(int);
     void ctrlReleased();
     void editWanted();
+    void reloadWanted();
     void notifyFocusChanged(bool);
     void statusUpdateEdit(int, int, bool);
 

@@ -58,6 +58,7 @@ const shortcut_t kShortcuts[] = {
     {KB_SHOW_FIND_REPLACE, nullptr, true},
     {KB_SAVE_FILE, SLOT(onSave()), true},
     {KB_START_EDIT, SLOT(onEditWanted()), true},
+    {KB_RELOAD_SINGLE_FILE, SIGNAL(reloadWanted()), true},
     {KB_MATCH_BRACE, SLOT(findMatchingBrace()), true},
     {KB_MATCH_BRACE_SELECT, SLOT(findMatchingBraceSelect()), true},
     {KB_SEARCH_FOR_CURRENT_TAB, SLOT(onActionFindInCurrentTab()), false},

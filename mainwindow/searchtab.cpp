@@ -126,6 +126,7 @@ void SearchTab::connectForm()
     connect(doc, &SourceDocument2::findNextForce, this, &SearchTab::onFindNextForce);
     connect(doc, &SourceDocument2::findPrev, this, &SearchTab::onFindPrev);
     connect(doc, &SourceDocument2::editWanted, this, &SearchTab::editClicked);
+    connect(doc, &SourceDocument2::reloadWanted, this, &SearchTab::lineSourceReloadClicked);
     connect(doc, &SourceDocument2::statusUpdateEdit, this, &SearchTab::onStatusUpdateEdit);
     connect(doc, &SourceDocument2::showGotoLine, this, &SearchTab::onShowGotoLine);
     connect(bar, &Source_FileInformation::onReloadClicked, this, &SearchTab::lineSourceReloadClicked);

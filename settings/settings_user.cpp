@@ -83,16 +83,43 @@ bool validMaskIndex(int index)
     return index >= 0 && index <= Settings_User::MaxMaskIndex;
 }
 
+// The groups of base that `after` renamed, each with its new name. A rename keeps the group's
+// bit, so a group whose name is gone is the one that holds its bit under a name base did not have.
+std::map<GroupKey, GroupKey> renamedGroups(const std::vector<Settings_User::group_t> &base,
+                                           const std::vector<Settings_User::group_t> &after)
+{
+    const std::map<GroupKey, int> before = maskIndicesByGroup(base);
+    const std::map<GroupKey, int> now = maskIndicesByGroup(after);
+    std::map<GroupKey, GroupKey> renamed;
+    for (const auto &group : before) {
+        if (!validMaskIndex(group.second) || now.count(group.first))
+            continue;
+        for (const auto &candidate : now) {
+            if (candidate.second == group.second && !before.count(candidate.first)) {
+                renamed[group.first] = candidate.first;
+                break;
+            }
+        }
+    }
+    return renamed;
+}
+
 // A saved tab's mask, written against the groups `from`, moved onto the same groups in `to`:
-// a group that took another bit in the merge takes the tab with it, and a bit whose group is
-// gone is dropped rather than left to whichever group holds it now.
-groupMask_t carriedMask(groupMask_t mask, const std::map<GroupKey, int> &from, const std::map<GroupKey, int> &to)
+// a group that took another bit in the merge, or that the other instance renamed, takes the tab
+// with it, and a bit whose group is gone is dropped rather than left to whichever group holds it now.
+groupMask_t carriedMask(groupMask_t mask, const std::map<GroupKey, int> &from, const std::map<GroupKey, int> &to,
+                        const std::map<GroupKey, GroupKey> &renamed)
 {
     groupMask_t carried = 0;
     for (const auto &group : from) {
         if (!validMaskIndex(group.second) || !(mask & (groupMask_t(1) << group.second)))
             continue;
-        const auto now = to.find(group.first);
+        auto now = to.find(group.first);
+        if (now == to.end()) {
+            const auto rename = renamed.find(group.first);
+            if (rename != renamed.end())
+                now = to.find(rename->second);
+        }
         if (now != to.end() && validMaskIndex(now->second))
             carried |= groupMask_t(1) << now->second;
     }
@@ -219,11 +246,13 @@ void Settings_User::takeOthersChanges(const Settings_User &base, const Settings_
         tabs = theirs.tabs;
     // A group the other instance added may hold a bit one of ours holds; ours keep theirs.
     repairMaskIndices();
-    // Each saved tab goes on searching the groups it searched, whatever bits they hold now.
+    // Each saved tab goes on searching the groups it searched, whatever bits and names they have
+    // now; only the instance that did not save the tabs can have renamed one under them.
     const std::map<GroupKey, int> from = maskIndicesByGroup(theirTabs ? theirs.groups : ourGroups);
     const std::map<GroupKey, int> to = maskIndicesByGroup(groups);
+    const std::map<GroupKey, GroupKey> renamed = renamedGroups(base.groups, theirTabs ? ourGroups : theirs.groups);
     for (tab_t &tab : tabs)
-        tab.mask = carriedMask(tab.mask, from, to);
+        tab.mask = carriedMask(tab.mask, from, to, renamed);
 }
 
 bool Settings_User::load(const QString &fileName, int sections)

@@ -66,7 +66,7 @@ TEST_F(DocumentTest, NewViewIsEditableAndEmptyUntilCleared)
     EXPECT_EQ(doc->state, SourceDocument2::STATE_EDIT);
     EXPECT_FALSE(doc->isReadOnly());
     EXPECT_EQ(doc->appliedLexerIndex, -1);
-    EXPECT_EQ(doc->shortcuts.size(), 14);
+    EXPECT_EQ(doc->shortcuts.size(), 15);
     QSignalSpy status(doc, &SourceDocument2::statusUpdateEdit);
     doc->clearDocument(true, false);
     EXPECT_EQ(doc->state, 0u);

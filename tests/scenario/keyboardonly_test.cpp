@@ -4,6 +4,7 @@
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
 #include "settings/support/activewindow.h"
+#include "settings/support/modal_answerer.h"
 
 #include "editor/sourcedocument2.h"
 #include "mainwindow/searchtab.h"
@@ -12,10 +13,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -133,6 +138,54 @@ TEST(Keyboard, GeneralBindingsActFromTheSearchLineAndTheViewKeepsItsOwn)
     }
 }
 
+TEST(Keyboard, ReloadSingleFileReadsTheShownFileAgainWhereverTheFocusIs)
+{
+    WindowSandbox box;
+    const QString path = box.writeFile(QStringLiteral("reload.cpp"), "int reload_day = 1;\n");
+    WorkWindow *window = startActive(box, "en");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("reload_day")));
+    SearchTab *tab = window->currentSearchTab();
+    const int hit = hitLine(tab, QStringLiteral("int reload_day = 1;"));
+    ASSERT_GE(hit, 0) << hitLines(tab).join(QLatin1Char('|')).toStdString();
+    doubleClickHit(tab, hit);
+    SourceDocument2 *doc = tab->sourceView();
+    QLineEdit *line = searchLine(window);
+    QWidget *results = tab->findChild<QWidget *>(QStringLiteral("textFileHits"));
+
+    const struct {
+        const char *name;
+        QWidget *focus;
+        bool edit;
+    } cases[] = {
+        {"from the search line", line, false},
+        {"from the result list", results, false},
+        {"in the view", doc, false},
+        {"in the view in edit mode", doc, true},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.edit && !(doc->state & SourceDocument2::STATE_EDIT))
+            QTest::mouseClick(fileBarButton(tab, "btnEdit"), Qt::LeftButton);
+        ASSERT_EQ((doc->state & SourceDocument2::STATE_EDIT) != 0, c.edit);
+        // Changed outside the window: a longer text and a later time each round.
+        const QString changed = QStringLiteral("int reload_day = 1;\n// changed outside%1\n").arg(QString(++round, QLatin1Char('!')));
+        box.writeFile(QStringLiteral("reload.cpp"), changed.toUtf8());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10 * round), QFileDevice::FileModificationTime));
+        file.close();
+        c.focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        ASSERT_NE(sourceText(tab), changed);
+        press(g_settings.keySequence(KB_RELOAD_SINGLE_FILE));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sourceText(tab) == changed; }, 30000)) << sourceText(tab).toStdString();
+        EXPECT_EQ((doc->state & SourceDocument2::STATE_EDIT) != 0, c.edit);
+        EXPECT_EQ(line->text(), QStringLiteral("reload_day"));
+    }
+}
+
 TEST(Keyboard, TabMovesOnThroughAViewThatCannotBeEditedAndIndentsInAnEditedOne)
 {
     WindowSandbox box;
@@ -206,4 +259,70 @@ TEST(Keyboard, TabInTheSettingsWindowReachesEveryPagesControlsBeforeOkAndCancel)
         QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     EXPECT_TRUE(opened);
+}
+
+TEST(Keyboard, ReturnInTheSettingsWindowPressesTheFocusedButtonAndMeansOkInAField)
+{
+    WindowSandbox box;
+    WorkWindow *window = startActive(box, "en");
+    ASSERT_TRUE(window);
+    const int groupsBefore = int(g_settings.groups().size());
+    bool closedByOk = false;
+    const bool opened = inSettingsWindow(window, [&](QWidget *settings) {
+        auto *dialog = static_cast<QDialog *>(settings);
+        ASSERT_TRUE(waitUntilActive(dialog));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("contents"));
+        list->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(list, Qt::Key_Home);
+        auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("groups"));
+        ASSERT_TRUE(tree && tree->isVisible());
+        const struct {
+            const char *button;
+            int rowsAdded;
+            const char *opens; // the class of the window the button opens, or none
+        } cases[] = {
+            {"addGroupButton", 1, nullptr},
+            {"addLocationButton", 0, "locationdialog"},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.button);
+            auto *button = dialog->findChild<QPushButton *>(QLatin1String(c.button));
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), button);
+            const int rows = tree->topLevelItemCount();
+            QStringList opened;
+            {
+                // Lives only while the key is handled: the settings window is a modal window too.
+                ModalAnswerer answerer({[&](QWidget *modal) {
+                    opened << QString::fromLatin1(modal->metaObject()->className());
+                    static_cast<QDialog *>(modal)->reject();
+                }});
+                QTest::keyClick(button, Qt::Key_Return);
+            }
+            QTest::qWait(50);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->result(), 0);
+            EXPECT_EQ(tree->topLevelItemCount(), rows + c.rowsAdded);
+            EXPECT_EQ(opened, c.opens ? QStringList{QLatin1String(c.opens)} : QStringList());
+            // A window closed just before may leave none active.
+            dialog->activateWindow();
+            ASSERT_TRUE(waitUntilActive(dialog));
+        }
+        // In a field Return still means OK.
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("le_statecache_path"));
+        ASSERT_TRUE(field);
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int row = 0; row < list->count() && !field->isVisible(); ++row)
+            QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_TRUE(field->isVisible() && field->isEnabled());
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+        closedByOk = !dialog->isVisible() && dialog->result() == QDialog::Accepted;
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(closedByOk);
+    // The group ADD GROUP made is stored by that OK.
+    EXPECT_EQ(int(g_settings.groups().size()), groupsBefore + 1);
 }

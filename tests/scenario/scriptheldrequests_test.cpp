@@ -136,6 +136,7 @@ TEST(Scenario, ARequestHeldWhileTheSettingsWindowIsOpenIsAnsweredAtOnce)
     box.writeFile(QStringLiteral("a.cpp"), "int held_day = 1;\n");
     WorkWindow *window = box.start();
     const QString setupFolder = folderIn(box, QStringLiteral("setup"));
+    const QString secondFolder = folderIn(box, QStringLiteral("second"));
     const QString addedFolder = folderIn(box, QStringLiteral("added"));
     ModalAnswerer answerer({[&](QWidget *settings) {
                                 runCases({
@@ -143,6 +144,11 @@ TEST(Scenario, ARequestHeldWhileTheSettingsWindowIsOpenIsAnsweredAtOnce)
                                      heldBack + QByteArray("The settings window is open")},
                                     // What it would not carry out once the window closed is refused now.
                                     {{QStringLiteral("--setupgroups"), setupData(QStringLiteral("tree"), setupFolder)}, 2,
+                                     "the running instance refused the request: Nothing was set up."},
+                                    {{QStringLiteral("--setupgroups"), setupData(QStringLiteral("twice"), setupFolder)}, 0,
+                                     heldBack + QByteArray("The settings window is open")},
+                                    // The name the request held before will take.
+                                    {{QStringLiteral("--setupgroups"), setupData(QStringLiteral("twice"), secondFolder)}, 2,
                                      "the running instance refused the request: Nothing was set up."},
                                 });
                                 static_cast<QDialog *>(settings)->reject();
@@ -153,6 +159,8 @@ TEST(Scenario, ARequestHeldWhileTheSettingsWindowIsOpenIsAnsweredAtOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.answered() == 3; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([] { return !locationsOf(QStringLiteral("added")).isEmpty(); }, 30000));
     EXPECT_EQ(locationsOf(QStringLiteral("added")), QStringList{addedFolder});
+    ASSERT_TRUE(QTest::qWaitFor([] { return !locationsOf(QStringLiteral("twice")).isEmpty(); }, 30000));
+    EXPECT_EQ(locationsOf(QStringLiteral("twice")), QStringList{setupFolder});
     EXPECT_EQ(answerer.unexpected(), 0);
 }
 

@@ -341,7 +341,35 @@ TEST_F(RegistryTest, TwoInstancesKeepEachOthersChanges)
             EXPECT_EQ(r.user.tabs[0].mask, maskOf(r, {QStringLiteral("base"), name}));
         };
     };
+    // Renames the base group as the settings window does: the group keeps its bit.
+    const Change renameBase = [](Settings_Registry &r) {
+        for (Settings_User::group_t &g : r.groups())
+            if (g.name == QStringLiteral("base"))
+                g.name = QStringLiteral("third");
+    };
+    const auto tabOn = [maskOf](const QStringList &names) {
+        return [maskOf, names](Settings_Registry &r) { r.addTab(names.join(QLatin1Char('+')), maskOf(r, names)); };
+    };
+    const auto savedTabOn = [maskOf, groupNames](const QStringList &groups, const QStringList &names) {
+        return [maskOf, groupNames, groups, names](Settings_Registry &r) {
+            EXPECT_EQ(groupNames(r), groups);
+            ASSERT_EQ(r.user.tabs.size(), 1u);
+            EXPECT_EQ(r.user.tabs[0].mask, maskOf(r, names)) << r.user.tabs[0].query.toStdString();
+        };
+    };
     const Case cases[] = {
+        {"one renames a group, the other saves a tab on it", renameBase, tabOn({"base"}),
+         savedTabOn({"third"}, {"third"})},
+        {"one renames a group, the other adds one and saves a tab on both", renameBase,
+         [tabOn](Settings_Registry &r) {
+             r.addGroup(QStringLiteral("two"), -1, true, nullptr);
+             tabOn({"base", "two"})(r);
+         },
+         savedTabOn({"two", "third"}, {"third", "two"})},
+        {"one saves a tab on a group, the other renames it", tabOn({"base"}), renameBase,
+         savedTabOn({"third"}, {"third"})},
+        {"one removes a group, the other saves a tab on it", [](Settings_Registry &r) { r.removeGroup(0); },
+         tabOn({"base"}), savedTabOn({}, {})},
         {"a script's group in one, nothing in the other",
          [](Settings_Registry &r) { r.addGroup(QStringLiteral("scripted"), -1, true, nullptr); }, nothing,
          [&](Settings_Registry &r) { EXPECT_EQ(groupNames(r), QStringList({"base", "scripted"})); }},

@@ -28,7 +28,10 @@ ClientRun StartedClient::wait()
 {
     QProcess &client = m_process->process;
     ClientRun run;
-    if (!client.waitForStarted(10000)
+    // A client may have ended already (waitForStarted then says false): only one still starting is waited for.
+    if (client.state() == QProcess::Starting)
+        client.waitForStarted(10000);
+    if (client.error() == QProcess::FailedToStart
         || !QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 60000))
         return run;
     run.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
