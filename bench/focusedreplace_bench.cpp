@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     const std::vector<resultLine_t> lines = searchLines(term);
     replaceModel_t model;
     model.makeSearchTermVariants(QString::fromLatin1(term));
-    model.buildHits(lines);
+    model.buildHits(lines, false);
     QSet<int> files;
     for (const resultLine_t &line : lines)
         files.insert(line.fileIndex);
@@ -241,7 +241,7 @@ int main(int argc, char **argv)
     {
         replaceModel_t stepModel;
         stepModel.makeSearchTermVariants(QStringLiteral("stepterm"));
-        stepModel.buildHits(searchLines("stepterm"));
+        stepModel.buildHits(searchLines("stepterm"), false);
         MultiReplace dialog(nullptr);
         dialog.setModel(&stepModel);
         settleDisk();

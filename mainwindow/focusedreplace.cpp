@@ -126,7 +126,8 @@ bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<
         }
         previous = entry.fileIndex;
     }
-    if (g_settings.appBool(APP_GROUP_RESULTS) && size_t(model.writableFiles.size()) == lines.size()) {
+    const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
+    if (grouped && size_t(model.writableFiles.size()) == lines.size()) {
         showInformation(QCoreApplication::translate("WorkWindow", "Attention"),
                         QCoreApplication::translate("WorkWindow", "Only filenames"),
                         QCoreApplication::translate("WorkWindow", "Search for results within the file(s) to continue"));
@@ -146,7 +147,9 @@ bool runFocusedReplace(QWidget *window, const QString &title, const std::vector<
     // The tab searches again at once when the case mode changes: its list was found with this one.
     model.searchCaseMode = caseMode();
     model.makeSearchTermVariants(title);
-    model.buildHits(lines);
+    // A list of file names holds no hit: its line 0 names a file, it is not the file's first line.
+    if (!g_settings.appBool(APP_HITS_ONLY_FILENAMES))
+        model.buildHits(lines, grouped);
     if (model.hits.isEmpty())
         return false;
     MultiReplace dialog(window);

@@ -145,7 +145,7 @@ void replaceModel_t::makeSearchTermVariants(const QString &text)
     termCase = sensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
-void replaceModel_t::buildHits(const std::vector<resultLine_t> &lines)
+void replaceModel_t::buildHits(const std::vector<resultLine_t> &lines, bool grouped)
 {
     int lastFile = -1;
     bool skip = false;
@@ -155,9 +155,12 @@ void replaceModel_t::buildHits(const std::vector<resultLine_t> &lines)
         if (entry.fileIndex != lastFile)
             skip = readOnlyFiles.contains(entry.fileIndex)
                    || (entry.fileIndex >= 0 && !g_textIndex.isValidFile(entry.fileIndex));
-        // A file's header and a hit on its first line are both line 0; the hit follows its header.
-        const bool firstLineHit = i > 0 && lines[i - 1].fileIndex == entry.fileIndex && lines[i - 1].line == 0;
-        if (entry.line == 0 && !firstLineHit && (i + 1 == lines.size() || lines[i + 1].fileIndex != entry.fileIndex))
+        // A grouped list heads each file with its path on line 0; a header with no hit line after
+        // it (the file's hits are in its path) has nothing to step to. A flat list has no headers:
+        // its line 0 is a hit on the file's first line.
+        const bool header = grouped && entry.fileIndex >= 0 && entry.line == 0
+                            && (i == 0 || lines[i - 1].fileIndex != entry.fileIndex);
+        if (header && (i + 1 == lines.size() || lines[i + 1].fileIndex != entry.fileIndex))
             skip = true;
         if (skip)
             continue;

@@ -45,9 +45,9 @@ struct replaceModel_t {
     bool holdsTerm(const QString &text) const;
     // Looks at the whole line, also where lineText shows only its start.
     bool hitHoldsTerm(const replaceHit_t &hit) const;
-    // Appends the hits of a tab's result list, leaving out read-only files and file headers
-    // that have no hit line of their own.
-    void buildHits(const std::vector<resultLine_t> &lines);
+    // Appends the hits of a tab's result list, grouped by file or flat, leaving out read-only
+    // files and file headers that have no hit line of their own.
+    void buildHits(const std::vector<resultLine_t> &lines, bool grouped);
 };
 
 // Every occurrence of any term replaced in one left-to-right pass: at each position the first

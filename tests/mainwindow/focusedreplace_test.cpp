@@ -625,15 +625,22 @@ TEST_F(FocusedReplaceTest, HitListShowsTheTabsListGroupedOrFlat)
 
 TEST_F(FocusedReplaceTest, AListOfFileNamesOnlyIsRefused)
 {
+    // The names stand on line 0, as a hit on a file's first line does in a flat list.
     write(QStringLiteral("names.txt"), "lima\n");
     g_settings.setAppBool(APP_HITS_ONLY_FILENAMES, true);
-    ASSERT_TRUE(searchFor(QStringLiteral("lima")));
-    bool dialogShown = false;
-    const RunResult r = run(QStringLiteral("lima"), [&](MultiReplace *) { dialogShown = true; });
+    for (const bool grouped : {true, false}) {
+        SCOPED_TRACE(grouped ? "grouped" : "flat");
+        g_settings.setAppBool(APP_GROUP_RESULTS, grouped);
+        ASSERT_TRUE(searchFor(QStringLiteral("lima")));
+        bool dialogShown = false;
+        const RunResult r = run(QStringLiteral("lima"), [&](MultiReplace *) { dialogShown = true; });
+        // Only the grouped form can tell a list of names by its shape.
+        EXPECT_EQ(r.boxes, grouped ? QStringList{QStringLiteral("Attention")} : QStringList());
+        EXPECT_FALSE(dialogShown);
+        EXPECT_FALSE(r.rescan);
+    }
     g_settings.setAppBool(APP_HITS_ONLY_FILENAMES, false);
-    EXPECT_EQ(r.boxes, QStringList{QStringLiteral("Attention")});
-    EXPECT_FALSE(dialogShown);
-    EXPECT_FALSE(r.rescan);
+    g_settings.setAppBool(APP_GROUP_RESULTS, true);
 }
 
 TEST_F(FocusedReplaceTest, StepsFollowTheSelection)

@@ -664,63 +664,76 @@ void PrintTo(const StepSeen &seen, std::ostream *os)
         << '}';
 }
 
-TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
-{
-    // The grouped list: a header above each file's hits, and a hit on each file's first line.
-    WindowSandbox box;
-    const QByteArray in = "romeo one\nromeo two\n";
-    const QStringList paths = {box.writeFile(QStringLiteral("a.txt"), in), box.writeFile(QStringLiteral("b.txt"), in)};
-    WorkWindow *window = box.start();
-    ASSERT_TRUE(typeQuery(window, QStringLiteral("romeo")));
-
-    QString firstFile;
-    std::vector<StepSeen> seen;
-    focusedReplace(window, [&](MultiReplace *dialog) {
-        firstFile = paneLine(dialog, "pte_hits", 0);
-        typeReplacement(dialog, QStringLiteral("sierra"));
-        for (const char *button : {"btnReplaceNext", "btnReplaceNext", "btnSkip", "btnReplaceNext"}) {
-            press(dialog, button);
-            const bool stepping = dialog->findChild<MultiResults *>(QStringLiteral("pte_fullview"))->isVisible();
-            seen.push_back({stepping ? barredLines(dialog, "pte_fullview").join(QLatin1Char('|')) : QString(),
-                            stepping ? dialog->findChild<MultiResults *>(QStringLiteral("pte_source_edited"))->toPlainText()
-                                     : QString(),
-                            counterText(dialog)});
-        }
-    });
-    ASSERT_TRUE(paths.contains(firstFile)) << firstFile.toStdString();
-    const QString secondFile = paths[0] == firstFile ? paths[1] : paths[0];
-    // The edited source shows the file's lines; the last one is empty after the final line end.
-    const std::vector<StepSeen> expected = {
-        {" 2: romeo two", "sierra one\nsierra two\n", "Replaced 1 Skipped 0 results"},
-        // The next file's first hit, not its header.
-        {" 1: romeo one", "sierra one\nromeo two\n", "Replaced 2 Skipped 0 results"},
-        {" 2: romeo two", "romeo one\nsierra two\n", "Replaced 2 Skipped 1 results"},
-        // The last hit: the steps wrap back to the overview.
-        {"", "", "Replaced 3 Skipped 1 results"},
-    };
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(readWholeFile(firstFile), QByteArray("sierra one\nsierra two\n"));
-    EXPECT_EQ(readWholeFile(secondFile), QByteArray("romeo one\nsierra two\n"));
-}
-
-struct ClearLineCase {
+struct ListFormCase {
     const char *name;
     bool grouped;
-    bool oneLineFile; // a file whose only line is a hit (a flat list leaves such a file out)
 };
+
+// A hit as the focused replace lists it: under its file's header, or behind its path.
+QString listedHit(bool grouped, const QString &path, int line, const char *text)
+{
+    return grouped ? QStringLiteral(" %1: %2").arg(line).arg(QLatin1String(text))
+                   : QStringLiteral("%1(%2): %3").arg(path).arg(line).arg(QLatin1String(text));
+}
+
+TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
+{
+    // A hit on each file's first line; the middle file has no other hit.
+    const std::vector<ListFormCase> cases = {{"grouped", true}, {"flat", false}};
+    for (const ListFormCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.storeSettings([&] { g_settings.setAppBool(APP_GROUP_RESULTS, c.grouped); });
+        const QByteArray in = "romeo one\nromeo two\n";
+        const QString a = box.writeFile(QStringLiteral("a.txt"), in);
+        const QString b = box.writeFile(QStringLiteral("b.txt"), "romeo only\nkeep\n");
+        const QString cFile = box.writeFile(QStringLiteral("c.txt"), in);
+        WorkWindow *window = box.start();
+        ASSERT_TRUE(typeQuery(window, QStringLiteral("romeo")));
+
+        QString listed;
+        std::vector<StepSeen> seen;
+        focusedReplace(window, [&](MultiReplace *dialog) {
+            listed = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText();
+            typeReplacement(dialog, QStringLiteral("sierra"));
+            for (const char *button : {"btnReplaceNext", "btnReplaceNext", "btnReplaceNext", "btnSkip", "btnReplaceNext"}) {
+                press(dialog, button);
+                const bool stepping = dialog->findChild<MultiResults *>(QStringLiteral("pte_fullview"))->isVisible();
+                seen.push_back({stepping ? barredLines(dialog, "pte_fullview").join(QLatin1Char('|')) : QString(),
+                                stepping ? dialog->findChild<MultiResults *>(QStringLiteral("pte_source_edited"))->toPlainText()
+                                         : QString(),
+                                counterText(dialog)});
+            }
+        });
+        // The files are listed in path order.
+        ASSERT_TRUE(listed.startsWith(a)) << listed.toStdString();
+        // The edited source shows the file's lines; the last one is empty after the final line end.
+        const std::vector<StepSeen> expected = {
+            {listedHit(c.grouped, a, 2, "romeo two"), "sierra one\nsierra two\n", "Replaced 1 Skipped 0 results"},
+            // The next file's only hit, on its first line, not its header.
+            {listedHit(c.grouped, b, 1, "romeo only"), "sierra only\nkeep\n", "Replaced 2 Skipped 0 results"},
+            {listedHit(c.grouped, cFile, 1, "romeo one"), "sierra one\nromeo two\n", "Replaced 3 Skipped 0 results"},
+            {listedHit(c.grouped, cFile, 2, "romeo two"), "romeo one\nsierra two\n", "Replaced 3 Skipped 1 results"},
+            // The last hit: the steps wrap back to the overview.
+            {"", "", "Replaced 4 Skipped 1 results"},
+        };
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(readWholeFile(a), QByteArray("sierra one\nsierra two\n"));
+        EXPECT_EQ(readWholeFile(b), QByteArray("sierra only\nkeep\n"));
+        EXPECT_EQ(readWholeFile(cFile), QByteArray("romeo one\nsierra two\n"));
+    }
+}
 
 TEST(FocusedReplaceScenario, ClearLineModeMarksEveryLineReplaceAllRemoves)
 {
-    const std::vector<ClearLineCase> cases = {
-        {"grouped", true, true},
-        {"flat", false, false},
-    };
-    for (const ClearLineCase &c : cases) {
+    // One file whose only line is a hit.
+    const std::vector<ListFormCase> cases = {{"grouped", true}, {"flat", false}};
+    for (const ListFormCase &c : cases) {
         SCOPED_TRACE(c.name);
         WindowSandbox box;
         box.storeSettings([&] { g_settings.setAppBool(APP_GROUP_RESULTS, c.grouped); });
         const QString lines = box.writeFile(QStringLiteral("lines.txt"), "frobnicate one\nfrobnicate two\nkeep\n");
-        const QString only = c.oneLineFile ? box.writeFile(QStringLiteral("only.txt"), "frobnicate only\n") : QString();
+        const QString only = box.writeFile(QStringLiteral("only.txt"), "frobnicate only\n");
         WorkWindow *window = box.start();
         ASSERT_TRUE(typeQuery(window, QStringLiteral("frobnicate")));
 
@@ -733,24 +746,18 @@ TEST(FocusedReplaceScenario, ClearLineModeMarksEveryLineReplaceAllRemoves)
             marked = barredLines(dialog, "pte_replace");
             press(dialog, "btnAll");
         });
-        QStringList expected;
-        if (c.grouped)
-            expected << QStringLiteral(" 1: frobnicate one") << QStringLiteral(" 2: frobnicate two")
-                     << QStringLiteral(" 1: frobnicate only");
-        else
-            expected << lines + QStringLiteral("(1): frobnicate one") << lines + QStringLiteral("(2): frobnicate two");
+        QStringList expected = {listedHit(c.grouped, lines, 1, "frobnicate one"),
+                                listedHit(c.grouped, lines, 2, "frobnicate two"),
+                                listedHit(c.grouped, only, 1, "frobnicate only")};
         marked.sort();
         expected.sort();
         EXPECT_EQ(marked, expected);
         EXPECT_EQ(labels, QStringList({QStringLiteral("Replace hit"), QStringLiteral("Clear line")}));
         EXPECT_EQ(readWholeFile(lines), QByteArray("keep\n"));
-        if (c.oneLineFile) {
-            EXPECT_EQ(readWholeFile(only), QByteArray());
-        }
+        EXPECT_EQ(readWholeFile(only), QByteArray());
         // The same summary as Replace all gives in replace mode.
         EXPECT_EQ(said.titles, QStringList{QStringLiteral("Focused Replace")});
-        EXPECT_EQ(said.boxTexts,
-                  QStringList{QStringLiteral("Replaced %1 Skipped 0 results").arg(c.oneLineFile ? 3 : 2)});
+        EXPECT_EQ(said.boxTexts, QStringList{QStringLiteral("Replaced 3 Skipped 0 results")});
     }
 }
 
