@@ -17,8 +17,12 @@
 // took from it (set-id bits, capabilities) is given back, and on a failure the old bytes are
 // written back. Temporary files of ours that a killed write left unfinished are removed.
 //
-// Empty on success, else why the file was not written, for the user.
+// Empty on success, else why the file was not written, for the user. A whole write removes the
+// records of the file's earlier saves that did not end (see SaveJournal).
 QString writeUserFile(const QString &path, const QByteArray &bytes);
+// The same for content put back into the file: the records of its earlier saves stay, since
+// what is put back may be what one of them left.
+QString writeBackUserFile(const QString &path, const QByteArray &bytes);
 
 // What our temporary files' names hold after the name of the file they are written for.
 extern const char kUserFileTempMark[];
