@@ -170,9 +170,12 @@ bool SaveJournal::begin(const QByteArray &target, const QByteArray &old, const Q
     m_recordPath = QFile::decodeName(recordName);
     m_copyPath = copyOf(m_recordPath);
     // Locked before anything is in it: an instance starting now leaves it to this write.
-    // The new content is kept too: only with it can a later start tell the file as the cut
-    // write left it from a file changed since.
-    bool kept = ::flock(m_record, LOCK_EX) == 0 && writeCopy(m_copyPath, old) && writeCopy(nextOf(m_recordPath), next);
+    bool kept = ::flock(m_record, LOCK_EX) == 0 && writeCopy(m_copyPath, old);
+    // Only with the new content can a later start tell the file as a cut write left it from a
+    // file changed since. Without it (no room for it) the write goes on, and a cut one is
+    // named as changed: never written over.
+    if (kept && !writeCopy(nextOf(m_recordPath), next))
+        ::unlink(QFile::encodeName(nextOf(m_recordPath)).constData());
     if (kept) {
         const QJsonObject record{
             {QStringLiteral("file"), QString::fromLatin1(target.toBase64())},

@@ -12,7 +12,7 @@
 // In "saving" of the cache folder, "<name>-XXXXXX.old" holds the old bytes, "<name>-XXXXXX.new"
 // the new ones and "<name>-XXXXXX.saving" the record: the file's path and the size and digest
 // of the new content. The record is made first and stays locked (flock) while its write runs,
-// so another instance leaves it alone; it is filled once both copies are whole and synced, and
+// so another instance leaves it alone; it is filled once the copies are whole and synced, and
 // it goes after them once the file holds whole content again. So a record that is unlocked and
 // filled belongs to a save that did not end, unless the file holds the new content whole (the
 // program ended between the last byte and the clean-up) or the old content untouched.
@@ -20,7 +20,8 @@
 // The write goes from the file's start on, and only a whole write cuts the file to its new
 // length: until then the file holds the new content's start and the old content's rest (zeros
 // past the old end where room was made for more). A file holding anything else was changed
-// after the write was cut off; it is named as changed and never written over.
+// after the write was cut off; it is named as changed and never written over. So is any file
+// of a record whose new content found no room: there is nothing to tell the two apart by.
 class SaveJournal
 {
 public:
