@@ -2486,10 +2486,18 @@ To: 	&apos;%2&apos;</translation>
         </message>
         <message>
             <source>%1
-Its old content is kept in:
+Changed since, so it is left as it is. Its old content is kept in:
 %2</source>
             <translation>%1
-Its old content is kept in:
+Changed since, so it is left as it is. Its old content is kept in:
+%2</translation>
+        </message>
+        <message>
+            <source>%1
+It may hold part new and part old text. Its old content is kept in:
+%2</source>
+            <translation>%1
+It may hold part new and part old text. Its old content is kept in:
 %2</translation>
         </message>
         <message>
@@ -2497,12 +2505,16 @@ Its old content is kept in:
             <translation>Interrupted saves</translation>
         </message>
         <message>
-            <source>The program ended while it wrote these files, so each may hold part new and part old text. Their old content was kept.</source>
-            <translation>The program ended while it wrote these files, so each may hold part new and part old text. Their old content was kept.</translation>
+            <source>The program ended while it wrote these files. Their old content was kept.</source>
+            <translation>The program ended while it wrote these files. Their old content was kept.</translation>
         </message>
         <message>
-            <source>Restore puts the old content back into each file. Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</source>
-            <translation>Restore puts the old content back into each file. Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</translation>
+            <source>Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</source>
+            <translation>Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</translation>
+        </message>
+        <message>
+            <source>Restore puts the old content back into each file not changed since; the copies of the others stay for the next start.</source>
+            <translation>Restore puts the old content back into each file not changed since; the copies of the others stay for the next start.</translation>
         </message>
         <message>
             <source>Restore</source>
@@ -2522,6 +2534,10 @@ Its old content is kept in:
         <message>
             <source>Another window is writing it.</source>
             <translation>Another window is writing it.</translation>
+        </message>
+        <message>
+            <source>It was changed since the save was cut off, so it was left as it is.</source>
+            <translation>It was changed since the save was cut off, so it was left as it is.</translation>
         </message>
     </context>
     <context>

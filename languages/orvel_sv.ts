@@ -2486,10 +2486,18 @@ Till: 	&apos;%2&apos;</translation>
         </message>
         <message>
             <source>%1
-Its old content is kept in:
+Changed since, so it is left as it is. Its old content is kept in:
 %2</source>
             <translation>%1
-Dess gamla innehåll finns kvar i:
+Ändrad sedan dess, så den lämnas som den är. Dess gamla innehåll finns kvar i:
+%2</translation>
+        </message>
+        <message>
+            <source>%1
+It may hold part new and part old text. Its old content is kept in:
+%2</source>
+            <translation>%1
+Den kan innehålla delvis ny och delvis gammal text. Dess gamla innehåll finns kvar i:
 %2</translation>
         </message>
         <message>
@@ -2497,12 +2505,16 @@ Dess gamla innehåll finns kvar i:
             <translation>Avbrutna sparningar</translation>
         </message>
         <message>
-            <source>The program ended while it wrote these files, so each may hold part new and part old text. Their old content was kept.</source>
-            <translation>Programmet avslutades medan det skrev dessa filer, så var och en kan innehålla delvis ny och delvis gammal text. Deras gamla innehåll sparades.</translation>
+            <source>The program ended while it wrote these files. Their old content was kept.</source>
+            <translation>Programmet avslutades medan det skrev dessa filer. Deras gamla innehåll sparades.</translation>
         </message>
         <message>
-            <source>Restore puts the old content back into each file. Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</source>
-            <translation>Återställ lägger tillbaka det gamla innehållet i varje fil. Kasta kopior lämnar filerna som de är och tar bort kopiorna. Senare frågar igen vid nästa start.</translation>
+            <source>Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</source>
+            <translation>Kasta kopior lämnar filerna som de är och tar bort kopiorna. Senare frågar igen vid nästa start.</translation>
+        </message>
+        <message>
+            <source>Restore puts the old content back into each file not changed since; the copies of the others stay for the next start.</source>
+            <translation>Återställ lägger tillbaka det gamla innehållet i varje fil som inte ändrats sedan dess; kopiorna av de andra finns kvar till nästa start.</translation>
         </message>
         <message>
             <source>Restore</source>
@@ -2522,6 +2534,10 @@ Dess gamla innehåll finns kvar i:
         <message>
             <source>Another window is writing it.</source>
             <translation>Ett annat fönster skriver den.</translation>
+        </message>
+        <message>
+            <source>It was changed since the save was cut off, so it was left as it is.</source>
+            <translation>Den har ändrats sedan sparningen avbröts, så den lämnades som den är.</translation>
         </message>
     </context>
     <context>

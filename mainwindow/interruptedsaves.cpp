@@ -31,6 +31,8 @@ void InterruptedSavesNotice::restoreAll(const QVector<InterruptedSave> &saves)
 {
     QStringList failures;
     for (const InterruptedSave &save : saves) {
+        if (save.changedSince)
+            continue;
         const QString failure = restoreInterruptedSave(save);
         if (!failure.isEmpty())
             failures << QDir::toNativeSeparators(save.file) + QStringLiteral(": ") + failure;
@@ -47,20 +49,33 @@ void InterruptedSavesNotice::show(QWidget *window)
     if (saves.isEmpty())
         return;
     QStringList lines;
+    bool restorable = false;
     for (const InterruptedSave &save : saves) {
-        std::fprintf(stderr, "Tarnelo: the save of %s did not end; its old content is kept in %s.\n",
-                     qUtf8Printable(save.file), qUtf8Printable(save.copy));
-        lines << tr("%1\nIts old content is kept in:\n%2").arg(QDir::toNativeSeparators(save.file), QDir::toNativeSeparators(save.copy));
+        const QString file = QDir::toNativeSeparators(save.file);
+        const QString copy = QDir::toNativeSeparators(save.copy);
+        if (save.changedSince) {
+            std::fprintf(stderr, "Tarnelo: the save of %s did not end, and the file was changed since; its old content is kept in %s.\n",
+                         qUtf8Printable(save.file), qUtf8Printable(save.copy));
+            lines << tr("%1\nChanged since, so it is left as it is. Its old content is kept in:\n%2").arg(file, copy);
+        } else {
+            std::fprintf(stderr, "Tarnelo: the save of %s did not end; its old content is kept in %s.\n",
+                         qUtf8Printable(save.file), qUtf8Printable(save.copy));
+            lines << tr("%1\nIt may hold part new and part old text. Its old content is kept in:\n%2").arg(file, copy);
+            restorable = true;
+        }
     }
     auto *box = new QMessageBox(QMessageBox::Warning, tr("Interrupted saves"),
-                                tr("The program ended while it wrote these files, so each may hold part new and part "
-                                   "old text. Their old content was kept."),
+                                tr("The program ended while it wrote these files. Their old content was kept."),
                                 QMessageBox::NoButton, window);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    const QString buttons = tr("Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.");
     box->setInformativeText(lines.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n")
-                            + tr("Restore puts the old content back into each file. Discard Copies leaves the files as "
-                                 "they are and removes the copies. Later asks again at the next start."));
-    QPushButton *restore = box->addButton(tr("Restore"), QMessageBox::AcceptRole);
+                            + (restorable ? tr("Restore puts the old content back into each file not changed since; the "
+                                               "copies of the others stay for the next start.")
+                                                + QLatin1Char(' ') + buttons
+                                          : buttons));
+    // Only a file as the cut write left it is ever restored.
+    QPushButton *restore = restorable ? box->addButton(tr("Restore"), QMessageBox::AcceptRole) : nullptr;
     QPushButton *discard = box->addButton(tr("Discard Copies"), QMessageBox::DestructiveRole);
     QPushButton *later = box->addButton(tr("Later"), QMessageBox::RejectRole);
     // Room for a path on one line: the box sizes itself from its grid, so a spacer row widens it.

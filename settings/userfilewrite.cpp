@@ -221,9 +221,7 @@ QString writeBeside(const QByteArray &target, const QByteArray &bytes, bool &inP
     return QString();
 }
 
-} // namespace
-
-QString writeUserFile(const QString &path, const QByteArray &bytes)
+QString writeContent(const QString &path, const QByteArray &bytes)
 {
     // The link's target is written; the link itself stays.
     const QString resolved = QFileInfo(path).canonicalFilePath();
@@ -247,4 +245,20 @@ QString writeUserFile(const QString &path, const QByteArray &bytes)
     bool inPlace = false;
     const QString failure = writeBeside(target, bytes, inPlace);
     return inPlace ? writeInPlace(target, bytes) : failure;
+}
+
+} // namespace
+
+QString writeUserFile(const QString &path, const QByteArray &bytes)
+{
+    const QString failure = writeContent(path, bytes);
+    // The file's content is whole and the user's again: what earlier cut saves kept of it goes.
+    if (failure.isEmpty())
+        forgetInterruptedSaves(QFile::encodeName(QFileInfo(path).canonicalFilePath()));
+    return failure;
+}
+
+QString writeBackUserFile(const QString &path, const QByteArray &bytes)
+{
+    return writeContent(path, bytes);
 }

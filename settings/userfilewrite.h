@@ -23,8 +23,12 @@
 // An append-only file is refused with the reason: it can only be added to, so neither way can
 // give it other content.
 //
-// Empty on success, else why the file was not written, for the user.
+// Empty on success, else why the file was not written, for the user. A whole write removes the
+// records of the file's earlier saves that did not end (see SaveJournal).
 QString writeUserFile(const QString &path, const QByteArray &bytes);
+// The same for content put back into the file: the records of its earlier saves stay, since
+// what is put back may be what one of them left.
+QString writeBackUserFile(const QString &path, const QByteArray &bytes);
 
 // What our temporary files' names hold after the name of the file they are written for.
 extern const char kUserFileTempMark[];

@@ -1,10 +1,12 @@
 // Writing a user's file: the new content arrives whole or not at all, the file stays the same
-// file (link, mode), a failure says why, and the only files left behind are the user's own.
+// file (link, mode), a failure says why, and the only files left behind are the user's own. A
+// write cut off is offered for restoring only while the file holds what it left.
 #include "settings/userfilewrite.h"
 
 #include "mainwindow/support/unprivileged.h"
 #include "settings/apppaths.h"
 #include "settings/support/posixacl.h"
+#include "settings/savejournal.h"
 #include "support/inodeflag.h"
 #include "support/temp_config.h"
 
@@ -426,4 +428,85 @@ TEST_F(UserFileWrite, ALongNameIsSavedThroughCopiesWhoseNamesFit)
             EXPECT_EQ(entries(g_appPaths[APPPATH_CACHE] + QStringLiteral("/saving")), QStringList());
         }
     }
+}
+
+// What a killed write in place leaves is told from what was written since: only the first is
+// offered for restoring; a whole write, under any name of the file, ends the record.
+TEST_F(UserFileWrite, ACutWriteIsToldFromAFileChangedSince)
+{
+    enum Named { Nothing, Cut, Changed };
+    const struct {
+        const char *name;
+        QByteArray old;
+        QByteArray next;
+        QByteArray now; // the file when the next start looks
+        Named named;
+    } cases[] = {
+        {"untouched", "oooooo", "nnnnnn", "oooooo", Nothing},
+        {"room made for more, nothing written", "ooo", "nnnnnn", QByteArray("ooo\0\0\0", 6), Cut},
+        {"cut in the middle", "oooooo", "nnnnnn", "nnnooo", Cut},
+        {"cut past the old end", "ooo", "nnnnnn", QByteArray("nnnn\0\0", 6), Cut},
+        {"written whole, not yet cut to length", "oooooooo", "nnnn", "nnnnoooo", Cut},
+        {"written whole", "oooooo", "nnnnnn", "nnnnnn", Nothing},
+        {"rewritten shorter since", "oooooo", "nnnnnn", "x", Changed},
+        {"its old part changed since", "oooooo", "nnnnnn", "nnnoxo", Changed},
+        {"its new part changed since", "oooooo", "nnnnnn", "nxnooo", Changed},
+        {"longer since", "oooooo", "nnnnnn", "nnnooooo", Changed},
+        {"gone since", "oooooo", "nnnnnn", QByteArray(), Changed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QStringLiteral("/cut.txt");
+        ASSERT_TRUE(writeAll(path, c.old));
+        {
+            SaveJournal journal;
+            ASSERT_TRUE(journal.begin(QFile::encodeName(path), c.old, c.next));
+        }
+        if (c.now.isNull()) {
+            ASSERT_TRUE(QFile::remove(path));
+        } else {
+            ASSERT_TRUE(writeAll(path, c.now));
+        }
+        const QVector<InterruptedSave> found = findInterruptedSaves();
+        ASSERT_EQ(found.size(), c.named == Nothing ? 0 : 1);
+        if (c.named == Nothing)
+            continue;
+        EXPECT_EQ(found[0].changedSince, c.named == Changed);
+        const QString failure = restoreInterruptedSave(found[0]);
+        if (c.named == Cut) {
+            EXPECT_EQ(failure, QString());
+            EXPECT_EQ(readAll(path), c.old);
+        } else {
+            EXPECT_FALSE(failure.isEmpty());
+            EXPECT_EQ(QFileInfo::exists(path) ? readAll(path) : QByteArray(), c.now);
+        }
+        dropInterruptedSave(found[0]);
+        EXPECT_EQ(findInterruptedSaves().size(), 0);
+    }
+
+    // No room for the new content in the cache: a cut write cannot be told from a change.
+    const QString path = folder + QStringLiteral("/roomless.txt");
+    ASSERT_TRUE(writeAll(path, "oooo"));
+    {
+        const FileSizeLimit limit(1024);
+        SaveJournal journal;
+        ASSERT_TRUE(journal.begin(QFile::encodeName(path), "oooo", QByteArray(4096, 'n')));
+    }
+    ASSERT_TRUE(writeAll(path, QByteArray(2048, 'n')));
+    QVector<InterruptedSave> found = findInterruptedSaves();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found[0].changedSince);
+    dropInterruptedSave(found[0]);
+
+    // A whole write under the file's other name.
+    ASSERT_TRUE(writeAll(path, "oooooo"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".second").constData()), 0);
+    {
+        SaveJournal journal;
+        ASSERT_TRUE(journal.begin(QFile::encodeName(path), "oooooo", "nnnnnn"));
+    }
+    ASSERT_TRUE(writeAll(path, "nnnooo"));
+    EXPECT_EQ(writeUserFile(path + ".second", "whole"), QString());
+    EXPECT_EQ(findInterruptedSaves().size(), 0);
+    EXPECT_EQ(entries(g_appPaths[APPPATH_CACHE] + QStringLiteral("/saving")), QStringList());
 }
