@@ -93,7 +93,7 @@ char byteAt(const QString &path, off_t at)
 // A child of this test program writes new content over the file (in place: it has a second
 // name) and is killed with SIGKILL as soon as the file's first byte is new. True when the
 // file was left mixed: new at its start, old at its end.
-::testing::AssertionResult killMidWrite(const QString &path)
+::testing::AssertionResult killOnce(const QString &path)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(kChildVariable), path);
@@ -120,6 +120,22 @@ char byteAt(const QString &path, off_t at)
     if (byteAt(path, kSize - 2) != kOld)
         return ::testing::AssertionFailure() << "the writer ended before the kill";
     return ::testing::AssertionSuccess();
+}
+
+// On a busy machine the whole write can end before the kill lands: the file gets its old
+// content back, what that save left in the saving folder goes, and the writer is cut again.
+::testing::AssertionResult killMidWrite(const QString &path)
+{
+    ::testing::AssertionResult cut = killOnce(path);
+    for (int attempt = 1; attempt < 8 && !cut && byteAt(path, kSize - 2) != kOld; ++attempt) {
+        const QDir saving(appPath(APPPATH_CACHE) + QStringLiteral("/saving"));
+        for (const QString &name : savingFolder())
+            QFile::remove(saving.filePath(name));
+        if (!writeWholeFile(path, oldContent()))
+            return ::testing::AssertionFailure() << "the old content could not be put back";
+        cut = killOnce(path);
+    }
+    return cut;
 }
 
 QAbstractButton *buttonOf(QMessageBox *box, const QString &text)
