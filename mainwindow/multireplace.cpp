@@ -253,7 +253,7 @@ void MultiReplace::showHits()
 
 int MultiReplace::firstEntry() const
 {
-    return g_settings.appBool(APP_GROUP_RESULTS) ? 1 : 0;
+    return nextHit(1, -1, false);
 }
 
 QString MultiReplace::listLine(int index, bool grouped, const QString &text) const
@@ -456,10 +456,9 @@ void MultiReplace::selectHit(int index)
     if (current >= 0 && current < m_model->hits.size())
         m_model->hits[current].modeAtReplace = mode;
     takeBackPreview();
-    // A header is never a step: it stands for its file's first hit, which follows it.
-    if (index >= 0 && index + 1 < m_model->hits.size() && isHeading(index, g_settings.appBool(APP_GROUP_RESULTS))
-        && m_model->hits[index + 1].fileIndex == m_model->hits[index].fileIndex)
-        ++index;
+    // A header, a path entry or a separator is never a step: it stands for the hit after it.
+    if (index >= 0 && index < m_model->hits.size() && !isHitEntry(index, g_settings.appBool(APP_GROUP_RESULTS)))
+        index = nextHit(1, index, false);
     current = index;
     if (index < 0 || index >= m_model->hits.size())
         return;
@@ -573,9 +572,9 @@ int MultiReplace::nextHit(int step, int from, bool needHit) const
         if (candidate == from)
             return -1;
         const replaceHit_t &hit = m_model->hits[candidate];
-        if (hit.fileIndex < 0 || unloadable(hit.fileIndex) || isHeading(candidate, grouped))
+        if (!isHitEntry(candidate, grouped) || unloadable(hit.fileIndex))
             continue;
-        if (!needHit || (isHitEntry(candidate, grouped) && LineContainsHit(candidate)))
+        if (!needHit || LineContainsHit(candidate))
             return candidate;
     }
     return -1;

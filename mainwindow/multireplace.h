@@ -116,7 +116,7 @@ private:
     void backToOverview();
     void showCounter();
     QString counterText() const;
-    // The entry selected when the list is shown: a grouped list starts with a file's header.
+    // The entry selected when the list is shown: its first hit; -1 when it holds none.
     int firstEntry() const;
     QString pathOf(int fileIndex) const;
     // Whether the loaded file's line still reads as the index had it when the hit was found.

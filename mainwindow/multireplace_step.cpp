@@ -371,7 +371,8 @@ bool MultiReplace::step(bool skip, bool oneStep)
     QStringList written;
     for (int i = qMax(first, 0); i <= last && i < count; ++i) {
         const replaceHit_t &hit = m_model->hits[i];
-        if (hit.fileIndex < 0)
+        // A header or a path entry has no text to change: its file is not even read for it.
+        if (!isHitEntry(i, grouped))
             continue;
         if (hit.fileIndex != loadedFile && !unloadable(hit.fileIndex)) {
             const QString leaving = currentPath;
@@ -390,19 +391,16 @@ bool MultiReplace::step(bool skip, bool oneStep)
         }
         if (unloadable(hit.fileIndex)) {
             // Its hits count as skipped, and a single step moves on past them.
-            if (isHitEntry(i, grouped))
-                countSkipped(i);
+            countSkipped(i);
             loadFailed = true;
             continue;
         }
-        if (isHitEntry(i, grouped)) {
-            if (skip) {
-                if (m_previewHit == i)
-                    takeBackPreview();
-                countSkipped(i);
-            } else if (!applyHit(i)) {
-                countSkipped(i);
-            }
+        if (skip) {
+            if (m_previewHit == i)
+                takeBackPreview();
+            countSkipped(i);
+        } else if (!applyHit(i)) {
+            countSkipped(i);
         }
         lastFile = hit.fileIndex;
     }

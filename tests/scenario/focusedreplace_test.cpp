@@ -667,7 +667,16 @@ void PrintTo(const StepSeen &seen, std::ostream *os)
 struct ListFormCase {
     const char *name;
     bool grouped;
+    // A file listed before the others by its path alone (no line of it is a hit), with text that
+    // cannot be written back.
+    bool pathEntryFirst = false;
 };
+
+// A file whose name holds the term and whose lines do not; it sorts before the other files.
+QString writePathOnlyFile(WindowSandbox &box, const char *term)
+{
+    return box.writeFile(QStringLiteral("0%1.txt").arg(QLatin1String(term)), "caf\xE9 keep\n");
+}
 
 // A hit as the focused replace lists it: under its file's header, or behind its path.
 QString listedHit(bool grouped, const QString &path, int line, const char *text)
@@ -679,11 +688,12 @@ QString listedHit(bool grouped, const QString &path, int line, const char *text)
 TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
 {
     // A hit on each file's first line; the middle file has no other hit.
-    const std::vector<ListFormCase> cases = {{"grouped", true}, {"flat", false}};
+    const std::vector<ListFormCase> cases = {{"grouped", true}, {"flat", false}, {"flat, a path entry first", false, true}};
     for (const ListFormCase &c : cases) {
         SCOPED_TRACE(c.name);
         WindowSandbox box;
         box.storeSettings([&] { g_settings.setAppBool(APP_GROUP_RESULTS, c.grouped); });
+        const QString pathOnly = c.pathEntryFirst ? writePathOnlyFile(box, "romeo") : QString();
         const QByteArray in = "romeo one\nromeo two\n";
         const QString a = box.writeFile(QStringLiteral("a.txt"), in);
         const QString b = box.writeFile(QStringLiteral("b.txt"), "romeo only\nkeep\n");
@@ -693,9 +703,11 @@ TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
 
         QString listed;
         std::vector<StepSeen> seen;
-        focusedReplace(window, [&](MultiReplace *dialog) {
+        const Said said = focusedReplace(window, [&](MultiReplace *dialog) {
             listed = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText();
             typeReplacement(dialog, QStringLiteral("sierra"));
+            // The entry the dialog opens on, barred in the list.
+            seen.push_back({barredLines(dialog, "pte_hits").join(QLatin1Char('|')), QString(), counterText(dialog)});
             for (const char *button : {"btnReplaceNext", "btnReplaceNext", "btnReplaceNext", "btnSkip", "btnReplaceNext"}) {
                 press(dialog, button);
                 const bool stepping = dialog->findChild<MultiResults *>(QStringLiteral("pte_fullview"))->isVisible();
@@ -706,9 +718,11 @@ TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
             }
         });
         // The files are listed in path order.
-        ASSERT_TRUE(listed.startsWith(a)) << listed.toStdString();
+        ASSERT_TRUE(listed.startsWith(c.pathEntryFirst ? pathOnly : a)) << listed.toStdString();
         // The edited source shows the file's lines; the last one is empty after the final line end.
         const std::vector<StepSeen> expected = {
+            // A path entry has nothing to replace: the dialog opens on the first hit.
+            {listedHit(c.grouped, a, 1, "romeo one"), "", ""},
             {listedHit(c.grouped, a, 2, "romeo two"), "sierra one\nsierra two\n", "Replaced 1 Skipped 0 results"},
             // The next file's only hit, on its first line, not its header.
             {listedHit(c.grouped, b, 1, "romeo only"), "sierra only\nkeep\n", "Replaced 2 Skipped 0 results"},
@@ -721,17 +735,21 @@ TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
         EXPECT_EQ(readWholeFile(a), QByteArray("sierra one\nsierra two\n"));
         EXPECT_EQ(readWholeFile(b), QByteArray("sierra only\nkeep\n"));
         EXPECT_EQ(readWholeFile(cFile), QByteArray("romeo one\nsierra two\n"));
+        // Nothing was to be written to the path entry's file: it is neither read nor named.
+        EXPECT_TRUE(said.titles.isEmpty()) << said.texts.join(QLatin1String(" | ")).toStdString();
     }
 }
 
 TEST(FocusedReplaceScenario, ClearLineModeMarksEveryLineReplaceAllRemoves)
 {
     // One file whose only line is a hit.
-    const std::vector<ListFormCase> cases = {{"grouped", true}, {"flat", false}};
+    const std::vector<ListFormCase> cases = {{"grouped", true}, {"flat", false}, {"flat, a path entry first", false, true}};
     for (const ListFormCase &c : cases) {
         SCOPED_TRACE(c.name);
         WindowSandbox box;
         box.storeSettings([&] { g_settings.setAppBool(APP_GROUP_RESULTS, c.grouped); });
+        if (c.pathEntryFirst)
+            writePathOnlyFile(box, "frobnicate");
         const QString lines = box.writeFile(QStringLiteral("lines.txt"), "frobnicate one\nfrobnicate two\nkeep\n");
         const QString only = box.writeFile(QStringLiteral("only.txt"), "frobnicate only\n");
         WorkWindow *window = box.start();
