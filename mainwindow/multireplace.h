@@ -124,9 +124,13 @@ private:
     // A file that was not changed as asked, and why. Inside a pass the notes wait for the
     // pass's end, so that many files give one box.
     void note(const QString &path, const QString &reason);
-    void showNotes();
+    // The files left alone in one box, with the counter when one is given; the counter alone
+    // where no file was left alone.
+    void showNotes(const QString &counter = QString());
     void beginPass() { ++m_passDepth; }
-    void endPass();
+    // The end of a Replace all says the counter with the files left alone, and says it alone
+    // where clearing lines then closes the dialog.
+    void endPass(bool replaceAllRan = false);
 
     replaceModel_t *m_model = nullptr;
     int fileFlags = 0;

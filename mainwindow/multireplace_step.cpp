@@ -247,16 +247,22 @@ void MultiReplace::note(const QString &path, const QString &reason)
         showNotes();
 }
 
-void MultiReplace::endPass()
+void MultiReplace::endPass(bool replaceAllRan)
 {
-    if (--m_passDepth == 0)
-        showNotes();
+    if (--m_passDepth > 0)
+        return;
+    // Replace mode keeps the counter in view below the list.
+    const bool sayCounter = replaceAllRan && (mode == 1 || !m_notes.isEmpty());
+    showNotes(sayCounter ? counterText() : QString());
 }
 
-void MultiReplace::showNotes()
+void MultiReplace::showNotes(const QString &counter)
 {
-    if (m_notes.isEmpty())
+    if (m_notes.isEmpty()) {
+        if (!counter.isEmpty())
+            showInformation(tr("Focused Replace"), counter, QString());
         return;
+    }
     // A box tall enough for every file would not fit the screen: the rest goes to the details.
     constexpr int kShown = 10;
     QMessageBox box(QMessageBox::Information, tr("Not every file was changed"),
@@ -266,7 +272,10 @@ void MultiReplace::showNotes()
         shown.append(tr("and %1 more").arg(m_notes.size() - kShown));
         box.setDetailedText(m_notes.join(QLatin1Char('\n')));
     }
-    box.setInformativeText(shown.join(QLatin1Char('\n')));
+    QString informative = shown.join(QLatin1Char('\n'));
+    if (!counter.isEmpty())
+        informative += QStringLiteral("\n\n") + counter;
+    box.setInformativeText(informative);
     m_notes.clear();
     box.exec();
 }
@@ -457,13 +466,10 @@ void MultiReplace::onReplaceAllPressed()
     m_model->replacement = lineEdit_replacewords->text();
     lastFile = -1;
     const bool ran = step(false, false);
-    endPass();
+    endPass(ran);
     if (!ran)
         return;
     if (mode == 1) {
-        // The dialog closes on the changed files: the counter that replace mode leaves in view
-        // is said here instead.
-        showInformation(tr("Focused Replace"), counterText(), QString());
         accept();
         return;
     }

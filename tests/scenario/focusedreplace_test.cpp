@@ -251,11 +251,11 @@ TEST(FocusedReplaceScenario, ALineChangedSinceTheSearchIsSkippedAndNamed)
         EXPECT_EQ(readWholeFile(stale), changed);
         EXPECT_EQ(readWholeFile(kept), c.clearLines ? QByteArray("above\n") : QByteArray("above\nxray three\n"));
         EXPECT_EQ(counter, QStringLiteral("Replaced 1 Skipped 2 results"));
-        // Clearing lines closes the dialog: the counter is said in a box of its own.
-        QStringList titles = {QStringLiteral("Not every file was changed")};
-        if (c.clearLines)
-            titles << QStringLiteral("Focused Replace");
-        EXPECT_EQ(said.titles, titles);
+        // One box says what was left alone and the counter, in either mode (clearing lines closes
+        // the dialog with it).
+        EXPECT_EQ(said.titles, QStringList{QStringLiteral("Not every file was changed")});
+        EXPECT_TRUE(said.texts.contains(QStringLiteral("Replaced 1 Skipped 2 results")))
+            << said.texts.join(QLatin1String(" | ")).toStdString();
         EXPECT_TRUE(said.texts.contains(QStringLiteral("Changed since the search, hits skipped: ") + stale))
             << said.texts.join(QLatin1String(" | ")).toStdString();
     }
