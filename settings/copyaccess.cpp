@@ -1,6 +1,7 @@
 #include "settings/copyaccess.h"
 
 #include <cerrno>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -66,8 +67,12 @@ bool giveCopyAccess(int fd, const CopyAccess &access)
     // The ACL's group entries are the file's group's: under another group they would reach
     // others.
     bool aclGiven = false;
-    if (fileGroup && !access.acl.isEmpty())
-        aclGiven = ::fsetxattr(fd, kAccessAcl, access.acl.constData(), size_t(access.acl.size()), 0) == 0;
+    if (fileGroup && !access.acl.isEmpty()) {
+        // A copy of its own: with sanitizers GCC takes an empty array's shared data for the value
+        // and stops the build, though an empty ACL never gets here.
+        const std::vector<char> acl(access.acl.cbegin(), access.acl.cend());
+        aclGiven = ::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0;
+    }
     if (!aclGiven && ::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && !noAcls(errno))
         return false;
     // Without its ACL or its group, the group's bits would reach others than the file's.
