@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace daysteps;
@@ -1063,6 +1064,77 @@ TEST(FocusedReplaceScenario, AHitSkippedOrReplacedStaysSoWhateverIsPressedAfter)
                 EXPECT_TRUE(previewPane.contains(f.listed(row.grouped, int(h), fate == Fate::Skipped ? before : replaced)))
                     << h << ": " << previewPane.join(QLatin1Char('|')).toStdString();
             }
+        }
+    }
+}
+
+struct LeftAloneCase {
+    const char *name;
+    QByteArray content;                                  // %1 stands for the term
+    std::function<void(const QString &path)> afterOpen;  // what happens to the file once the dialog is open
+    QString box;                                         // the box it brings while the pass runs, if any
+    QString reason;                                      // its line in the summary, before ": " and its path
+};
+
+TEST(FocusedReplaceScenario, EveryFileLeftAloneIsNamedWithItsReason)
+{
+    WindowSandbox box;
+    {
+        // Even root cannot write a file with the immutable flag; a file system without it has no
+        // way to make a file unwritable for root.
+        const Immutable probe(box.writeFile(QStringLiteral("probe"), "x"));
+        if (!probe.holds())
+            GTEST_SKIP() << "no way to write-protect a file for this user here (immutable flag refused)";
+    }
+    std::optional<Immutable> locked;
+    const std::vector<LeftAloneCase> cases = {
+        {"deleted", "top\n%1 gone\n", [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); },
+         QStringLiteral("File doesnt exist"), QStringLiteral("File doesnt exist")},
+        {"made immutable", "top\n%1 locked\n", [&](const QString &path) { locked.emplace(path); },
+         QStringLiteral("Write protected"), QStringLiteral("Write protected")},
+        {"changed since", "top\n%1 changed\n",
+         [](const QString &path) { ASSERT_TRUE(writeWholeFile(path, "a line put on top\ntop\nhotel changed\n")); },
+         QString(), QStringLiteral("Changed since the search, hits skipped")},
+        {"not valid text", "top\n%1 caf\xE9\n", {}, QString(),
+         QStringLiteral("File not changed (The file is not valid UTF-8 text)")},
+        // Past the part the index sniffs for binary content.
+        {"holds a NUL", "top\n%1 nul\n" + QByteArray(600, 'a') + QByteArray("\0y\n", 3), {}, QString(),
+         QStringLiteral("File not changed (The file holds a NUL character)")},
+    };
+    // The file that is changed sorts first: the dialog opens on it.
+    const QString changed = box.writeFile(QStringLiteral("0changed.txt"), "top\nhotel one\n");
+    QStringList paths;
+    for (size_t i = 0; i < cases.size(); ++i)
+        paths << box.writeFile(QStringLiteral("%1.txt").arg(i + 1), QByteArray(cases[i].content).replace("%1", "hotel"));
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("hotel")));
+
+    const Said said = focusedReplace(window, [&](MultiReplace *dialog) {
+        for (size_t i = 0; i < cases.size(); ++i)
+            if (cases[i].afterOpen)
+                cases[i].afterOpen(paths[int(i)]);
+        typeReplacement(dialog, QStringLiteral("india"));
+        press(dialog, "btnAll");
+    });
+    locked.reset();
+    EXPECT_EQ(readWholeFile(changed), QByteArray("top\nindia one\n"));
+    const int summary = said.titles.indexOf(QStringLiteral("Not every file was changed"));
+    ASSERT_GE(summary, 0) << said.titles.join(QLatin1String(", ")).toStdString();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const LeftAloneCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString path = paths[int(i)];
+        if (!c.box.isEmpty()) {
+            // Its box names it, the path on a line of its own.
+            const int at = said.titles.indexOf(c.box);
+            ASSERT_GE(at, 0) << said.titles.join(QLatin1String(", ")).toStdString();
+            EXPECT_EQ(said.boxTexts[at], path + QStringLiteral("\nNext file will be skipped"));
+        }
+        EXPECT_TRUE(said.texts.contains(c.reason + QStringLiteral(": ") + path))
+            << said.texts.join(QLatin1String(" | ")).toStdString();
+        if (QFile::exists(path)) {
+            const QByteArray now = readWholeFile(path);
+            EXPECT_FALSE(now.contains("india")) << now.toStdString();
         }
     }
 }
