@@ -89,7 +89,7 @@ bool MultiReplace::openFile(int fileIndex)
         showInformation(m_loadFailure, next, QString());
         return false;
     }
-    m_previewHit = -1;
+    forgetPreview();
     m_bomRows[fileIndex] = m_file.bomRow;
     currentPath = path;
     loadedFile = fileIndex;
