@@ -274,33 +274,33 @@ void MultiReplace::buildHitsText()
 {
     const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
     QStringList out;
-    for (int i = 0; i < m_model->hits.size(); ++i) {
-        replaceHit_t &hit = m_model->hits[i];
-        out.append(listLine(i, grouped, hit.state == 2 && !hit.pendingText.isEmpty() ? hit.pendingText : hit.lineText));
-        if (hit.state == 2) {
-            // As the index would hold the line now, so that the next pass finds it unchanged.
-            hit.indexedLine = indexLineBytes(hit.pendingText, m_bomRows.value(hit.fileIndex));
-            hit.lineText = indexLineText(hit.indexedLine);
-            hit.pendingText.clear();
-            hit.state = 0;
-        }
-    }
+    for (int i = 0; i < m_model->hits.size(); ++i)
+        out.append(listLine(i, grouped, shownText(i)));
     m_model->hitsText = out.join(QLatin1Char('\n'));
     pte_hits->setPlainText(m_model->hitsText);
     pte_replace->setPlainText(m_model->hitsText);
 }
 
+QString MultiReplace::shownText(int index) const
+{
+    const replaceHit_t &hit = m_model->hits[index];
+    if (hit.state != HIT_REPLACED)
+        return hit.lineText;
+    // As the index would hold the line now.
+    return indexLineText(indexLineBytes(hit.pendingText, m_bomRows.value(hit.fileIndex)));
+}
+
 void MultiReplace::previewReplace()
 {
-    // Only the hits' lines change, and only those that hold a term: neither paths nor headers
-    // are written by a replace.
+    // Only the lines of hits still undecided change, and only those that hold a term: neither
+    // paths nor headers are written by a replace, and a replaced or skipped hit stays so.
     const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
     const QString replacement = lineEdit_replacewords->text();
     QStringList lines;
     QVector<int> changed;
     for (int i = 0; i < m_model->hits.size(); ++i) {
-        const QString &text = m_model->hits[i].lineText;
-        const bool changes = isHitEntry(i, grouped) && LineContainsHit(i);
+        const QString text = shownText(i);
+        const bool changes = isHitEntry(i, grouped) && !m_model->hits[i].decided() && LineContainsHit(i);
         if (changes)
             changed.append(i);
         lines.append(listLine(i, grouped,
@@ -342,6 +342,7 @@ void MultiReplace::onLineSearchChanged(const QString &text)
         m_model->makeSearchTermVariants(trimmed);
         m_model->highlightTexts = m_model->terms.toList();
         pte_hits->showModelWords();
+        refreshSource();
     }
     previewReplace();
 }
@@ -356,9 +357,22 @@ void MultiReplace::onMessageClicked()
     btnReplaceNext->setEnabled(replaceHit);
     btnSkip->setToolTip(replaceHit ? tr("Skip and go to next") : tr("Operation not supported"));
     btnReplaceNext->setToolTip(replaceHit ? tr("Replace and go to next") : tr("Operation not supported"));
-    if (m_model)
+    if (m_model) {
         previewReplace();
+        refreshSource();
+    }
     showModeMessage();
+}
+
+void MultiReplace::refreshSource()
+{
+    // Filled afresh when next shown, and at once when shown now.
+    if (m_panesFilled) {
+        forgetPreview();
+        m_panesFilled = false;
+    }
+    if (sourceShown && current >= 0)
+        selectHit(current);
 }
 
 QKeySequence MultiReplace::modeKey()
@@ -478,12 +492,17 @@ void MultiReplace::selectHit(int index)
         pte_fullview->showLine(index, select.background, select.foreground);
     } else {
         pte_hits->showLine(index, select.background, select.foreground);
-        pte_replace->showLine(index, select.background, select.foreground);
+        // In clear-line mode the preview keeps the bars of every line Replace all removes.
+        if (mode == 0)
+            pte_replace->showLine(index, select.background, select.foreground);
     }
-    if (sourceShown && hit.line >= 0) {
-        m_model->hits[index].modeAtReplace = mode;
-        previewHit(index);
-        markStep(index);
+    if (sourceShown) {
+        fillSourcePanes();
+        if (hit.line >= 0) {
+            m_model->hits[index].modeAtReplace = mode;
+            previewHit(index);
+            markStep(index);
+        }
     }
 }
 
@@ -495,8 +514,12 @@ void MultiReplace::markStep(int index)
     const multiColor_t &source = m_colors[COLOR_STEPSOURCE];
     const multiColor_t &replace = m_colors[COLOR_REPLACE];
     if (mode == 1) {
+        // Every line of the file that Replace all removes is barred where it stands; the edited
+        // source shows the file without them.
+        const multiColor_t &remove = m_colors[COLOR_REMOVE];
         pte_source_unedited->showLine(line, source.background, source.foreground);
-        pte_source_edited->showLine(line, replace.background, replace.foreground);
+        pte_source_unedited->markHitLines(linesToClear(), remove.background, remove.foreground);
+        pte_source_edited->markHitLines({}, replace.background, replace.foreground);
     } else {
         pte_source_unedited->showWordsInLine(line, m_model->terms.toList(), source.background, source.foreground);
         pte_source_edited->showWordInLine(line, m_model->replacement, replace.background, replace.foreground);
@@ -574,7 +597,8 @@ int MultiReplace::nextHit(int step, int from, bool needHit) const
         const replaceHit_t &hit = m_model->hits[candidate];
         if (!isHitEntry(candidate, grouped) || unloadable(hit.fileIndex))
             continue;
-        if (!needHit || LineContainsHit(candidate))
+        // A step goes to hits still undecided; the overview selects any.
+        if (!needHit || (!hit.decided() && LineContainsHit(candidate)))
             return candidate;
     }
     return -1;

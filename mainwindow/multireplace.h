@@ -90,10 +90,22 @@ private:
     // The source panes and their file names are filled only while they are shown: a Replace all
     // never fills them.
     void fillSourcePanes();
+    // The edited source: the loaded file with its replacements; in clear-line mode also without
+    // every line Replace all would remove, so that the pane shows what would be written.
+    void showEditedFile();
+    // The source panes after the mode or the terms changed: what they preview changed with them.
+    void refreshSource();
+    // Whether Replace all would change the hit: it is undecided and its line still reads as the
+    // search found it, term included.
+    bool changesLine(int index) const;
+    // The loaded file's lines that Replace all would remove in clear-line mode, in order.
+    QVector<int> linesToClear() const;
     // The pane line of a hit in the loaded file; -1 when it lies outside it.
     int fileLine(int index) const;
     void previewHit(int index);
     void takeBackPreview();
+    // The previewed hit is undecided again; its pane line is left to the caller.
+    void forgetPreview();
     bool applyHit(int index);
     void markStep(int index);
     void dropUnwritten();
@@ -108,14 +120,15 @@ private:
     bool isHeading(int index, bool grouped) const;
     // The list line of an entry; a hit's line shows text.
     QString listLine(int index, bool grouped, const QString &text) const;
-    // What became of each hit, counted once however often it is passed.
-    enum Outcome : int { OUTCOME_NONE, OUTCOME_REPLACED, OUTCOME_SKIPPED };
-    void setOutcome(int index, int outcome);
-    int outcomeOf(int index) const;
-    void countSkipped(int index);
+    // A hit still undecided becomes skipped; a decided one stays as it is.
+    void skipHit(int index);
+    // The counters, from what became of each hit.
+    void recount();
+    // The text a hit's list line shows: its line once replaced, else as the search found it.
+    QString shownText(int index) const;
     void backToOverview();
     void showCounter();
-    QString counterText() const;
+    QString counterText();
     // The entry selected when the list is shown: its first hit; -1 when it holds none.
     int firstEntry() const;
     QString pathOf(int fileIndex) const;
@@ -143,14 +156,14 @@ private:
     ReplaceFile m_file;
     int m_previewHit = -1;
     QVector<int> m_unwrittenHits;   // confirmed since the loaded file's last write
-    QVector<qint8> m_unwrittenOutcomes; // and what each had been before
     QVector<int> m_unwrittenShifts; // hits moved up by those confirmed changes
     QSet<int> m_failedFiles;        // files that could not be loaded in this pass
     QSet<int> m_refusedFiles;       // files whose text cannot be changed, for the whole run
-    QVector<qint8> m_outcomes;      // per hit
     QHash<int, int> m_bomRows;      // the mark each loaded file was read with
     bool m_wroteFiles = false;
     bool m_panesFilled = false;
+    bool m_clearPreview = false;    // the edited source shows the lines clear-line mode removes as gone
+    QString m_loadFailure;          // why the last load failed, when it told the user in a box
     bool m_replacingStepRan = false;
     int m_passDepth = 0;
     QStringList m_notes;

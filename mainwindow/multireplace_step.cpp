@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -62,10 +63,17 @@ bool MultiReplace::openFile(int fileIndex)
     if (fileIndex < 0 || path.isEmpty())
         return false;
     const QFileInfo info(path);
-    const QString next = tr("Next file will be skipped");
-    if (!checkFileExists(this, info, tr("File doesnt exist"), next, QMessageBox::Ok, QMessageBox::NoButton)
-        || !checkFileWritable(this, info, tr("Write protected"), next, QMessageBox::Ok, QMessageBox::NoButton))
+    // The box names the file: several may go the same way in one pass.
+    const QString next = path + QLatin1Char('\n') + tr("Next file will be skipped");
+    m_loadFailure.clear();
+    if (!checkFileExists(this, info, tr("File doesnt exist"), next, QMessageBox::Ok, QMessageBox::NoButton)) {
+        m_loadFailure = tr("File doesnt exist");
         return false;
+    }
+    if (!checkFileWritable(this, info, tr("Write protected"), next, QMessageBox::Ok, QMessageBox::NoButton)) {
+        m_loadFailure = tr("Write protected");
+        return false;
+    }
     switch (m_file.load(path)) {
     case ReplaceFile::LOADED:
         break;
@@ -77,10 +85,11 @@ bool MultiReplace::openFile(int fileIndex)
         refuseFile(fileIndex, path, withProblem(tr("File not changed"), m_file.problem));
         return false;
     case ReplaceFile::LOAD_FAILED:
-        showInformation(tr("File could not be read"), next, path);
+        m_loadFailure = tr("File could not be read");
+        showInformation(m_loadFailure, next, QString());
         return false;
     }
-    m_previewHit = -1;
+    forgetPreview();
     m_bomRows[fileIndex] = m_file.bomRow;
     currentPath = path;
     loadedFile = fileIndex;
@@ -102,11 +111,43 @@ void MultiReplace::fillSourcePanes()
     filename_hits->setText(currentPath);
     filename_replace->setText(currentPath);
     pte_source_unedited->setLines(m_file.originalLines());
-    pte_source_edited->setLines(m_file.lines());
+    showEditedFile();
     pte_source_unedited->bomRow = pte_source_edited->bomRow = m_file.bomRow;
     pte_source_unedited->invalidCharacters = pte_source_edited->invalidCharacters = false;
-    m_previewHit = -1;
     m_panesFilled = true;
+}
+
+void MultiReplace::showEditedFile()
+{
+    forgetPreview();
+    QStringList lines = m_file.lines();
+    m_clearPreview = mode == 1;
+    if (m_clearPreview) {
+        const QVector<int> cleared = linesToClear();
+        for (auto it = cleared.crbegin(); it != cleared.crend(); ++it)
+            lines.removeAt(*it);
+    }
+    pte_source_edited->setLines(lines);
+}
+
+bool MultiReplace::changesLine(int index) const
+{
+    if (m_model->hits[index].decided() || !isHitEntry(index, g_settings.appBool(APP_GROUP_RESULTS)))
+        return false;
+    const int line = fileLine(index);
+    return lineAsIndexed(index, line) && m_model->holdsTerm(m_file.line(line));
+}
+
+QVector<int> MultiReplace::linesToClear() const
+{
+    QVector<int> lines;
+    for (int i = 0; i < m_model->hits.size(); ++i) {
+        if (m_model->hits[i].fileIndex == loadedFile && changesLine(i))
+            lines.append(fileLine(i));
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
 }
 
 QString MultiReplace::pathOf(int fileIndex) const
@@ -130,8 +171,9 @@ void MultiReplace::passOverFile(int fileIndex)
     const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
     for (int i = 0; i < m_model->hits.size(); ++i) {
         if (m_model->hits[i].fileIndex == fileIndex && isHitEntry(i, grouped))
-            countSkipped(i);
+            skipHit(i);
     }
+    showCounter();
 }
 
 bool MultiReplace::isHitEntry(int index, bool grouped) const
@@ -148,49 +190,43 @@ bool MultiReplace::isHeading(int index, bool grouped) const
            && (index == 0 || m_model->hits[index - 1].fileIndex != hit.fileIndex);
 }
 
-void MultiReplace::setOutcome(int index, int outcome)
+void MultiReplace::skipHit(int index)
 {
-    if (m_outcomes.size() != m_model->hits.size())
-        m_outcomes.resize(m_model->hits.size());
-    const int was = m_outcomes[index];
-    if (was == outcome)
+    replaceHit_t &hit = m_model->hits[index];
+    if (hit.decided())
         return;
-    if (was == OUTCOME_REPLACED)
-        --replacedCount;
-    else if (was == OUTCOME_SKIPPED)
-        --skippedCount;
-    if (outcome == OUTCOME_REPLACED)
-        ++replacedCount;
-    else if (outcome == OUTCOME_SKIPPED)
-        ++skippedCount;
-    m_outcomes[index] = qint8(outcome);
+    if (m_previewHit == index)
+        forgetPreview();
+    hit.state = HIT_SKIPPED;
+    hit.pendingText.clear();
 }
 
-int MultiReplace::outcomeOf(int index) const
+void MultiReplace::recount()
 {
-    return index < m_outcomes.size() ? int(m_outcomes[index]) : int(OUTCOME_NONE);
-}
-
-void MultiReplace::countSkipped(int index)
-{
-    // A hit changed earlier stays counted as changed: passing it again skips nothing.
-    if (outcomeOf(index) == OUTCOME_NONE)
-        setOutcome(index, OUTCOME_SKIPPED);
+    const bool grouped = g_settings.appBool(APP_GROUP_RESULTS);
+    replacedCount = 0;
+    skippedCount = 0;
+    for (int i = 0; i < m_model->hits.size(); ++i) {
+        if (!isHitEntry(i, grouped))
+            continue;
+        if (m_model->hits[i].state == HIT_REPLACED)
+            ++replacedCount;
+        else if (m_model->hits[i].state == HIT_SKIPPED)
+            ++skippedCount;
+    }
 }
 
 void MultiReplace::dropUnwritten()
 {
-    for (int i = 0; i < m_unwrittenHits.size(); ++i) {
-        const int index = m_unwrittenHits[i];
+    // The file keeps its old bytes: those hits were left as they are, for the rest of the run.
+    for (int index : qAsConst(m_unwrittenHits)) {
         replaceHit_t &hit = m_model->hits[index];
-        hit.state = 0;
+        hit.state = HIT_SKIPPED;
         hit.pendingText.clear();
-        setOutcome(index, m_unwrittenOutcomes[i] == OUTCOME_REPLACED ? OUTCOME_REPLACED : OUTCOME_SKIPPED);
     }
     for (int index : qAsConst(m_unwrittenShifts))
         --m_model->hits[index].lineShift;
     m_unwrittenHits.clear();
-    m_unwrittenOutcomes.clear();
     m_unwrittenShifts.clear();
 }
 
@@ -221,7 +257,6 @@ bool MultiReplace::writeFile()
     if (written) {
         m_wroteFiles = true;
         m_unwrittenHits.clear();
-        m_unwrittenOutcomes.clear();
         m_unwrittenShifts.clear();
         fileFlags = 1;
     } else {
@@ -233,6 +268,7 @@ bool MultiReplace::writeFile()
         pte_source_unedited->clear();
         pte_source_edited->clear();
         m_panesFilled = false;
+        m_clearPreview = false;
     }
     showCounter();
     return written;
@@ -287,42 +323,46 @@ bool MultiReplace::lineAsIndexed(int index, int line) const
 
 void MultiReplace::previewHit(int index)
 {
-    const int line = fileLine(index);
-    if (!m_panesFilled || !lineAsIndexed(index, line) || !m_model->holdsTerm(m_file.line(line)))
-        return;
-    replaceHit_t &hit = m_model->hits[index];
-    if (hit.state == 2)
+    // Clear-line mode shows every line it would remove at once (showEditedFile).
+    if (!m_panesFilled || m_clearPreview || !changesLine(index))
         return;
     takeBackPreview();
-    pte_source_edited->applyHitToLine(hit, line, 1, false);
+    replaceHit_t &hit = m_model->hits[index];
+    hit.modeAtReplace = 0;
+    pte_source_edited->applyHitToLine(hit, fileLine(index), HIT_PREVIEWED, false);
     m_previewHit = index;
+}
+
+void MultiReplace::forgetPreview()
+{
+    if (m_previewHit < 0 || !m_model)
+        return;
+    replaceHit_t &hit = m_model->hits[m_previewHit];
+    m_previewHit = -1;
+    if (hit.state == HIT_PREVIEWED) {
+        hit.state = HIT_UNTOUCHED;
+        hit.pendingText.clear();
+    }
 }
 
 void MultiReplace::takeBackPreview()
 {
     if (m_previewHit < 0 || !m_model)
         return;
-    replaceHit_t &hit = m_model->hits[m_previewHit];
     const int line = fileLine(m_previewHit);
-    m_previewHit = -1;
-    if (hit.state == 2 || line < 0)
-        return;
-    const QString text = MultiResults::displayLine(m_file.line(line));
-    if (hit.modeAtReplace == 1)
-        pte_source_edited->insertLine(line, text);
-    else
-        pte_source_edited->setLineText(line, text);
-    hit.state = 0;
-    hit.pendingText.clear();
+    const bool previewed = m_model->hits[m_previewHit].state == HIT_PREVIEWED;
+    forgetPreview();
+    if (previewed && line >= 0)
+        pte_source_edited->setLineText(line, MultiResults::displayLine(m_file.line(line)));
 }
 
 bool MultiReplace::applyHit(int index)
 {
     replaceHit_t &hit = m_model->hits[index];
+    if (hit.decided())
+        return false;
     hit.modeAtReplace = mode;
     const int line = fileLine(index);
-    if (hit.state == 2)
-        return false;
     // The file may have changed since it was searched: a line that no longer reads as it did
     // then is another line, or none.
     const bool asIndexed = lineAsIndexed(index, line);
@@ -334,11 +374,12 @@ bool MultiReplace::applyHit(int index)
             note(currentPath, tr("Changed since the search, hits skipped"));
         return false;
     }
-    const bool previewed = m_previewHit == index;
+    // The preview is made final below: the pane's line already shows it.
     m_previewHit = -1;
     if (mode == 1) {
         m_file.removeLine(line);
-        if (m_panesFilled && !previewed)
+        // The clear-line preview shows the line gone already.
+        if (m_panesFilled && !m_clearPreview)
             pte_source_edited->removeLine(line);
         for (int i = index + 1; i < m_model->hits.size() && m_model->hits[i].fileIndex == hit.fileIndex; ++i) {
             if (m_model->hits[i].line - m_model->hits[i].lineShift > line) {
@@ -357,10 +398,8 @@ bool MultiReplace::applyHit(int index)
                 index, listLine(index, g_settings.appBool(APP_GROUP_RESULTS), m_model->replaceIn(hit.lineText)));
         hit.pendingText = changed;
     }
-    hit.state = 2;
+    hit.state = HIT_REPLACED;
     m_unwrittenHits.append(index);
-    m_unwrittenOutcomes.append(qint8(outcomeOf(index)));
-    setOutcome(index, OUTCOME_REPLACED);
     fileFlags |= 2;
     return true;
 }
@@ -376,12 +415,12 @@ bool MultiReplace::step(bool skip, bool oneStep)
     m_failedFiles.clear();
     if (!skip)
         m_replacingStepRan = true;
-    bool loadFailed = false;
     QStringList written;
     for (int i = qMax(first, 0); i <= last && i < count; ++i) {
         const replaceHit_t &hit = m_model->hits[i];
-        // A header or a path entry has no text to change: its file is not even read for it.
-        if (!isHitEntry(i, grouped))
+        // A header or a path entry has no text to change, and a hit replaced or skipped earlier
+        // stays so: the file is not even read for them.
+        if (!isHitEntry(i, grouped) || hit.decided())
             continue;
         if (hit.fileIndex != loadedFile && !unloadable(hit.fileIndex)) {
             const QString leaving = currentPath;
@@ -396,20 +435,22 @@ bool MultiReplace::step(bool skip, bool oneStep)
             if (!openFile(hit.fileIndex)) {
                 m_failedFiles.insert(hit.fileIndex);
                 passOverFile(hit.fileIndex);
+                // A single step's box was the whole story; a pass sums up every file it left.
+                if (!oneStep && !m_loadFailure.isEmpty())
+                    note(hit.path, m_loadFailure);
             }
         }
         if (unloadable(hit.fileIndex)) {
             // Its hits count as skipped, and a single step moves on past them.
-            countSkipped(i);
-            loadFailed = true;
+            skipHit(i);
             continue;
         }
         if (skip) {
             if (m_previewHit == i)
                 takeBackPreview();
-            countSkipped(i);
+            skipHit(i);
         } else if (!applyHit(i)) {
-            countSkipped(i);
+            skipHit(i);
         }
         lastFile = hit.fileIndex;
     }
@@ -423,19 +464,16 @@ bool MultiReplace::step(bool skip, bool oneStep)
         writeFile();
         if (openFile(m_model->hits[next].fileIndex))
             break;
-        loadFailed = true;
         m_failedFiles.insert(m_model->hits[next].fileIndex);
         passOverFile(m_model->hits[next].fileIndex);
         next = nextHit(1, current, true);
     }
     if (next < 0 || next <= current) {
-        // The end of the pass: the search wrapped, or no other file could be loaded.
+        // The end of the pass: the search wrapped, or no hit is left undecided.
         writeFile();
-        if (next >= 0 || loadFailed)
-            current = 0;
+        current = 0;
         return true;
     }
-    m_model->hits[next].modeAtReplace = mode;
     previewHit(next);
     current = next;
     markStep(next);
@@ -453,8 +491,9 @@ void MultiReplace::showCounter()
     lblReplacedResults->setText(counterText());
 }
 
-QString MultiReplace::counterText() const
+QString MultiReplace::counterText()
 {
+    recount();
     return tr("Replaced %1 Skipped %2 results").arg(replacedCount).arg(skippedCount);
 }
 

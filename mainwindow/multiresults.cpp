@@ -186,7 +186,7 @@ void MultiResults::applyHitToLine(replaceHit_t &hit, int line, int newState, boo
         removeLine(line);
         return;
     }
-    if (hit.state == 2)
+    if (hit.decided())
         return;
     QString text = lineText(line);
     if (hit.state == 0 || force) {

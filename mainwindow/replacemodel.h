@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+// What became of a hit. Replaced and skipped are final for the dialog's run: nothing changes
+// such a hit again, and the counters, the panes and Replace all all read it here.
+enum HitState : int32_t { HIT_UNTOUCHED, HIT_PREVIEWED, HIT_REPLACED, HIT_SKIPPED };
+
 // One entry of the focused replace's hit list; it mirrors one line of the tab's result list
 // (a hit, a file header or a blank separator of a grouped list).
 struct replaceHit_t {
@@ -20,9 +24,11 @@ struct replaceHit_t {
     QString path;
     QString lineText;       // at most the line's first 1024 bytes
     QByteArray indexedLine; // the whole line as the index holds it (Windows-1252)
-    QString pendingText;
-    int32_t state = 0;      // 0 untouched, 1 previewed, 2 confirmed
+    QString pendingText;    // the line once replaced (or as previewed)
+    int32_t state = HIT_UNTOUCHED;
     int32_t modeAtReplace = 0;
+
+    bool decided() const { return state == HIT_REPLACED || state == HIT_SKIPPED; }
 };
 
 // The focused replace's working set. The dialogs and panes hold plain pointers to it.

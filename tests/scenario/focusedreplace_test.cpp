@@ -36,6 +36,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 
 using namespace daysteps;
 
@@ -613,14 +615,16 @@ TEST(FocusedReplaceScenario, AKeySwitchesBetweenReplacingHitsAndClearingLines)
 struct CounterCase {
     const char *name;
     std::vector<const char *> buttons;
+    int skipped; // the first hits, left as they were for the rest of the run
 };
 
 TEST(FocusedReplaceScenario, TheCounterCountsEveryHitOnce)
 {
     const std::vector<CounterCase> cases = {
-        {"replace one, then all", {"btnReplaceNext", "btnAll"}},
-        {"skip one, then all", {"btnSkip", "btnAll"}},
-        {"replace two, abort, then all", {"btnReplaceNext", "btnReplaceNext", "btnEnd", "btnAll"}},
+        {"replace one, then all", {"btnReplaceNext", "btnAll"}, 0},
+        {"skip one, then all", {"btnSkip", "btnAll"}, 1},
+        {"replace two, abort, then all", {"btnReplaceNext", "btnReplaceNext", "btnEnd", "btnAll"}, 0},
+        {"skip one, abort, then all", {"btnSkip", "btnEnd", "btnAll"}, 1},
     };
     constexpr int kHits = 7;
     for (const CounterCase &c : cases) {
@@ -631,7 +635,7 @@ TEST(FocusedReplaceScenario, TheCounterCountsEveryHitOnce)
         QByteArray out = "top\n";
         for (int i = 1; i <= kHits; ++i) {
             in += "november " + QByteArray::number(i) + "\n";
-            out += "oscar " + QByteArray::number(i) + "\n";
+            out += (i <= c.skipped ? "november " : "oscar ") + QByteArray::number(i) + "\n";
         }
         const QString path = box.writeFile(QStringLiteral("seven.txt"), in);
         WorkWindow *window = box.start();
@@ -645,7 +649,7 @@ TEST(FocusedReplaceScenario, TheCounterCountsEveryHitOnce)
             counter = counterText(dialog);
         });
         EXPECT_EQ(readWholeFile(path), out);
-        EXPECT_EQ(counter, QStringLiteral("Replaced %1 Skipped 0 results").arg(kHits));
+        EXPECT_EQ(counter, QStringLiteral("Replaced %1 Skipped %2 results").arg(kHits - c.skipped).arg(c.skipped));
     }
 }
 
@@ -776,6 +780,362 @@ TEST(FocusedReplaceScenario, ClearLineModeMarksEveryLineReplaceAllRemoves)
         // The same summary as Replace all gives in replace mode.
         EXPECT_EQ(said.titles, QStringList{QStringLiteral("Focused Replace")});
         EXPECT_EQ(said.boxTexts, QStringList{QStringLiteral("Replaced 3 Skipped 0 results")});
+    }
+}
+
+// What became of a hit at the end of a row.
+enum class Fate { Undecided, Skipped, Replaced, Cleared };
+
+struct DecisionRow {
+    std::string presses; // R Replace, S Skip, A All, in order
+    bool grouped;
+    bool clearLines;     // All clears lines: the mode is switched in the overview just before it
+    int deleteAfter;     // the press after which the last file is deleted; 0 for none
+};
+
+void PrintTo(const DecisionRow &row, std::ostream *os)
+{
+    *os << row.presses << (row.grouped ? " grouped" : " flat") << (row.clearLines ? " clearing lines" : "")
+        << (row.deleteAfter ? " last file deleted after press " + std::to_string(row.deleteAfter) : std::string());
+}
+
+// Three files whose hits are on lines 1; 1, 2; 1, 3, 6, and a file listed for its name alone.
+struct DecisionFiles {
+    static constexpr int kFiles = 3;
+    QString term;
+    QString replacement;
+    QString paths[kFiles];
+    QString pathEntry;
+    std::vector<QStringList> lines; // each file's lines; the last is empty after the final line end
+    std::vector<std::pair<int, int>> hits; // {file, line index}, in list order
+
+    DecisionFiles(WindowSandbox &box, int row)
+        : term(QStringLiteral("zq%1z").arg(row, 3, 10, QLatin1Char('0')))
+        , replacement(QStringLiteral("rp%1").arg(row, 3, 10, QLatin1Char('0')))
+    {
+        const QString folder = QStringLiteral("r%1/").arg(row, 3, 10, QLatin1Char('0'));
+        const std::vector<std::vector<int>> hitLines = {{0}, {0, 1}, {0, 2, 5}};
+        const int lineCounts[kFiles] = {2, 3, 6};
+        for (int f = 0; f < kFiles; ++f) {
+            QStringList text;
+            for (int line = 0; line < lineCounts[f]; ++line) {
+                const bool hit = std::count(hitLines[size_t(f)].begin(), hitLines[size_t(f)].end(), line) > 0;
+                text << (hit ? QStringLiteral("%1 %2%3").arg(term).arg(QChar('a' + f)).arg(line + 1)
+                             : QStringLiteral("keep %1%2").arg(QChar('a' + f)).arg(line + 1));
+                if (hit)
+                    hits.emplace_back(f, line);
+            }
+            text << QString();
+            lines.push_back(text);
+            paths[f] = box.writeFile(folder + QChar('a' + f) + QStringLiteral(".txt"), text.join(QLatin1Char('\n')).toUtf8());
+        }
+        // Sorts first: its entry stands above the first hit.
+        pathEntry = box.writeFile(folder + QStringLiteral("0") + term + QStringLiteral(".txt"), "nothing here\n");
+    }
+
+    QString replaced(const QString &line) const { return QString(line).replace(term, replacement); }
+
+    // A file's bytes once each hit met its fate.
+    QByteArray bytes(int file, const std::vector<Fate> &fates) const
+    {
+        QStringList out = lines[size_t(file)];
+        for (int h = int(hits.size()) - 1; h >= 0; --h) {
+            if (hits[size_t(h)].first != file)
+                continue;
+            const int line = hits[size_t(h)].second;
+            if (fates[size_t(h)] == Fate::Replaced)
+                out[line] = replaced(out[line]);
+            else if (fates[size_t(h)] == Fate::Cleared)
+                out.removeAt(line);
+        }
+        return out.join(QLatin1Char('\n')).toUtf8();
+    }
+
+    QString hitText(int h) const { return lines[size_t(hits[size_t(h)].first)][hits[size_t(h)].second]; }
+
+    QString listed(bool grouped, int h, const QString &text) const
+    {
+        return grouped ? QStringLiteral(" %1: %2").arg(hits[size_t(h)].second + 1).arg(text)
+                       : QStringLiteral("%1(%2): %3").arg(paths[hits[size_t(h)].first]).arg(hits[size_t(h)].second + 1).arg(text);
+    }
+};
+
+// What the row's presses make of each hit, from the rule alone: Replace and Skip decide the
+// first hit still undecided, All replaces (or clears) every hit still undecided, and nothing
+// decided changes again. A file deleted before its first load leaves its hits skipped.
+struct DecisionOracle {
+    std::vector<Fate> fates;
+    bool replacingPressed = false;
+    bool lastFileGone = false;
+
+    DecisionOracle(const DecisionRow &row, const DecisionFiles &files)
+        : fates(files.hits.size(), Fate::Undecided)
+    {
+        const int lastFile = DecisionFiles::kFiles - 1;
+        bool lastFileRead = false;
+        auto firstUndecided = [&] {
+            const auto at = std::find(fates.begin(), fates.end(), Fate::Undecided);
+            return at == fates.end() ? -1 : int(at - fates.begin());
+        };
+        // The step reads the file of the hit it moves to.
+        auto reach = [&](int h) {
+            if (h < 0 || files.hits[size_t(h)].first != lastFile || lastFileRead)
+                return;
+            if (!lastFileGone) {
+                lastFileRead = true;
+                return;
+            }
+            for (size_t i = 0; i < fates.size(); ++i)
+                if (files.hits[i].first == lastFile)
+                    fates[i] = Fate::Skipped;
+        };
+        for (size_t p = 0; p < row.presses.size(); ++p) {
+            const char press = row.presses[p];
+            if (press != 'S')
+                replacingPressed = true;
+            if (press == 'A') {
+                for (size_t h = 0; h < fates.size(); ++h) {
+                    if (fates[h] != Fate::Undecided)
+                        continue;
+                    reach(int(h));
+                    if (fates[h] == Fate::Undecided)
+                        fates[h] = row.clearLines ? Fate::Cleared : Fate::Replaced;
+                }
+                if (row.clearLines)
+                    break;
+            } else if (const int h = firstUndecided(); h >= 0) {
+                fates[size_t(h)] = press == 'R' ? Fate::Replaced : Fate::Skipped;
+                reach(firstUndecided());
+            }
+            if (int(p) + 1 == row.deleteAfter)
+                lastFileGone = true;
+        }
+    }
+
+    QString counter() const
+    {
+        if (!replacingPressed)
+            return QString();
+        const auto replaced = std::count_if(fates.begin(), fates.end(), [](Fate f) { return f == Fate::Replaced || f == Fate::Cleared; });
+        return QStringLiteral("Replaced %1 Skipped %2 results").arg(replaced).arg(std::count(fates.begin(), fates.end(), Fate::Skipped));
+    }
+};
+
+// A button of the dialog pressed from the keyboard.
+void pressKey(MultiReplace *dialog, const char *name)
+{
+    auto *button = dialog->findChild<QAbstractButton *>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
+bool stepping(MultiReplace *dialog)
+{
+    return dialog->findChild<MultiResults *>(QStringLiteral("pte_fullview"))->isVisible();
+}
+
+QStringList paneLines(MultiReplace *dialog, const char *pane)
+{
+    return dialog->findChild<MultiResults *>(QLatin1String(pane))->toPlainText().split(QLatin1Char('\n'));
+}
+
+// Clear-line mode, the source shown: for each hit's file, the edited source is the file as All
+// will write it and the unedited one bars the lines All removes; the preview bars their list lines.
+void checkClearPreview(MultiReplace *dialog, const DecisionFiles &files, const DecisionOracle &before, bool grouped)
+{
+    std::vector<Fate> after = before.fates;
+    std::replace(after.begin(), after.end(), Fate::Undecided, Fate::Cleared);
+    QStringList removedListLines;
+    for (size_t h = 0; h < files.hits.size(); ++h)
+        if (before.fates[h] == Fate::Undecided)
+            removedListLines << files.listed(grouped, int(h), files.hitText(int(h)));
+    EXPECT_EQ(barredLines(dialog, "pte_replace"), removedListLines);
+    auto *loaded = dialog->findChild<QLineEdit *>(QStringLiteral("filename_hits"));
+    for (size_t i = 0; i < files.hits.size(); ++i) {
+        QTest::keySequence(dialog->findChild<MultiResults *>(QStringLiteral("pte_hits")), g_settings.keySequence(KB_NEXT_RESULT));
+        const int file = int(std::find(std::begin(files.paths), std::end(files.paths), loaded->text()) - std::begin(files.paths));
+        ASSERT_LT(file, DecisionFiles::kFiles) << loaded->text().toStdString();
+        SCOPED_TRACE(loaded->text().toStdString());
+        EXPECT_EQ(dialog->findChild<MultiResults *>(QStringLiteral("pte_source_edited"))->toPlainText().toUtf8(),
+                  files.bytes(file, after));
+        QStringList removed;
+        for (size_t h = 0; h < files.hits.size(); ++h)
+            if (files.hits[h].first == file && before.fates[h] == Fate::Undecided)
+                removed << files.hitText(int(h));
+        EXPECT_EQ(barredLines(dialog, "pte_source_unedited"), removed);
+    }
+}
+
+std::vector<DecisionRow> decisionRows()
+{
+    std::vector<DecisionRow> rows;
+    const char presses[] = "RSA";
+    for (const bool grouped : {true, false}) {
+        std::vector<std::string> clearing;
+        for (int n = 0; n < 27; ++n) {
+            const std::string order = {presses[n / 9], presses[n / 3 % 3], presses[n % 3]};
+            rows.push_back({order, grouped, false, 0});
+            // The same presses over a file deleted after the first of them; each list form
+            // takes every other order.
+            if (n % 2 == (grouped ? 0 : 1))
+                rows.push_back({order, grouped, false, 1});
+            // All ends the run in clear-line mode: the presses after it have nothing to do.
+            const std::string untilAll = order.substr(0, order.find('A') + 1);
+            if (untilAll.back() == 'A' && std::find(clearing.begin(), clearing.end(), untilAll) == clearing.end()) {
+                clearing.push_back(untilAll);
+                rows.push_back({untilAll, grouped, true, 0});
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(FocusedReplaceScenario, AHitSkippedOrReplacedStaysSoWhateverIsPressedAfter)
+{
+    const std::vector<DecisionRow> rows = decisionRows();
+    for (const bool grouped : {true, false}) {
+        WindowSandbox box;
+        box.storeSettings([&] { g_settings.setAppBool(APP_GROUP_RESULTS, grouped); });
+        std::vector<DecisionFiles> files;
+        for (size_t r = 0; r < rows.size(); ++r)
+            files.emplace_back(box, int(r));
+        WorkWindow *window = box.start();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const DecisionRow &row = rows[r];
+            if (row.grouped != grouped)
+                continue;
+            SCOPED_TRACE(::testing::PrintToString(row));
+            const DecisionFiles &f = files[r];
+            const DecisionOracle oracle(row, f);
+            ASSERT_TRUE(typeQuery(window, f.term));
+
+            bool opened = false;
+            QString counter;
+            QStringList hitsPane;
+            QStringList previewPane;
+            focusedReplace(window, [&](MultiReplace *dialog) {
+                opened = true;
+                typeReplacement(dialog, f.replacement);
+                DecisionRow upTo = row;
+                for (size_t p = 0; p < row.presses.size(); ++p) {
+                    const char press = row.presses[p];
+                    if (press == 'A' && row.clearLines) {
+                        if (stepping(dialog))
+                            pressKey(dialog, "btnEnd");
+                        QTest::keySequence(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_replacewords")),
+                                           MultiReplace::modeKey());
+                        pressKey(dialog, "srcButton");
+                        upTo.presses = row.presses.substr(0, p);
+                        checkClearPreview(dialog, f, DecisionOracle(upTo, f), row.grouped);
+                    }
+                    pressKey(dialog, press == 'R' ? "btnReplaceNext" : press == 'S' ? "btnSkip" : "btnAll");
+                    if (int(p) + 1 == row.deleteAfter) {
+                        ASSERT_TRUE(QFile::remove(f.paths[DecisionFiles::kFiles - 1]));
+                    }
+                }
+                auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblReplacedResults"));
+                counter = label->isHidden() ? QString() : label->text();
+                if (!dialog->isVisible())
+                    return;
+                if (stepping(dialog))
+                    pressKey(dialog, "btnEnd");
+                hitsPane = paneLines(dialog, "pte_hits");
+                previewPane = paneLines(dialog, "pte_replace");
+            });
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(counter, oracle.counter());
+            for (int file = 0; file < DecisionFiles::kFiles; ++file) {
+                if (row.deleteAfter && file == DecisionFiles::kFiles - 1) {
+                    EXPECT_FALSE(QFile::exists(f.paths[file]));
+                } else {
+                    EXPECT_EQ(readWholeFile(f.paths[file]), f.bytes(file, oracle.fates)) << f.paths[file].toStdString();
+                }
+            }
+            EXPECT_EQ(readWholeFile(f.pathEntry), QByteArray("nothing here\n"));
+            if (row.clearLines)
+                continue;
+            // The list shows each hit's line as it now is; the preview what All would make of it.
+            for (size_t h = 0; h < f.hits.size(); ++h) {
+                const QString before = f.hitText(int(h));
+                const QString replaced = f.replaced(before);
+                const Fate fate = oracle.fates[h];
+                EXPECT_TRUE(hitsPane.contains(f.listed(row.grouped, int(h), fate == Fate::Replaced ? replaced : before)))
+                    << h << ": " << hitsPane.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(previewPane.contains(f.listed(row.grouped, int(h), fate == Fate::Skipped ? before : replaced)))
+                    << h << ": " << previewPane.join(QLatin1Char('|')).toStdString();
+            }
+        }
+    }
+}
+
+struct LeftAloneCase {
+    const char *name;
+    QByteArray content;                                  // %1 stands for the term
+    std::function<void(const QString &path)> afterOpen;  // what happens to the file once the dialog is open
+    QString box;                                         // the box it brings while the pass runs, if any
+    QString reason;                                      // its line in the summary, before ": " and its path
+};
+
+TEST(FocusedReplaceScenario, EveryFileLeftAloneIsNamedWithItsReason)
+{
+    WindowSandbox box;
+    {
+        // Even root cannot write a file with the immutable flag; a file system without it has no
+        // way to make a file unwritable for root.
+        const Immutable probe(box.writeFile(QStringLiteral("probe"), "x"));
+        if (!probe.holds())
+            GTEST_SKIP() << "no way to write-protect a file for this user here (immutable flag refused)";
+    }
+    std::optional<Immutable> locked;
+    const std::vector<LeftAloneCase> cases = {
+        {"deleted", "top\n%1 gone\n", [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); },
+         QStringLiteral("File doesnt exist"), QStringLiteral("File doesnt exist")},
+        {"made immutable", "top\n%1 locked\n", [&](const QString &path) { locked.emplace(path); },
+         QStringLiteral("Write protected"), QStringLiteral("Write protected")},
+        {"changed since", "top\n%1 changed\n",
+         [](const QString &path) { ASSERT_TRUE(writeWholeFile(path, "a line put on top\ntop\nhotel changed\n")); },
+         QString(), QStringLiteral("Changed since the search, hits skipped")},
+        {"not valid text", "top\n%1 caf\xE9\n", {}, QString(),
+         QStringLiteral("File not changed (The file is not valid UTF-8 text)")},
+        // Past the part the index sniffs for binary content.
+        {"holds a NUL", "top\n%1 nul\n" + QByteArray(600, 'a') + QByteArray("\0y\n", 3), {}, QString(),
+         QStringLiteral("File not changed (The file holds a NUL character)")},
+    };
+    // The file that is changed sorts first: the dialog opens on it.
+    const QString changed = box.writeFile(QStringLiteral("0changed.txt"), "top\nhotel one\n");
+    QStringList paths;
+    for (size_t i = 0; i < cases.size(); ++i)
+        paths << box.writeFile(QStringLiteral("%1.txt").arg(i + 1), QByteArray(cases[i].content).replace("%1", "hotel"));
+    WorkWindow *window = box.start();
+    ASSERT_TRUE(typeQuery(window, QStringLiteral("hotel")));
+
+    const Said said = focusedReplace(window, [&](MultiReplace *dialog) {
+        for (size_t i = 0; i < cases.size(); ++i)
+            if (cases[i].afterOpen)
+                cases[i].afterOpen(paths[int(i)]);
+        typeReplacement(dialog, QStringLiteral("india"));
+        press(dialog, "btnAll");
+    });
+    locked.reset();
+    EXPECT_EQ(readWholeFile(changed), QByteArray("top\nindia one\n"));
+    const int summary = said.titles.indexOf(QStringLiteral("Not every file was changed"));
+    ASSERT_GE(summary, 0) << said.titles.join(QLatin1String(", ")).toStdString();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const LeftAloneCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString path = paths[int(i)];
+        if (!c.box.isEmpty()) {
+            // Its box names it, the path on a line of its own.
+            const int at = said.titles.indexOf(c.box);
+            ASSERT_GE(at, 0) << said.titles.join(QLatin1String(", ")).toStdString();
+            EXPECT_EQ(said.boxTexts[at], path + QStringLiteral("\nNext file will be skipped"));
+        }
+        EXPECT_TRUE(said.texts.contains(c.reason + QStringLiteral(": ") + path))
+            << said.texts.join(QLatin1String(" | ")).toStdString();
+        if (QFile::exists(path)) {
+            const QByteArray now = readWholeFile(path);
+            EXPECT_FALSE(now.contains("india")) << now.toStdString();
+        }
     }
 }
 
