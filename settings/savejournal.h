@@ -57,7 +57,7 @@ struct InterruptedSave {
     QString file;   // the file that was being written
     QString copy;   // its old content
     QString record;
-    Since since = Since::Cut;
+    Since since = Since::Changed;
 };
 
 // The saves that did not end, by the time their records were made. Records of saves that

@@ -581,7 +581,7 @@ TEST(InterruptedSaves, TheBoxTellsWhatBecameOfEachRecord)
         EXPECT_EQ(buttons.contains(QStringLiteral("Restore")), restorable) << buttons.join(',').toStdString();
         if (c.failure) {
             EXPECT_EQ(failure.title, QStringLiteral("Restore failed"));
-            EXPECT_EQ(failure.text, QLatin1String(c.failureText));
+            EXPECT_EQ(failure.text, QString::fromLatin1(c.failureText));
             EXPECT_EQ(failure.informative, path + QStringLiteral(": ") + QLatin1String(c.failure));
         }
         if (c.whileAsked == HeldElsewhere || !restorable) {

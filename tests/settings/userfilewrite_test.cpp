@@ -486,8 +486,8 @@ TEST_F(UserFileWrite, ACutWriteIsToldFromAFileChangedSince)
             EXPECT_EQ(failure, QString());
             EXPECT_EQ(readAll(path), c.old);
         } else {
-            EXPECT_EQ(failure, c.named == Changed ? QStringLiteral("It was changed since the save was cut off, so it was left as it is.")
-                                                  : QStringLiteral("What it holds could not be checked, so it was left as it is."));
+            EXPECT_EQ(failure.toStdString(), c.named == Changed ? "It was changed since the save was cut off, so it was left as it is."
+                                                                : "What it holds could not be checked, so it was left as it is.");
             EXPECT_EQ(QFileInfo::exists(path) ? readAll(path) : QByteArray(), c.now);
         }
         dropInterruptedSave(found[0]);
@@ -522,7 +522,7 @@ TEST_F(UserFileWrite, ACutWriteIsToldFromAFileChangedSince)
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].since, Since::Saved);
     EXPECT_EQ(readAll(found[0].copy), QByteArray("oooooo"));
-    EXPECT_EQ(restoreInterruptedSave(found[0]), QStringLiteral("It was saved since the save was cut off, so it was left as it is."));
+    EXPECT_EQ(restoreInterruptedSave(found[0]).toStdString(), "It was saved since the save was cut off, so it was left as it is.");
     EXPECT_EQ(readAll(path), QByteArray("whole"));
     dropInterruptedSave(found[0]);
     EXPECT_EQ(entries(g_appPaths[APPPATH_CACHE] + QStringLiteral("/saving")), QStringList());
