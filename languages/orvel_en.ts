@@ -2485,6 +2485,26 @@ To: 	&apos;%2&apos;</translation>
             <translation>The old content could not be put back into these files; it stays kept for the next start.</translation>
         </message>
         <message>
+            <source>The old content was not put back into these files.</source>
+            <translation>The old content was not put back into these files.</translation>
+        </message>
+        <message>
+            <source>%1
+Saved since, so it is left as it is. Its old content is kept in:
+%2</source>
+            <translation>%1
+Saved since, so it is left as it is. Its old content is kept in:
+%2</translation>
+        </message>
+        <message>
+            <source>%1
+What it holds could not be checked, so it is left as it is. Its old content is kept in:
+%2</source>
+            <translation>%1
+What it holds could not be checked, so it is left as it is. Its old content is kept in:
+%2</translation>
+        </message>
+        <message>
             <source>%1
 Changed since, so it is left as it is. Its old content is kept in:
 %2</source>
@@ -2513,8 +2533,8 @@ It may hold part new and part old text. Its old content is kept in:
             <translation>Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.</translation>
         </message>
         <message>
-            <source>Restore puts the old content back into each file not changed since; the copies of the others stay for the next start.</source>
-            <translation>Restore puts the old content back into each file not changed since; the copies of the others stay for the next start.</translation>
+            <source>Restore puts the old content back into each file that may hold part new and part old text; the copies of the others stay for the next start.</source>
+            <translation>Restore puts the old content back into each file that may hold part new and part old text; the copies of the others stay for the next start.</translation>
         </message>
         <message>
             <source>Restore</source>
@@ -2538,6 +2558,18 @@ It may hold part new and part old text. Its old content is kept in:
         <message>
             <source>It was changed since the save was cut off, so it was left as it is.</source>
             <translation>It was changed since the save was cut off, so it was left as it is.</translation>
+        </message>
+        <message>
+            <source>It was saved since the save was cut off, so it was left as it is.</source>
+            <translation>It was saved since the save was cut off, so it was left as it is.</translation>
+        </message>
+        <message>
+            <source>What it holds could not be checked, so it was left as it is.</source>
+            <translation>What it holds could not be checked, so it was left as it is.</translation>
+        </message>
+        <message>
+            <source>Its save record was ended elsewhere, so it was left as it is.</source>
+            <translation>Its save record was ended elsewhere, so it was left as it is.</translation>
         </message>
     </context>
     <context>

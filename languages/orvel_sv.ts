@@ -2485,6 +2485,26 @@ Till: 	&apos;%2&apos;</translation>
             <translation>Det gamla innehållet kunde inte läggas tillbaka i dessa filer; det sparas till nästa start.</translation>
         </message>
         <message>
+            <source>The old content was not put back into these files.</source>
+            <translation>Det gamla innehållet lades inte tillbaka i dessa filer.</translation>
+        </message>
+        <message>
+            <source>%1
+Saved since, so it is left as it is. Its old content is kept in:
+%2</source>
+            <translation>%1
+Sparad sedan dess, så den lämnas som den är. Dess gamla innehåll finns kvar i:
+%2</translation>
+        </message>
+        <message>
+            <source>%1
+What it holds could not be checked, so it is left as it is. Its old content is kept in:
+%2</source>
+            <translation>%1
+Vad den innehåller kunde inte kontrolleras, så den lämnas som den är. Dess gamla innehåll finns kvar i:
+%2</translation>
+        </message>
+        <message>
             <source>%1
 Changed since, so it is left as it is. Its old content is kept in:
 %2</source>
@@ -2513,8 +2533,8 @@ Den kan innehålla delvis ny och delvis gammal text. Dess gamla innehåll finns 
             <translation>Kasta kopior lämnar filerna som de är och tar bort kopiorna. Senare frågar igen vid nästa start.</translation>
         </message>
         <message>
-            <source>Restore puts the old content back into each file not changed since; the copies of the others stay for the next start.</source>
-            <translation>Återställ lägger tillbaka det gamla innehållet i varje fil som inte ändrats sedan dess; kopiorna av de andra finns kvar till nästa start.</translation>
+            <source>Restore puts the old content back into each file that may hold part new and part old text; the copies of the others stay for the next start.</source>
+            <translation>Återställ lägger tillbaka det gamla innehållet i varje fil som kan innehålla delvis ny och delvis gammal text; kopiorna av de andra finns kvar till nästa start.</translation>
         </message>
         <message>
             <source>Restore</source>
@@ -2538,6 +2558,18 @@ Den kan innehålla delvis ny och delvis gammal text. Dess gamla innehåll finns 
         <message>
             <source>It was changed since the save was cut off, so it was left as it is.</source>
             <translation>Den har ändrats sedan sparningen avbröts, så den lämnades som den är.</translation>
+        </message>
+        <message>
+            <source>It was saved since the save was cut off, so it was left as it is.</source>
+            <translation>Den har sparats sedan sparningen avbröts, så den lämnades som den är.</translation>
+        </message>
+        <message>
+            <source>What it holds could not be checked, so it was left as it is.</source>
+            <translation>Vad den innehåller kunde inte kontrolleras, så den lämnades som den är.</translation>
+        </message>
+        <message>
+            <source>Its save record was ended elsewhere, so it was left as it is.</source>
+            <translation>Dess sparpost avslutades någon annanstans, så den lämnades som den är.</translation>
         </message>
     </context>
     <context>

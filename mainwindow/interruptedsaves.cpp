@@ -30,16 +30,21 @@ private:
 void InterruptedSavesNotice::restoreAll(const QVector<InterruptedSave> &saves)
 {
     QStringList failures;
+    bool keptAll = true;
     for (const InterruptedSave &save : saves) {
-        if (save.changedSince)
+        if (save.since != InterruptedSave::Since::Cut)
             continue;
-        const QString failure = restoreInterruptedSave(save);
+        bool ended = false;
+        const QString failure = restoreInterruptedSave(save, &ended);
         if (!failure.isEmpty())
             failures << QDir::toNativeSeparators(save.file) + QStringLiteral(": ") + failure;
+        keptAll = keptAll && !ended;
     }
+    // A record ended elsewhere has nothing left to keep.
     if (!failures.isEmpty())
         showInformation(tr("Restore failed"),
-                        tr("The old content could not be put back into these files; it stays kept for the next start."),
+                        keptAll ? tr("The old content could not be put back into these files; it stays kept for the next start.")
+                                : tr("The old content was not put back into these files."),
                         failures.join(QLatin1Char('\n')));
 }
 
@@ -53,16 +58,29 @@ void InterruptedSavesNotice::show(QWidget *window)
     for (const InterruptedSave &save : saves) {
         const QString file = QDir::toNativeSeparators(save.file);
         const QString copy = QDir::toNativeSeparators(save.copy);
-        if (save.changedSince) {
-            std::fprintf(stderr, "Tarnelo: the save of %s did not end, and the file was changed since; its old content is kept in %s.\n",
-                         qUtf8Printable(save.file), qUtf8Printable(save.copy));
-            lines << tr("%1\nChanged since, so it is left as it is. Its old content is kept in:\n%2").arg(file, copy);
-        } else {
-            std::fprintf(stderr, "Tarnelo: the save of %s did not end; its old content is kept in %s.\n",
-                         qUtf8Printable(save.file), qUtf8Printable(save.copy));
+        const char *said = "";
+        switch (save.since) {
+        case InterruptedSave::Since::Cut:
+            said = "did not end";
             lines << tr("%1\nIt may hold part new and part old text. Its old content is kept in:\n%2").arg(file, copy);
             restorable = true;
+            break;
+        case InterruptedSave::Since::Changed:
+            said = "did not end, and the file was changed since";
+            lines << tr("%1\nChanged since, so it is left as it is. Its old content is kept in:\n%2").arg(file, copy);
+            break;
+        case InterruptedSave::Since::Saved:
+            said = "did not end, and the file was saved since";
+            lines << tr("%1\nSaved since, so it is left as it is. Its old content is kept in:\n%2").arg(file, copy);
+            break;
+        case InterruptedSave::Since::Unchecked:
+            said = "did not end, and what the file holds could not be checked";
+            lines << tr("%1\nWhat it holds could not be checked, so it is left as it is. Its old content is kept in:\n%2")
+                         .arg(file, copy);
+            break;
         }
+        std::fprintf(stderr, "Tarnelo: the save of %s %s; its old content is kept in %s.\n", qUtf8Printable(save.file), said,
+                     qUtf8Printable(save.copy));
     }
     auto *box = new QMessageBox(QMessageBox::Warning, tr("Interrupted saves"),
                                 tr("The program ended while it wrote these files. Their old content was kept."),
@@ -70,8 +88,8 @@ void InterruptedSavesNotice::show(QWidget *window)
     box->setAttribute(Qt::WA_DeleteOnClose);
     const QString buttons = tr("Discard Copies leaves the files as they are and removes the copies. Later asks again at the next start.");
     box->setInformativeText(lines.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n")
-                            + (restorable ? tr("Restore puts the old content back into each file not changed since; the "
-                                               "copies of the others stay for the next start.")
+                            + (restorable ? tr("Restore puts the old content back into each file that may hold part new and "
+                                               "part old text; the copies of the others stay for the next start.")
                                                 + QLatin1Char(' ') + buttons
                                           : buttons));
     // Only a file as the cut write left it is ever restored.

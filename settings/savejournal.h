@@ -20,8 +20,11 @@
 // The write goes from the file's start on, and only a whole write cuts the file to its new
 // length: until then the file holds the new content's start and the old content's rest (zeros
 // past the old end where room was made for more). A file holding anything else was changed
-// after the write was cut off; it is named as changed and never written over. So is any file
-// of a record whose new content found no room: there is nothing to tell the two apart by.
+// after the write was cut off; it is named as changed and never written over. Where that shape
+// cannot be checked (no room was left for the new content's copy, or a crash of the machine
+// wrote the file's pages out of order) the file is named as such, and never written over either.
+// A whole save of the file since (after the user left the choice for later) leaves the copies
+// to the user's choice, "<name>-XXXXXX.since" marking it.
 class SaveJournal
 {
 public:
@@ -45,11 +48,16 @@ private:
 };
 
 struct InterruptedSave {
+    enum class Since {
+        Cut,       // the file holds what the cut write left: its old content may be put back
+        Changed,   // it holds other content, or is gone
+        Saved,     // the program saved it whole since
+        Unchecked, // whether it holds what the cut write left cannot be told
+    };
     QString file;   // the file that was being written
     QString copy;   // its old content
     QString record;
-    // The file no longer holds what the cut write left (or is gone): it is kept as it is.
-    bool changedSince = false;
+    Since since = Since::Changed;
 };
 
 // The saves that did not end, by the time their records were made. Records of saves that
@@ -57,11 +65,16 @@ struct InterruptedSave {
 // on the way; records a running save holds are left alone.
 QVector<InterruptedSave> findInterruptedSaves();
 // Puts the old content back into the file, then removes the copies and the record; only while the
-// file still holds what the cut write left. Empty, or why the content was not put back (the
-// copies then stay).
-QString restoreInterruptedSave(const InterruptedSave &save);
+// file still holds what the cut write left. Empty, or why the content was not put back; the
+// copies then stay, unless the record was ended elsewhere meanwhile (ended is set then).
+QString restoreInterruptedSave(const InterruptedSave &save, bool *ended = nullptr);
 // Leaves the file as it is and removes the copies and the record.
 void dropInterruptedSave(const InterruptedSave &save);
 // The file (its path as the records hold it) was written whole: the records of its earlier
-// saves that did not end go with their copies, but for those a running save holds.
-void forgetInterruptedSaves(const QByteArray &file);
+// saves that did not end are marked as saved since, but for those a running save holds. Their
+// copies stay until the user chooses.
+void noteWholeSave(const QByteArray &file);
+// The program's own files, every file inside folder or linked to from there, are put back
+// without asking, as a journal is rolled back: whatever a cut write left, or may have left, is
+// never read. The records of those holding other content stay for the user to choose.
+void putBackInterruptedSaves(const QString &folder);

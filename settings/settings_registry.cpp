@@ -1,6 +1,8 @@
 #include "settings/settings_registry.h"
 
+#include "settings/apppaths.h"
 #include "settings/savefile.h"
+#include "settings/savejournal.h"
 #include "settings/settingslock.h"
 
 #include <QCoreApplication>
@@ -132,6 +134,12 @@ bool Settings_Encoded::write()
 
 bool Settings_Registry::loadAll(bool init)
 {
+    {
+        // No settings file is ever read from a write of ours that was cut off, init's reads
+        // included.
+        const SettingsFolderLock lock(false);
+        putBackInterruptedSaves(appPath(APPPATH_CONFIG));
+    }
     if (init) {
         application.init();
         user.init();

@@ -252,9 +252,10 @@ QString writeContent(const QString &path, const QByteArray &bytes)
 QString writeUserFile(const QString &path, const QByteArray &bytes)
 {
     const QString failure = writeContent(path, bytes);
-    // The file's content is whole and the user's again: what earlier cut saves kept of it goes.
+    // The file's content is whole again; what earlier cut saves kept of it stays the user's to
+    // let go.
     if (failure.isEmpty())
-        forgetInterruptedSaves(QFile::encodeName(QFileInfo(path).canonicalFilePath()));
+        noteWholeSave(QFile::encodeName(QFileInfo(path).canonicalFilePath()));
     return failure;
 }
 

@@ -23,8 +23,9 @@
 // An append-only file is refused with the reason: it can only be added to, so neither way can
 // give it other content.
 //
-// Empty on success, else why the file was not written, for the user. A whole write removes the
-// records of the file's earlier saves that did not end (see SaveJournal).
+// Empty on success, else why the file was not written, for the user. A whole write marks the
+// records of the file's earlier saves that did not end as saved since; their copies stay until
+// the user chooses (see SaveJournal).
 QString writeUserFile(const QString &path, const QByteArray &bytes);
 // The same for content put back into the file: the records of its earlier saves stay, since
 // what is put back may be what one of them left.

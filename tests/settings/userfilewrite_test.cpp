@@ -430,11 +430,13 @@ TEST_F(UserFileWrite, ALongNameIsSavedThroughCopiesWhoseNamesFit)
     }
 }
 
-// What a killed write in place leaves is told from what was written since: only the first is
-// offered for restoring; a whole write, under any name of the file, ends the record.
+// What a killed write in place leaves is told from what was written since and from what cannot
+// be checked: only the first is offered for restoring; a whole write, under any name of the
+// file, marks the record as saved since and keeps its copies.
 TEST_F(UserFileWrite, ACutWriteIsToldFromAFileChangedSince)
 {
-    enum Named { Nothing, Cut, Changed };
+    using Since = InterruptedSave::Since;
+    enum Named { Nothing, Cut, Changed, Unchecked };
     const struct {
         const char *name;
         QByteArray old;
@@ -453,6 +455,13 @@ TEST_F(UserFileWrite, ACutWriteIsToldFromAFileChangedSince)
         {"its new part changed since", "oooooo", "nnnnnn", "nxnooo", Changed},
         {"longer since", "oooooo", "nnnnnn", "nnnooooo", Changed},
         {"gone since", "oooooo", "nnnnnn", QByteArray(), Changed},
+        // A crash of the machine may leave the written pages in any order.
+        {"pages written out of order", QByteArray(4096, 'o') + QByteArray(4096, 'p'), QByteArray(4096, 'n') + QByteArray(4096, 'm'),
+         QByteArray(4096, 'o') + QByteArray(4096, 'm'), Unchecked},
+        {"pages out of order, room made for more", QByteArray(4096, 'o'), QByteArray(8192, 'n'),
+         QByteArray(4096, 'o') + QByteArray(4096, 'n'), Unchecked},
+        {"pages out of order, then one changed", QByteArray(4096, 'o') + QByteArray(4096, 'p'),
+         QByteArray(4096, 'n') + QByteArray(4096, 'm'), QByteArray(4096, 'o') + QByteArray(4095, 'm') + 'x', Changed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,20 +480,22 @@ TEST_F(UserFileWrite, ACutWriteIsToldFromAFileChangedSince)
         ASSERT_EQ(found.size(), c.named == Nothing ? 0 : 1);
         if (c.named == Nothing)
             continue;
-        EXPECT_EQ(found[0].changedSince, c.named == Changed);
+        EXPECT_EQ(found[0].since, c.named == Cut ? Since::Cut : c.named == Changed ? Since::Changed : Since::Unchecked);
         const QString failure = restoreInterruptedSave(found[0]);
         if (c.named == Cut) {
             EXPECT_EQ(failure, QString());
             EXPECT_EQ(readAll(path), c.old);
         } else {
-            EXPECT_FALSE(failure.isEmpty());
+            EXPECT_EQ(failure.toStdString(), c.named == Changed ? "It was changed since the save was cut off, so it was left as it is."
+                                                                : "What it holds could not be checked, so it was left as it is.");
             EXPECT_EQ(QFileInfo::exists(path) ? readAll(path) : QByteArray(), c.now);
         }
         dropInterruptedSave(found[0]);
         EXPECT_EQ(findInterruptedSaves().size(), 0);
     }
 
-    // No room for the new content in the cache: a cut write cannot be told from a change.
+    // No room for the new content in the cache: a cut write cannot be told from a change, so it
+    // is named as not checked.
     const QString path = folder + QStringLiteral("/roomless.txt");
     ASSERT_TRUE(writeAll(path, "oooo"));
     {
@@ -495,7 +506,7 @@ TEST_F(UserFileWrite, ACutWriteIsToldFromAFileChangedSince)
     ASSERT_TRUE(writeAll(path, QByteArray(2048, 'n')));
     QVector<InterruptedSave> found = findInterruptedSaves();
     ASSERT_EQ(found.size(), 1);
-    EXPECT_TRUE(found[0].changedSince);
+    EXPECT_EQ(found[0].since, Since::Unchecked);
     dropInterruptedSave(found[0]);
 
     // A whole write under the file's other name.
@@ -507,6 +518,12 @@ TEST_F(UserFileWrite, ACutWriteIsToldFromAFileChangedSince)
     }
     ASSERT_TRUE(writeAll(path, "nnnooo"));
     EXPECT_EQ(writeUserFile(path + ".second", "whole"), QString());
-    EXPECT_EQ(findInterruptedSaves().size(), 0);
+    found = findInterruptedSaves();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].since, Since::Saved);
+    EXPECT_EQ(readAll(found[0].copy), QByteArray("oooooo"));
+    EXPECT_EQ(restoreInterruptedSave(found[0]).toStdString(), "It was saved since the save was cut off, so it was left as it is.");
+    EXPECT_EQ(readAll(path), QByteArray("whole"));
+    dropInterruptedSave(found[0]);
     EXPECT_EQ(entries(g_appPaths[APPPATH_CACHE] + QStringLiteral("/saving")), QStringList());
 }
