@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -65,8 +66,10 @@ ReplyCopy copyReplies(QLocalSocket &socket, std::FILE *out, int waitMs)
     bytes.remove(0, start);
     copy.bytes = bytes.size();
     copy.answer = readAnswerDocuments(bytes);
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
-    std::fflush(out);
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out) == size_t(bytes.size());
+    if (std::fflush(out) != 0 || !written || std::ferror(out))
+        copy.writeError = errno != 0 ? errno : EIO;
     return copy;
 }
 
@@ -93,6 +96,12 @@ static int fail(std::FILE *err, int status, const QString &line)
 {
     std::fprintf(err, "tarnelo: %s\n", line.toLocal8Bit().constData());
     return status;
+}
+
+QString outputFailure(int error)
+{
+    return QStringLiteral("writing to standard output failed: %1.")
+        .arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Why what came is not a whole answer that ended as the server ends one, by closing the
@@ -138,6 +147,9 @@ int runClient(const CommandLine &commandLine, std::FILE *out, std::FILE *err, in
     const QString cut = notWholeReason(copy, waitMs);
     if (!cut.isEmpty())
         return fail(err, CLIENT_NO_ANSWER, cut);
+    // A script reads the answer from the output: one it did not get there is no answer.
+    if (copy.writeError != 0)
+        return fail(err, CLIENT_NO_ANSWER, outputFailure(copy.writeError));
     const QJsonObject &first = copy.answer.first;
     const QString message = first.value(QStringLiteral("Message")).toString();
     // A request held back is carried out later: taken all the same, and the script is told why

@@ -24,6 +24,7 @@ struct ReplyCopy
     qint64 bytes = 0;
     AnswerDocuments answer;
     bool closed = false; // the server closed the connection (else it stayed silent)
+    int writeError = 0;  // errno of a failed write or flush of out; 0 when it was written
 };
 
 // Reads what the server sends until it closes the connection or stays silent for waitMs, then
@@ -37,10 +38,13 @@ bool printGroupsReplies(QLocalSocket &socket, const QJsonObject &request, std::F
 // Exit statuses of the client.
 enum ClientExit {
     CLIENT_ANSWERED = 0,  // the instance answered, or took a request for the window
-    CLIENT_NO_ANSWER = 1, // none running, the request not written, no answer in time, or an answer cut off
+    CLIENT_NO_ANSWER = 1, // none running, the request not written, no answer in time, an answer cut off, or
+                          // the answer not written to the output
     CLIENT_REFUSED = 2,   // the answer carries a message instead of what was asked
 };
 
 // Sends the command line's request to the running instance and copies every answer to out.
 // Every status but CLIENT_ANSWERED comes with a line on err.
 int runClient(const CommandLine &commandLine, std::FILE *out, std::FILE *err, int waitMs = clientWaitMs);
+// The line that tells what was printed did not reach the output, with the errno of the failure.
+QString outputFailure(int error);

@@ -91,10 +91,11 @@ const WindowOption *windowOption(const QString &arg, bool *withValueInside)
     return nullptr;
 }
 
-// A whole decimal number, sent as a JSON number; the window judges its range.
+// A whole decimal number of 0 or more, sent as a JSON number; the window judges how large it
+// may be. No option takes a negative one, and the window would take a limit of -1 for none given.
 bool readWholeNumber(const QString &text, QJsonValue *number)
 {
-    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
     if (!whole.match(text).hasMatch())
         return false;
     bool ok = false;
@@ -179,6 +180,10 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
                 i += window->takesValue && !valueInside ? 1 : 0;
             else if (arg.startsWith(QLatin1Char('-')))
                 result.error = QStringLiteral("unknown option \"%1\".").arg(arg);
+            else
+                result.error = QStringLiteral("\"%1\" belongs to no option: a value of several words is one "
+                                              "argument, in quotes.")
+                                   .arg(arg);
             continue;
         }
         // The option's value is the next argument, or empty when it is the last.
@@ -190,7 +195,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         if (match->key && match->isInt) {
             QJsonValue number;
             if (!readWholeNumber(value, &number)) {
-                result.error = hasValue ? QStringLiteral("%1 \"%2\" is not a whole number: expected %1 %3.")
+                result.error = hasValue ? QStringLiteral("%1 \"%2\" is not a whole number of 0 or more: expected %1 %3.")
                                               .arg(QLatin1String(match->name), value, QLatin1String(match->value))
                                         : QStringLiteral("%1 needs a value: %1 %2.")
                                               .arg(QLatin1String(match->name), QLatin1String(match->value));

@@ -386,6 +386,15 @@ void LocalServer::replyMessage(LocalServerConnection *connection, const QString 
         connection->writeJsonReply(reply);
 }
 
+void LocalServer::refuse(LocalServerConnection *connection, const QString &arrayKey, const QString &message)
+{
+    // A request carried out after it was held back has no connection: its script has gone.
+    if (connection)
+        replyMessage(connection, arrayKey, message);
+    else
+        emit heldRequestFailed(message);
+}
+
 void LocalServer::connectWorker()
 {
     if (m_workerConnected)
@@ -547,10 +556,10 @@ void LocalServer::replyGroups(LocalServerConnection *connection)
 void LocalServer::setupGroups(LocalServerConnection *connection, const QString &data)
 {
     const QString setupGroup = QStringLiteral("Setup Group");
-    // Checked again when it was held back: the group list may have changed meanwhile.
+    // Checked again when it was held back: the group list, or the folders, may have changed meanwhile.
     const QString refusal = groupChangeRefusal(QStringLiteral("setupgroups"), data);
     if (!refusal.isEmpty()) {
-        replyMessage(connection, setupGroup, refusal);
+        refuse(connection, setupGroup, refusal);
         return;
     }
     QVector<int> indices;
@@ -577,7 +586,7 @@ void LocalServer::addGroupData(LocalServerConnection *connection, const QString 
 {
     const QString refusal = groupChangeRefusal(QStringLiteral("addgroupdata"), data);
     if (!refusal.isEmpty()) {
-        replyMessage(connection, QStringLiteral("Add group"), refusal);
+        refuse(connection, QStringLiteral("Add group"), refusal);
         return;
     }
     const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();

@@ -50,6 +50,9 @@ signals:
     void reload();
     void newGroupAdded(QVector<int> groupIndex, QVector<int> groupMaskIndex);
     void addNewGroupAndLocation(int groupMaskIndex, QStringList locations);
+    // A request held back, whose script was told it would be carried out, could not be: the
+    // message says why. Only the window can tell the user now.
+    void heldRequestFailed(QString message);
 
 public slots:
     // Takes the connections accepted so far.
@@ -100,6 +103,9 @@ private:
     void sendStillQueued();
     static QJsonObject resetReply(const QString &arrayKey);
     static void replyMessage(LocalServerConnection *connection, const QString &arrayKey, const QString &message);
+    // The refusal of a request that changes the groups: to its script, or, once it was held
+    // back, to the window.
+    void refuse(LocalServerConnection *connection, const QString &arrayKey, const QString &message);
     static void finish(LocalServerConnection *connection);
 
     int m_timeoutMs = 30000;

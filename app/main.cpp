@@ -12,6 +12,7 @@
 
 #include <QApplication>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -29,6 +30,28 @@ void ignoreFileSizeSignal()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGXFSZ, &action, nullptr);
+}
+
+// A reader of the output that has gone (a pipe into head) is a failed write to report, not a
+// signal that ends the client silently.
+void ignoreBrokenPipe()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
+// Some file systems report a failed write only when the file is closed. A status that already
+// says the answer did not come whole, or was not written, has its line.
+int closeOutput(int status)
+{
+    errno = 0;
+    if (std::fclose(stdout) != 0 && status != CLIENT_NO_ANSWER) {
+        std::fprintf(stderr, "tarnelo: %s\n", qUtf8Printable(outputFailure(errno != 0 ? errno : EIO)));
+        return CLIENT_NO_ANSWER;
+    }
+    return status;
 }
 
 int runWindow(QApplication &app)
@@ -63,12 +86,15 @@ int main(int argc, char **argv)
         return CLIENT_REFUSED;
     }
     if (commandLine.help) {
+        ignoreBrokenPipe();
         std::fprintf(stdout, "A start with options asks the running window and prints its answers.\n"
                              "The options are:\n%s", qUtf8Printable(commandLineOptions()));
-        return CLIENT_ANSWERED;
+        return closeOutput(CLIENT_ANSWERED);
     }
-    if (!commandLine.request.isEmpty())
-        return runClient(commandLine, stdout, stderr);
+    if (!commandLine.request.isEmpty()) {
+        ignoreBrokenPipe();
+        return closeOutput(runClient(commandLine, stdout, stderr));
+    }
     applyHeapPagePolicy(argv);
 
     if (!displayAvailable(argc, argv)) {

@@ -930,6 +930,14 @@ Enter shows all results when the list was cut short.</translation>
             <translation>Close anyway, losing the changes to the settings, or cancel and keep the window open?</translation>
         </message>
         <message>
+            <source>Scripts</source>
+            <translation>Scripts</translation>
+        </message>
+        <message>
+            <source>A script&apos;s request, held back until now, could not be carried out.</source>
+            <translation>A script&apos;s request, held back until now, could not be carried out.</translation>
+        </message>
+        <message>
             <source>State file</source>
             <translation>State file</translation>
         </message>

@@ -930,6 +930,14 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <translation>Stänga ändå och förlora ändringarna av inställningarna, eller avbryta och låta fönstret vara öppet?</translation>
         </message>
         <message>
+            <source>Scripts</source>
+            <translation>Skript</translation>
+        </message>
+        <message>
+            <source>A script&apos;s request, held back until now, could not be carried out.</source>
+            <translation>En begäran från ett skript, som hölls tillbaka tills nu, kunde inte utföras.</translation>
+        </message>
+        <message>
             <source>State file</source>
             <translation>Tillståndsfil</translation>
         </message>

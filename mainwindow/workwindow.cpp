@@ -158,6 +158,7 @@ void WorkWindow::startLocalServer()
     connect(localServer, &LocalServer::reload, this, &WorkWindow::Scan);
     connect(localServer, &LocalServer::rescan, this, &WorkWindow::Scan);
     connect(localServer, &LocalServer::newGroupAdded, this, &WorkWindow::onLocalServerGroupAdded);
+    connect(localServer, &LocalServer::heldRequestFailed, this, &WorkWindow::onHeldRequestFailed);
     // Queued: the prompts it shows must not hold up the server, which has answered the script.
     connect(localServer, &LocalServer::addNewGroupAndLocation, this, &WorkWindow::onLocalServerGroupAndLocationAdded,
             Qt::QueuedConnection);
@@ -324,7 +325,8 @@ bool WorkWindow::finish()
     cancelTabSearches();
     TextIndexWorker::destroyInstance();
 
-    for (QMessageBox *notice : {m_malformedSettingsBox.data(), m_settingsNotSavedBox.data(), m_stateFileNotSavedBox.data()})
+    for (QMessageBox *notice : {m_malformedSettingsBox.data(), m_settingsNotSavedBox.data(), m_stateFileNotSavedBox.data(),
+                                m_heldRequestFailedBox.data()})
         delete notice;
     // So do tutorials still up: ended with the window, not put away, they do not count as seen.
     qDeleteAll(findChildren<TutorialDialog *>(QString(), Qt::FindDirectChildrenOnly));

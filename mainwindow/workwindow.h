@@ -130,6 +130,7 @@ public slots:
     void mapShortcuts();
     void onLocalServerGuiSearch(QString query);
     void onLocalServerGroupAdded(QVector<int> groupIndex, QVector<int> groupMaskIndex);
+    void onHeldRequestFailed(const QString &message);
     void currentTabChanged(int index);
     void onGeneralSettingClicked();
     void on_actionAbortScan_triggered();
@@ -279,6 +280,7 @@ private:
     QPointer<QMessageBox> m_malformedSettingsBox;
     QPointer<QMessageBox> m_settingsNotSavedBox;
     QPointer<QMessageBox> m_stateFileNotSavedBox;
+    QPointer<QMessageBox> m_heldRequestFailedBox;
     bool m_finished = false;
     bool m_saved = false;
     // A quit signal came: no more questions, unsaved edits are kept in copies.

@@ -51,7 +51,12 @@ const Case cases[] = {
     {"OptionCaseMatters", {"--Search", "abc"}, "{}", false, false, "\"--Search\""},
     {"ValueInsideTheOption", {"--searchraw=abc"}, "{}", false, false, "\"--searchraw=abc\""},
     {"DashAlone", {"-"}, "{}", false, false, "\"-\""},
-    {"StrayWordsStayIgnored", {"word"}, "{}", false, false},
+    // A word no option takes is refused: most often the second word of an unquoted value.
+    {"StrayWord", {"word"}, "{}", false, false, "\"word\" belongs to no option"},
+    {"UnquotedSecondWord", {"--searchraw", "open", "file"}, R"({"op":"searchraw","query":"open"})", true, false,
+     "\"file\""},
+    {"StrayWordBeforeARequest", {"x", "--search", "YQ=="}, "{}", false, false, "\"x\""},
+    {"StrayWordAfterAWindowOption", {"-style", "fusion", "word"}, "{}", false, false, "\"word\""},
     // The toolkit's own options, with their values, belong to a start with the window.
     {"WindowOptions", {"-platform", "offscreen", "--style=fusion", "-reverse", "-session", "s1"}, "{}", false, false},
     {"WindowOptionBesideARequest", {"-style", "fusion", "--searchraw", "x"}, R"({"op":"searchraw","query":"x"})", true,
@@ -60,7 +65,10 @@ const Case cases[] = {
     {"SearchRawTwoWords", {"--searchraw", "two words"}, R"({"op":"searchraw","query":"two words"})", true, false},
     {"GuiSearch", {"--guisearch", "eA=="}, R"({"op":"guisearch","query":"eA=="})", false, false},
     {"GuiSearchRaw", {"--guisearchraw", "x y"}, R"({"op":"guisearchraw","query":"x y"})", false, false},
-    {"GetGroupsConsumesNext", {"--getgroups", "--limit", "5"}, R"({"op":"getgroups"})", false, true},
+    {"GetGroupsConsumesNext", {"--getgroups", "--limit"}, R"({"op":"getgroups"})", false, true},
+    // What then follows belongs to no option.
+    {"GetGroupsConsumesNextNotTheOneAfter", {"--getgroups", "--limit", "5"}, R"({"op":"getgroups"})", false, true,
+     "\"5\" belongs to no option"},
     {"SetupGroups", {"--setupgroups", "{Projects:[]}"}, R"({"op":"setupgroups","data":"{\"Projects\":[]}"})", false,
      false},
     {"SetupGroupsUnreadable", {"--setupgroups", "{Projects"}, R"({"op":"setupgroups","data":"{Projects"})", false,
@@ -68,7 +76,12 @@ const Case cases[] = {
     {"AddGroupData", {"--addgroupdata", "{}"}, R"({"op":"addgroupdata","data":"{}"})", false, false},
     {"Action", {"--action", "rescan"}, R"({"op":"action","data":"rescan"})", false, false},
     {"LimitNumber", {"--searchraw", "a", "--limit", "250"}, R"({"op":"searchraw","query":"a","limit":250})", true, false},
-    {"LimitNegative", {"--searchraw", "a", "--limit", "-3"}, R"({"op":"searchraw","query":"a","limit":-3})", true, false},
+    {"LimitNegative", {"--searchraw", "a", "--limit", "-3"}, R"({"op":"searchraw","query":"a"})", true, false,
+     "--limit \"-3\" is not a whole number of 0 or more"},
+    // The window takes -1 for no limit given: a script that typed it is told, not given 63 hits.
+    {"LimitMinusOne", {"--searchraw", "a", "--limit", "-1"}, R"({"op":"searchraw","query":"a"})", true, false,
+     "--limit \"-1\""},
+    {"LimitZero", {"--searchraw", "a", "--limit", "0"}, R"({"op":"searchraw","query":"a","limit":0})", true, false},
     {"LimitLarge", {"--searchraw", "a", "--limit", "99999999999"}, R"({"op":"searchraw","query":"a","limit":99999999999})",
      true, false},
     {"LimitNotANumber", {"--searchraw", "a", "--limit", "many"}, R"({"op":"searchraw","query":"a"})", true, false,
@@ -84,6 +97,8 @@ const Case cases[] = {
      true, false, "\"99999999999999999999\""},
     {"CaseNotANumber", {"--searchraw", "a", "--casesens", "on"}, R"({"op":"searchraw","query":"a"})", true, false,
      "--casesens \"on\""},
+    {"FilesNegative", {"--searchraw", "a", "--files", "-1"}, R"({"op":"searchraw","query":"a"})", true, false,
+     "--files \"-1\""},
     {"ShapingWithoutASearch", {"--limit", "5"}, R"({"limit":5})", false, false, "nothing to do"},
     {"GroupsText", {"--searchraw", "a", "--groups", "[0,2]"}, R"({"op":"searchraw","query":"a","groups":"[0,2]"})", true,
      false},
@@ -99,7 +114,7 @@ const Case cases[] = {
     // A UTF-8 argument (the locale's encoding) is one character per letter, not per byte.
     {"Utf8Argument", {"--searchraw", "caf\xc3\xa9"}, "{\"op\":\"searchraw\",\"query\":\"caf\xc3\xa9\"}", true, false},
     {"Utf8CutShort", {"--searchraw", "caf\xc3"}, "{\"op\":\"searchraw\",\"query\":\"caf\xc3\x83\"}", true, false},
-    {"FullSearch", {"x", "--search", "YQ==", "--limit", "10", "--groups", "[1]", "--casesens", "1", "--files", "0"},
+    {"FullSearch", {"--search", "YQ==", "--limit", "10", "--groups", "[1]", "--casesens", "1", "--files", "0"},
      R"({"op":"search","query":"YQ==","limit":10,"groups":"[1]","casesens":1,"files":0})", true, false},
 };
 

@@ -4,6 +4,7 @@
 #include "mainwindow/support/searchtab_host.h"
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/daysteps.h"
+#include "scenario/support/stderrcapture.h"
 
 #include "app/quitsignals.h"
 #include "editor/sourcedocument2.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -406,32 +406,6 @@ public:
 private:
     int m_inotify = -1;
     std::thread m_thread;
-};
-
-// What the process writes to stderr while it lives.
-class StderrCapture
-{
-public:
-    StderrCapture() : m_saved(::dup(STDERR_FILENO))
-    {
-        if (m_file.open())
-            ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture() { restore(); }
-    QByteArray restore()
-    {
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-            m_saved = -1;
-        }
-        return readWholeFile(m_file.fileName());
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved;
 };
 
 } // namespace

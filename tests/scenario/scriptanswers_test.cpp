@@ -1,5 +1,6 @@
 // Large answers to the real client program: a script that reads its output slowly gets the whole
-// answer, and one whose window ends while it answers is told the answer was cut off.
+// answer, one whose window ends while it answers is told the answer was cut off, and one whose
+// output cannot take what is printed is told so.
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/scriptprocess.h"
 
@@ -152,5 +153,79 @@ TEST(ScriptAnswers, AScriptWhoseWindowEndsWhileItAnswersIsToldTheAnswerIsCut)
         EXPECT_FALSE(client->out().isEmpty());
     }
 }
+
+// Where the client's standard output goes.
+enum class Output { FullDevice, PipeClosedEarly };
+
+struct OutputCase
+{
+    const char *name;
+    Output output;
+    QStringList (*args)();
+    const char *failure; // what the line names
+};
+
+QStringList groupList()
+{
+    return {QStringLiteral("--getgroups"), QStringLiteral("-")};
+}
+
+QStringList help()
+{
+    return {QStringLiteral("--help")};
+}
+
+const OutputCase outputs[] = {
+    {"LargeAnswerOnAFullDisk", Output::FullDevice, largeSearch, "No space left on device"},
+    {"SmallAnswerOnAFullDisk", Output::FullDevice, groupList, "No space left on device"},
+    // Small enough to wait in the output's buffer until it is closed.
+    {"HelpOnAFullDisk", Output::FullDevice, help, "No space left on device"},
+    {"LargeAnswerIntoAReaderThatStops", Output::PipeClosedEarly, largeSearch, "Broken pipe"},
+};
+
+class ScriptOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(ScriptOutput, AScriptWhoseOutputCannotTakeTheAnswerIsTold)
+{
+    const OutputCase &c = GetParam();
+    WindowSandbox box;
+    writeManyHits(box);
+    box.start();
+    const QString err = box.sandbox.path(QStringLiteral("err.txt"));
+    int exitCode = -1;
+    if (c.output == Output::FullDevice) {
+        ScriptProcess client(c.args(), QStringLiteral("/dev/full"), err);
+        exitCode = client.wait();
+    } else {
+        // A reader such as head -c 100: it takes the first bytes and goes.
+        const QString fifo = box.sandbox.path(QStringLiteral("out.fifo"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        // Far less than the answer, so the client is still writing when the reader goes.
+        ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+        ScriptProcess client(c.args(), fifo, err);
+        QByteArray taken;
+        const bool took = QTest::qWaitFor([&] {
+            char bytes[100];
+            const ssize_t got = ::read(reader, bytes, size_t(100 - taken.size()));
+            if (got > 0)
+                taken.append(bytes, int(got));
+            return taken.size() == 100;
+        }, 60000);
+        ::close(reader);
+        ASSERT_TRUE(took) << taken.size() << " bytes";
+        EXPECT_TRUE(taken.startsWith('{')) << taken.constData();
+        exitCode = client.wait();
+    }
+    const QByteArray said = readWholeFile(err);
+    EXPECT_EQ(exitCode, 1) << said.constData();
+    EXPECT_TRUE(said.startsWith(QByteArray("tarnelo: writing to standard output failed: ") + c.failure))
+        << said.constData();
+    EXPECT_EQ(said.count('\n'), 1) << said.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ScriptOutput, ::testing::ValuesIn(outputs),
+                         [](const ::testing::TestParamInfo<OutputCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "mainwindow/workwindow.h"
 #include "settings/settings_registry.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -133,12 +135,28 @@ TEST_F(ScriptBurst, SearchesWaitingTheirTurnLongerThanTheClientWaitsInSilenceAre
 TEST_F(ScriptBurst, TwoHundredClientsAtOnceAreEachAnsweredOrToldBusy)
 {
     constexpr int kClients = 200;
+    const QByteArray busy = "tarnelo: the running instance refused the request: Tarnelo is busy with other "
+                            "connections, please try again\n";
     std::vector<std::unique_ptr<ScriptProcess>> clients;
-    const auto endedOrQueued = [&](uint64_t before) {
-        int ended = 0;
-        for (const auto &client : clients)
-            ended += client->running() ? 0 : 1;
-        return ended + int(worker->requestCounter() - before);
+    // While the worker is held, a client either waits in its queue or has been told the window
+    // is busy, never both; any other end is what went wrong, read once when it ends.
+    std::vector<QByteArray> endedWith;
+    const auto toldBusyOrQueued = [&](uint64_t before) {
+        endedWith.resize(clients.size());
+        int toldBusy = 0;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            if (endedWith[i].isEmpty() && !clients[i]->running())
+                endedWith[i] = clients[i]->err().isEmpty() ? QByteArray("(nothing on stderr)\n") : clients[i]->err();
+            toldBusy += endedWith[i] == busy ? 1 : 0;
+        }
+        return toldBusy + int(worker->requestCounter() - before);
+    };
+    const auto endedOtherwise = [&] {
+        QByteArray said;
+        for (size_t i = 0; i < endedWith.size(); ++i)
+            if (!endedWith[i].isEmpty() && endedWith[i] != busy)
+                said += QByteArray::number(int(i)) + ": " + endedWith[i];
+        return said;
     };
     {
         WorkerGate gate(worker);
@@ -152,19 +170,32 @@ TEST_F(ScriptBurst, TwoHundredClientsAtOnceAreEachAnsweredOrToldBusy)
         for (int i = 0; i < kFirst; ++i)
             start(i);
         ASSERT_TRUE(QTest::qWaitFor([&] { return worker->requestCounter() == before + kFirst; }, 120000));
-        // The others are started while the window's loop does not turn, as a window busy under
-        // load: they connect and send, and their requests wait unread until it takes them at once.
-        for (int i = kFirst; i < kClients; ++i)
+        // The others are started while the window takes no connection, as a window busy under
+        // load: they connect and send, and their requests wait unread until it takes them at
+        // once. Its timers run meanwhile, so the queued clients keep hearing that they still
+        // wait (a client gives up after 30 seconds of silence, and starting two hundred
+        // programs takes longer under load); and what has come is taken now and then, long
+        // before a client waiting to be taken gives up.
+        constexpr int kUntakenMs = clientWaitMs / 3;
+        QElapsedTimer untaken;
+        untaken.start();
+        for (int i = kFirst; i < kClients; ++i) {
             start(i);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return endedOrQueued(before) == kClients; }, 120000))
-            << endedOrQueued(before) << " of " << kClients << " ended or queued";
+            QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+            if (untaken.elapsed() > kUntakenMs) {
+                QCoreApplication::processEvents();
+                untaken.restart();
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toldBusyOrQueued(before) == kClients || !endedOtherwise().isEmpty(); },
+                                    120000))
+            << toldBusyOrQueued(before) << " of " << kClients << " told busy or queued";
+        ASSERT_EQ(endedOtherwise().toStdString(), "") << "ended while the worker was held";
         // Those in the queue are told they still wait; none of it is printed.
         QTest::qWait(2 * LocalServer::stillQueuedMs + 500);
     }
     int answered = 0;
     int refused = 0;
-    const QByteArray busy = "tarnelo: the running instance refused the request: Tarnelo is busy with other "
-                            "connections, please try again\n";
     for (int i = 0; i < kClients; ++i) {
         ScriptProcess &client = *clients[size_t(i)];
         const int status = client.wait(120000);

@@ -3,6 +3,8 @@
 // happened yet, instead of giving up after 30 seconds on a request carried out later.
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/clientrun.h"
+#include "scenario/support/stderrcapture.h"
+#include "scenario/support/toldbox.h"
 #include "settings/support/modal_answerer.h"
 
 #include "app/support/workerfixture.h"
@@ -19,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -186,3 +189,80 @@ TEST(Scenario, ARequestWaitingForTheUserIsAnsweredAtOnce)
     EXPECT_EQ(locationsOf(QStringLiteral("prompted")), QStringList{promptedFolder});
     EXPECT_EQ(prompt.unexpected(), 0);
 }
+
+namespace {
+
+// How the window comes to hold a request back.
+enum class Holder { SettingsWindow, Scan };
+
+struct LaterFailureCase
+{
+    const char *name;
+    Holder holder;
+    bool setupGroups; // else --addgroupdata
+    const char *held; // how the held answer's reason begins
+    const char *failure; // how the refusal told later begins
+};
+
+const LaterFailureCase laterFailures[] = {
+    {"SetupHeldBySettings", Holder::SettingsWindow, true, "The settings window is open", "Nothing was set up."},
+    {"SetupHeldByScan", Holder::Scan, true, "Tarnelo is scanning", "Nothing was set up."},
+    {"FoldersHeldByScan", Holder::Scan, false, "Tarnelo is scanning", "Not existing folders"},
+};
+
+class HeldRequest : public ::testing::TestWithParam<LaterFailureCase> {};
+
+// The notice the window shows beside itself, once it is there.
+QMessageBox *notice(WorkWindow *window, const QString &title)
+{
+    for (QMessageBox *box : window->findChildren<QMessageBox *>())
+        if (box->isVisible() && box->windowTitle() == title)
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+// The script was told its request was taken; when carrying it out fails later (its folder
+// deleted meanwhile), the user hears of it in the window and on the window's stderr.
+TEST_P(HeldRequest, AFailureWhenCarriedOutIsToldInTheWindow)
+{
+    const LaterFailureCase &c = GetParam();
+    WindowSandbox box;
+    box.writeFile(QStringLiteral("a.cpp"), "int held_day = 1;\n");
+    WorkWindow *window = box.start();
+    const QString folder = folderIn(box, QStringLiteral("going"));
+    const QString name = QStringLiteral("going");
+    const QStringList request = c.setupGroups ? QStringList{QStringLiteral("--setupgroups"), setupData(name, folder)}
+                                              : QStringList{QStringLiteral("--addgroupdata"), folderData(folder)};
+    const std::vector<HeldCase> held{{request, 0, heldBack + QByteArray(c.held)}};
+    StderrCapture said;
+    if (c.holder == Holder::SettingsWindow) {
+        ModalAnswerer answerer({[&](QWidget *settings) {
+            runCases(held);
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            QTest::keyClick(settings, Qt::Key_Escape);
+        }});
+        window->findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.answered() == 1; }, 30000));
+        EXPECT_EQ(answerer.unexpected(), 0);
+    } else {
+        WorkerGate gate(TextIndexWorker::instance());
+        runCases({{{QStringLiteral("--action"), QStringLiteral("rescan")}, 0, {}}});
+        runCases(held);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice(window, QStringLiteral("Scripts")) != nullptr; }, 30000));
+    const Told told = toldBy(notice(window, QStringLiteral("Scripts")));
+    EXPECT_EQ(told.text, QStringLiteral("A script's request, held back until now, could not be carried out."));
+    EXPECT_TRUE(told.informative.startsWith(QLatin1String(c.failure))) << told.informative.toStdString();
+    EXPECT_TRUE(told.informative.contains(folder)) << told.informative.toStdString();
+    const QByteArray err = said.restore();
+    EXPECT_TRUE(err.contains("Tarnelo: a script's request held back until now could not be carried out: "
+                             + QByteArray(c.failure)))
+        << err.constData();
+    EXPECT_TRUE(locationsOf(name).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, HeldRequest, ::testing::ValuesIn(laterFailures),
+                         [](const ::testing::TestParamInfo<LaterFailureCase> &info) { return std::string(info.param.name); });

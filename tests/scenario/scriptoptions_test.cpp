@@ -44,6 +44,11 @@ TEST(Scenario, AMistypedOptionIsAnErrorThatNamesIt)
         {{QStringLiteral("-searchraw"), QStringLiteral("option_day"), QStringLiteral("--groups"), group}, 2,
          {QStringLiteral("\"-searchraw\"")}},
         {{QStringLiteral("--bogus")}, 2, {QStringLiteral("\"--bogus\"")}},
+        // A query of two words left unquoted: the second belongs to no option.
+        {{searchraw, QStringLiteral("option_day"), QStringLiteral("int"), QStringLiteral("--groups"), group}, 2,
+         {QStringLiteral("\"int\" belongs to no option")}},
+        {{QStringLiteral("stray"), searchraw, QStringLiteral("option_day"), QStringLiteral("--groups"), group}, 2,
+         {QStringLiteral("\"stray\"")}},
         {{QStringLiteral("--limit"), QStringLiteral("5")}, 2, {QStringLiteral("--searchraw")}},
         {{QStringLiteral("--help")}, 0, {QStringLiteral("--searchraw QUERY"), QStringLiteral("--getgroups")}},
         // The toolkit's own options are no typos.
@@ -90,6 +95,8 @@ TEST(Scenario, AValueThatCannotBeReadIsRefusedByName)
         {search({QStringLiteral("--limit"), QStringLiteral("99999999999")}), 2, {QStringLiteral("99999999999"), most}},
         {search({QStringLiteral("--limit"), QString::number(TextIndexWorker::resultCapacity() + 1)}), 2, {most}},
         {search({QStringLiteral("--limit"), QStringLiteral("-5")}), 2, {QStringLiteral("-5")}},
+        // The window takes -1 for a limit left out.
+        {search({QStringLiteral("--limit"), QStringLiteral("-1")}), 2, {QStringLiteral("\"-1\"")}},
         {search({QStringLiteral("--casesens"), QStringLiteral("7")}), 2, {QStringLiteral("7")}},
         {search({QStringLiteral("--files"), QStringLiteral("yes")}), 2, {QStringLiteral("\"yes\"")}},
         {inGroups(QStringLiteral("0")), 2, {QStringLiteral("\"0\"")}},
@@ -113,10 +120,14 @@ TEST(Scenario, AValueThatCannotBeReadIsRefusedByName)
         const QString shown = c.status == 0 ? QString::fromUtf8(run.out) : errorLine(run);
         for (const QString &named : c.named)
             EXPECT_TRUE(shown.contains(named)) << shown.toStdString();
-        // A refusal of the window's is printed as its answer too, and the line repeats it.
+        // A refusal of the window's is printed as its answer too, and the line repeats it; one
+        // of the client's own is followed by the options to choose from.
         const QString message = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("Message")).toString();
         if (c.status == 2 && !run.out.isEmpty()) {
             EXPECT_EQ(errorLine(run), QStringLiteral("the running instance refused the request: ") + message);
+        }
+        if (c.status == 2 && run.out.isEmpty()) {
+            EXPECT_TRUE(run.err.contains("--searchraw QUERY")) << run.err.constData();
         }
     }
 }
