@@ -10,6 +10,7 @@
 #include "mainwindow/multiactiondialog.h"
 #include "mainwindow/multireplace.h"
 #include "mainwindow/multiresults.h"
+#include "mainwindow/searchtab.h"
 #include "mainwindow/searchtextinput.h"
 #include "mainwindow/support/unprivileged.h"
 #include "mainwindow/workwindow.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace daysteps;
 
@@ -357,6 +360,99 @@ TEST(FocusedReplaceScenario, AFileNameThatIsNotUtf8IsNamedNotTakenForReadOnly)
     EXPECT_EQ(::read(readFd, bytes, sizeof bytes), 11);
     ::close(readFd);
     EXPECT_EQ(QByteArray(bytes), QByteArray("victor odd\n"));
+}
+
+// What one press of the focused replace's key brought up: the boxes' titles, and the dialog's
+// hit list when it opened (it is left at once through Exit).
+struct Opened {
+    QStringList titles;
+    bool dialog = false;
+    QString hits;
+};
+
+Opened pressFocusedReplace(WorkWindow *window)
+{
+    Opened opened;
+    const ModalAnswerer::Step answer = [&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<MultiReplace *>(modal)) {
+            opened.dialog = true;
+            opened.hits = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnExit")), Qt::LeftButton);
+            return;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            opened.titles << box->windowTitle();
+            QAbstractButton *button = box->defaultButton();
+            (button ? button : box->buttons().value(0))->click();
+            return;
+        }
+        modal->close();
+    };
+    ModalAnswerer answerer(std::deque<ModalAnswerer::Step>(4, answer));
+    EXPECT_TRUE(pressInWindow(window, KB_SHOW_FOCUSED_REPLACE));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (opened.dialog || !opened.titles.isEmpty()) && !QApplication::activeModalWidget(); }, 60000));
+    return opened;
+}
+
+struct RunningSearchCase {
+    const char *name;
+    const char *answered; // the text whose hits the list shows when the search starts; none: empty
+    bool rescan;          // the running search is the one a rescan sets off for the tab's text
+};
+
+TEST(FocusedReplaceScenario, WhileTheTabsSearchRunsItsListIsNotTakenForTheAnswer)
+{
+    const std::vector<RunningSearchCase> cases = {
+        {"an earlier answer on screen", "kil", false},
+        {"nothing on screen yet", nullptr, false},
+        {"the search after a rescan", "kilo", true},
+    };
+    for (const RunningSearchCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.writeFile(QStringLiteral("k.txt"), "kilo here\nkilt only\n");
+        WorkWindow *window = box.start();
+        SearchTab *tab = window->currentSearchTab();
+        if (c.answered) {
+            ASSERT_TRUE(typeQuery(window, QLatin1String(c.answered)));
+        }
+        TextIndexWorker *worker = TextIndexWorker::instance();
+        const uint64_t answeredId = tab->searchId();
+        // The worker is held before the search that answers "kilo" can run.
+        std::unique_ptr<WorkerGate> gate;
+        if (c.rescan) {
+            // Held from the end of the walk on: the search the rescan sets off waits behind it.
+            const QMetaObject::Connection hold =
+                QObject::connect(worker, &TextIndexWorker::scanComplete, window, [&gate, worker] {
+                    if (!gate)
+                        gate = std::make_unique<WorkerGate>(worker);
+                });
+            ASSERT_TRUE(pressInWindow(window, KB_RESCAN_ALL_FILES));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return gate != nullptr; }, 60000));
+            QObject::disconnect(hold);
+        } else {
+            gate = std::make_unique<WorkerGate>(worker);
+            auto *input = tab->findChild<QLineEdit *>(QStringLiteral("searchInput"));
+            QTest::mouseClick(input, Qt::LeftButton);
+            QTest::keyClick(input, Qt::Key_End);
+            QTest::keyClicks(input, QStringLiteral("kilo").mid(c.answered ? int(qstrlen(c.answered)) : 0));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->searchId() > answeredId; }, 60000));
+
+        const Opened running = pressFocusedReplace(window);
+        EXPECT_EQ(running.titles, QStringList{QStringLiteral("Search running")});
+        EXPECT_FALSE(running.dialog);
+
+        QSignalSpy answered(tab, &SearchTab::resultsReady);
+        gate->release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answered.isEmpty(); }, 60000));
+        const Opened ended = pressFocusedReplace(window);
+        EXPECT_TRUE(ended.titles.isEmpty()) << ended.titles.join(QLatin1String(", ")).toStdString();
+        EXPECT_TRUE(ended.dialog);
+        EXPECT_TRUE(ended.hits.contains(QStringLiteral("kilo here"))) << ended.hits.toStdString();
+        EXPECT_FALSE(ended.hits.contains(QStringLiteral("kilt"))) << ended.hits.toStdString();
+    }
 }
 
 TEST(FocusedReplaceScenario, WritesThatFailForManyFilesGiveOneSummary)
