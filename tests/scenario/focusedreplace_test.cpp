@@ -760,12 +760,18 @@ void PrintTo(const StepSeen &seen, std::ostream *os)
         << '}';
 }
 
+// How the step position comes back to the first hit before the steps: it stays where the dialog
+// opened, or the step key moves it on and a double click on the file's heading selects it again
+// (a heading stands for its file's first hit), the source then shown on it.
+enum HeadingSelection { HEADING_UNUSED, HEADING_CLICKED, HEADING_CLICKED_THEN_SOURCE };
+
 struct ListFormCase {
     const char *name;
     bool grouped;
     // A file listed before the others by its path alone (no line of it is a hit), with text that
     // cannot be written back.
     bool pathEntryFirst = false;
+    HeadingSelection heading = HEADING_UNUSED;
 };
 
 // A file whose name holds the term and whose lines do not; it sorts before the other files.
@@ -784,7 +790,12 @@ QString listedHit(bool grouped, const QString &path, int line, const char *text)
 TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
 {
     // A hit on each file's first line; the middle file has no other hit.
-    const std::vector<ListFormCase> cases = {{"grouped", true}, {"flat", false}, {"flat, a path entry first", false, true}};
+    const std::vector<ListFormCase> cases = {{"grouped", true},
+                                             {"flat", false},
+                                             {"flat, a path entry first", false, true},
+                                             {"grouped, the first heading clicked", true, false, HEADING_CLICKED},
+                                             {"grouped, the source shown on the first heading", true, false,
+                                              HEADING_CLICKED_THEN_SOURCE}};
     for (const ListFormCase &c : cases) {
         SCOPED_TRACE(c.name);
         WindowSandbox box;
@@ -802,8 +813,17 @@ TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
         const Said said = focusedReplace(window, [&](MultiReplace *dialog) {
             listed = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText();
             typeReplacement(dialog, QStringLiteral("sierra"));
-            // The entry the dialog opens on, barred in the list.
-            seen.push_back({barredLines(dialog, "pte_hits").join(QLatin1Char('|')), QString(), counterText(dialog)});
+            auto *edited = dialog->findChild<MultiResults *>(QStringLiteral("pte_source_edited"));
+            if (c.heading != HEADING_UNUSED) {
+                QTest::keySequence(dialog->findChild<MultiResults *>(QStringLiteral("pte_hits")),
+                                   g_settings.keySequence(KB_NEXT_RESULT));
+                doubleClickPaneLine(dialog, "pte_hits", 0);
+                if (c.heading == HEADING_CLICKED_THEN_SOURCE)
+                    press(dialog, "srcButton");
+            }
+            // The entry the dialog opens on, barred in the list; the source, when shown, previews it.
+            seen.push_back({barredLines(dialog, "pte_hits").join(QLatin1Char('|')),
+                            edited->isVisible() ? edited->toPlainText() : QString(), counterText(dialog)});
             for (const char *button : {"btnReplaceNext", "btnReplaceNext", "btnReplaceNext", "btnSkip", "btnReplaceNext"}) {
                 press(dialog, button);
                 const bool stepping = dialog->findChild<MultiResults *>(QStringLiteral("pte_fullview"))->isVisible();
@@ -818,7 +838,8 @@ TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
         // The edited source shows the file's lines; the last one is empty after the final line end.
         const std::vector<StepSeen> expected = {
             // A path entry has nothing to replace: the dialog opens on the first hit.
-            {listedHit(c.grouped, a, 1, "romeo one"), "", ""},
+            {listedHit(c.grouped, a, 1, "romeo one"),
+             c.heading == HEADING_CLICKED_THEN_SOURCE ? "sierra one\nromeo two\n" : "", ""},
             {listedHit(c.grouped, a, 2, "romeo two"), "sierra one\nsierra two\n", "Replaced 1 Skipped 0 results"},
             // The next file's only hit, on its first line, not its header.
             {listedHit(c.grouped, b, 1, "romeo only"), "sierra only\nkeep\n", "Replaced 2 Skipped 0 results"},
