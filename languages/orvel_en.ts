@@ -874,6 +874,14 @@ Enter shows all results when the list was cut short.</translation>
             <translation>Start the focused replace again once the index update has ended.</translation>
         </message>
         <message>
+            <source>Search running</source>
+            <translation>Search running</translation>
+        </message>
+        <message>
+            <source>Start the focused replace again once the search has ended.</source>
+            <translation>Start the focused replace again once the search has ended.</translation>
+        </message>
+        <message>
             <source>Files left out</source>
             <translation>Files left out</translation>
         </message>

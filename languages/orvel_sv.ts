@@ -874,6 +874,14 @@ Enter visar alla resultat när listan blev avkortad.</translation>
             <translation>Starta den fokuserade ersättningen igen när indexuppdateringen är klar.</translation>
         </message>
         <message>
+            <source>Search running</source>
+            <translation>Sökning pågår</translation>
+        </message>
+        <message>
+            <source>Start the focused replace again once the search has ended.</source>
+            <translation>Starta den fokuserade ersättningen igen när sökningen är klar.</translation>
+        </message>
+        <message>
             <source>Files left out</source>
             <translation>Filer utelämnade</translation>
         </message>

@@ -258,16 +258,13 @@ int MultiReplace::firstEntry() const
 
 QString MultiReplace::listLine(int index, bool grouped, const QString &text) const
 {
-    // A separator shows as an empty line; a header and a path hit as the path. A hit on a
-    // file's first line shows its line like any other, as the tab's list does.
+    // The tab's list line: a separator shows as an empty line, a header and a path hit as the
+    // path, a hit on a file's first line like any other.
     const replaceHit_t &hit = m_model->hits[index];
     if (hit.fileIndex < 0)
         return QString();
-    if (!isHitEntry(index, grouped))
-        return hit.path;
-    if (grouped)
-        return QStringLiteral(" %1: %2").arg(hit.line + 1).arg(text);
-    return QStringLiteral("%1(%2): %3").arg(hit.path).arg(hit.line + 1).arg(text);
+    return resultLineText(grouped, g_settings.appBool(APP_HITS_REMOVE_TABS), toConfiguredSeparators(hit.path),
+                          isHitEntry(index, grouped) ? hit.line : -1, text);
 }
 
 void MultiReplace::buildHitsText()

@@ -185,9 +185,7 @@ bool MultiReplace::isHitEntry(int index, bool grouped) const
 bool MultiReplace::isHeading(int index, bool grouped) const
 {
     const replaceHit_t &hit = m_model->hits[index];
-    // A grouped list's header is line 0 too; a hit on the first line follows its header.
-    return grouped && hit.fileIndex >= 0 && hit.line == 0
-           && (index == 0 || m_model->hits[index - 1].fileIndex != hit.fileIndex);
+    return isFileHeading(grouped, {hit.fileIndex, hit.line}, index == 0 ? -1 : m_model->hits[index - 1].fileIndex);
 }
 
 void MultiReplace::skipHit(int index)

@@ -158,8 +158,7 @@ void replaceModel_t::buildHits(const std::vector<resultLine_t> &lines, bool grou
         // A grouped list heads each file with its path on line 0; a header with no hit line after
         // it (the file's hits are in its path) has nothing to step to. A flat list has no headers:
         // its line 0 is a hit on the file's first line.
-        const bool header = grouped && entry.fileIndex >= 0 && entry.line == 0
-                            && (i == 0 || lines[i - 1].fileIndex != entry.fileIndex);
+        const bool header = isFileHeading(grouped, entry, i == 0 ? -1 : lines[i - 1].fileIndex);
         if (header && (i + 1 == lines.size() || lines[i + 1].fileIndex != entry.fileIndex))
             skip = true;
         if (skip)

@@ -302,6 +302,7 @@ void SearchTab::search(const QString &text, bool limited, int fileIndex, int fil
     SearchQuery probe;
     m_sent = sentRequest_t{fileIndex, fileFlags, TextIndexWorker::parseQuery(&probe, text, mode)};
     m_searchId = worker->search(text, pageSize, fileIndex, fileFlags, mode, searchFlags, m_groupMask);
+    m_answerDue = true;
     if (editsToDrop)
         m_editsDroppableFor = m_searchId;
     progressTimer->start();
@@ -374,6 +375,7 @@ void SearchTab::searchResults(const SearchQuery *q, const TextIndexSearchResult 
     if (q ? q->requestId != m_searchId : (m_searchId == 0 || m_sent.hasPositiveTerm))
         return;
     m_resultCount = num;
+    m_answerDue = false;
     stopBusy();
     m_inHandOver = true;
     const int fileIndex = q ? q->fileIndex : m_sent.fileIndex;
@@ -435,8 +437,10 @@ void SearchTab::onTimerCheckProgress()
 // A cancelled request never answers, so nothing is busy on its behalf any more.
 void SearchTab::onSearchesCancelled(quint64 throughId)
 {
-    if (m_searchId != 0 && throughId >= m_searchId)
+    if (m_searchId != 0 && throughId >= m_searchId) {
+        m_answerDue = false;
         stopBusy();
+    }
 }
 
 // Word completion.

@@ -63,6 +63,9 @@ public:
     const std::vector<resultLine_t> &resultLines() const;
     void exportFileNames();
     uint64_t searchId() const { return m_searchId; }
+    // A search was sent and has been neither answered nor cancelled: the list still shows the
+    // answer before it, or none.
+    bool searchRunning() const { return m_answerDue; }
     int resultCount() const { return m_resultCount; }
     // The last result set answered a query with a term to find (a count of 0 is a result then).
     bool answeredQuery() const { return m_queryAnswered; }
@@ -214,6 +217,7 @@ private:
     int m_openFile = -1;
     bool m_limited = true;
     uint64_t m_searchId = 0;
+    bool m_answerDue = false;
     // The request whose answer may replace unsaved edits (the user said Yes before it was sent).
     uint64_t m_editsDroppableFor = 0;
     int m_resultCount = 0;

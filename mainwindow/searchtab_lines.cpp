@@ -42,19 +42,23 @@ template <class Add, class Full>
 void writeLines(SearchTab::ListFormat format, bool trim, const TextIndexSearchResult *results, int count, Add add,
                 Full full)
 {
+    const bool grouped = format == SearchTab::LIST_GROUPED;
     int previous = -1;
     bool hitSinceHeader = false;
     QString path;
+    QString pathLine;
     for (int i = 0; i < count && !full(); ++i) {
         const int file = results[i].fileIndex;
         const int line = results[i].line;
         const bool newFile = file != previous;
         previous = file;
-        if (newFile)
+        if (newFile) {
             path = shownPath(file);
+            pathLine = resultLineText(grouped, trim, path, -1, QString());
+        }
         if (format == SearchTab::LIST_NAMES) {
             if (newFile)
-                add(path, file, 0);
+                add(pathLine, file, 0);
             continue;
         }
         QString text;
@@ -63,24 +67,19 @@ void writeLines(SearchTab::ListFormat format, bool trim, const TextIndexSearchRe
             const TextSpan span = g_textIndex.lineText(file, line);
             text = engineCodec()->toUnicode(span.data, std::min(span.length, kMaxLineBytes));
         }
-        const bool empty = text.isEmpty();
-        if (trim)
-            text = text.trimmed();
-        if (format == SearchTab::LIST_FLAT) {
-            if (line < 0)
-                add(path, file, line);
-            else
-                add(path + QLatin1Char('(') + QString::number(line + 1) + QLatin1String("): ") + text, file, line);
+        if (!grouped) {
+            add(resultLineText(grouped, trim, path, line, text), file, line);
             continue;
         }
         if (newFile) {
             if (hitSinceHeader)
                 add(QString(), -1, -1);
-            add(path, file, 0);
+            add(pathLine, file, 0);
             hitSinceHeader = false;
         }
-        if (line >= 0 && !empty) {
-            add(QLatin1Char(' ') + QString::number(line + 1) + QLatin1String(": ") + text, file, line);
+        // An empty line has nothing to show under its file's heading.
+        if (line >= 0 && !text.isEmpty()) {
+            add(resultLineText(grouped, trim, path, line, text), file, line);
             hitSinceHeader = true;
         }
     }
@@ -162,7 +161,9 @@ void SearchTab::updateSingleFileResults(const SearchQuery *, const TextIndexSear
         ++end;
     // The hit the list had selected in this file, by its line; a grouped block's path line is none.
     const bool selectedInBlock = m_selectedLine >= first && m_selectedLine < end;
-    const bool selectedPathLine = m_listFormat == LIST_GROUPED && m_selectedLine == first;
+    const bool selectedPathLine = selectedInBlock
+                                  && isFileHeading(m_listFormat == LIST_GROUPED, entries[m_selectedLine],
+                                                   m_selectedLine == 0 ? -1 : entries[m_selectedLine - 1].fileIndex);
     const int selectedHit = selectedInBlock && !selectedPathLine ? entries[m_selectedLine].line : kNoHit;
 
     std::vector<pendingLine_t> lines;
@@ -198,8 +199,6 @@ void SearchTab::updateSingleFileResults(const SearchQuery *, const TextIndexSear
         newEntries.push_back(l.entry);
     }
     QString text = texts.join(QLatin1Char('\n'));
-    if (m_listTabsRemoved)
-        text.remove(QLatin1Char('\t'));
 
     QTextDocument *document = hits->document();
     QTextCursor cursor(document);

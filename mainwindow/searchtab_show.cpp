@@ -231,7 +231,7 @@ void SearchTab::stepFrom(int start, int step)
     if (m_listFormat == LIST_GROUPED) {
         // A file's path line leads to its first hit going forward; going back it is a stop.
         const int file = hits->fileIndexAt(candidate);
-        const bool pathLine = hits->lineAt(candidate) == 0 && (candidate == 0 || hits->fileIndexAt(candidate - 1) != file);
+        const bool pathLine = isFileHeading(true, {file, hits->lineAt(candidate)}, hits->fileIndexAt(candidate - 1));
         const int next = candidate + 1;
         if (pathLine && next < count && hits->fileIndexAt(next) == file && (step > 0 || next != start))
             candidate = next;

@@ -10,6 +10,7 @@
 #include "mainwindow/focusedreplace.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/translatorset.h"
+#include "settings/messageboxes.h"
 #include "settings/settings_application.h"
 #include "settings/settings_registry.h"
 #include "settings/windowfront.h"
@@ -159,7 +160,16 @@ void WorkWindow::on_actionFocusedReplace_triggered()
 void WorkWindow::openMultiReplaceDialog()
 {
     SearchTab *tab = currentSearchTab();
-    if (tab && runFocusedReplace(this, tab->title(), tab->resultLines(), TextIndexWorker::instance(),
-                                 [this] { openSettingsDialog(SettingsDialog::PageExternal, -1); }))
+    if (!tab)
+        return;
+    // The list is not yet the answer to the tab's text: neither its hits nor its shape can be
+    // taken for it.
+    if (tab->searchRunning()) {
+        showInformation(tr("Search running"), tr("Start the focused replace again once the search has ended."),
+                        QString());
+        return;
+    }
+    if (runFocusedReplace(this, tab->title(), tab->resultLines(), TextIndexWorker::instance(),
+                          [this] { openSettingsDialog(SettingsDialog::PageExternal, -1); }))
         rescanButtonHighlight(true);
 }

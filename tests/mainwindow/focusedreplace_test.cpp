@@ -2,6 +2,7 @@
 #include "mainwindow/focusedreplace.h"
 #include "mainwindow/multireplace.h"
 #include "mainwindow/multiresults.h"
+#include "mainwindow/searchresults.h"
 #include "mainwindow/searchtab.h"
 #include "mainwindow/support/searchtab_host.h"
 #include "mainwindow/support/unprivileged.h"
@@ -597,30 +598,53 @@ TEST_F(FocusedReplaceTest, EveryWayOutKeepsOrAsksForConfirmedChanges)
     }
 }
 
+struct ListFormCase {
+    const char *name;
+    bool grouped;
+    bool removeTabs; // the list's setting that trims line texts and drops tab characters
+    const char *separators;
+};
+
 TEST_F(FocusedReplaceTest, HitListShowsTheTabsListGroupedOrFlat)
 {
     const QString a = write(QStringLiteral("hl_a.txt"), "0\n1\nkilo two\n3\n4\n5\n6\n7\nkilo eight\n");
     const QString b = write(QStringLiteral("hl_b.txt"), "0\n1\n2\n3\nkilo four\n");
-    for (const bool grouped : {true, false}) {
-        SCOPED_TRACE(grouped ? "grouped" : "flat");
-        g_settings.setAppBool(APP_GROUP_RESULTS, grouped);
+    // A hit on the first line, one between tabs, and one past the 1024 bytes a line shows: its
+    // text shows blank once trimmed.
+    write(QStringLiteral("hl_c.txt"), "kilo first\n\tkilo\ttab \n" + QByteArray(1100, ' ') + "kilo far\n");
+    const std::vector<ListFormCase> cases = {
+        {"grouped", true, false, "unix"},
+        {"flat", false, false, "unix"},
+        {"grouped, tabs removed", true, true, "unix"},
+        {"flat, tabs removed", false, true, "unix"},
+        {"grouped, windows separators", true, false, "windows"},
+        {"flat, windows separators", false, false, "windows"},
+    };
+    for (const ListFormCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_settings.setAppBool(APP_GROUP_RESULTS, c.grouped);
+        g_settings.setAppBool(APP_HITS_REMOVE_TABS, c.removeTabs);
+        g_settings.setAppString(APP_PATH_SEPARATORS, QLatin1String(c.separators));
+        g_settings.application.updatePathSeparatorFlag();
         ASSERT_TRUE(searchFor(QStringLiteral("kilo")));
         QString shown;
         const RunResult r = run(QStringLiteral("kilo"), [&](MultiReplace *dialog) {
             shown = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText();
         });
-        QStringList fileA = grouped ? QStringList{a, " 3: kilo two", " 9: kilo eight"}
-                                    : QStringList{a + "(3): kilo two", a + "(9): kilo eight"};
-        QStringList fileB = grouped ? QStringList{b, " 5: kilo four"} : QStringList{b + "(5): kilo four"};
-        const bool aFirst = shown.startsWith(a);
-        QStringList expected = aFirst ? fileA : fileB;
-        if (grouped)
-            expected << QString();
-        expected += aFirst ? fileB : fileA;
-        EXPECT_EQ(shown.split(QLatin1Char('\n')).join(QLatin1Char('|')).toStdString(),
-                  expected.join(QLatin1Char('|')).toStdString());
+        // Line for line what the tab's list shows, so that a step is on the line the user saw.
+        EXPECT_EQ(shown.toStdString(), tab->resultsView()->toPlainText().toStdString());
         EXPECT_FALSE(r.rescan);
+        if (c.removeTabs || QLatin1String(c.separators) != QLatin1String("unix"))
+            continue;
+        QStringList fileA = c.grouped ? QStringList{a, " 3: kilo two", " 9: kilo eight"}
+                                      : QStringList{a + "(3): kilo two", a + "(9): kilo eight"};
+        QStringList fileB = c.grouped ? QStringList{b, " 5: kilo four"} : QStringList{b + "(5): kilo four"};
+        EXPECT_TRUE(shown.contains(fileA.join(QLatin1Char('\n')))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(fileB.join(QLatin1Char('\n')))) << shown.toStdString();
     }
+    g_settings.setAppBool(APP_HITS_REMOVE_TABS, false);
+    g_settings.setAppString(APP_PATH_SEPARATORS, QStringLiteral("unix"));
+    g_settings.application.updatePathSeparatorFlag();
 }
 
 TEST_F(FocusedReplaceTest, AListOfFileNamesOnlyIsRefused)

@@ -10,6 +10,7 @@
 #include "mainwindow/multiactiondialog.h"
 #include "mainwindow/multireplace.h"
 #include "mainwindow/multiresults.h"
+#include "mainwindow/searchtab.h"
 #include "mainwindow/searchtextinput.h"
 #include "mainwindow/support/unprivileged.h"
 #include "mainwindow/workwindow.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -361,6 +364,99 @@ TEST(FocusedReplaceScenario, AFileNameThatIsNotUtf8IsNamedNotTakenForReadOnly)
     EXPECT_EQ(QByteArray(bytes), QByteArray("victor odd\n"));
 }
 
+// What one press of the focused replace's key brought up: the boxes' titles, and the dialog's
+// hit list when it opened (it is left at once through Exit).
+struct Opened {
+    QStringList titles;
+    bool dialog = false;
+    QString hits;
+};
+
+Opened pressFocusedReplace(WorkWindow *window)
+{
+    Opened opened;
+    const ModalAnswerer::Step answer = [&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<MultiReplace *>(modal)) {
+            opened.dialog = true;
+            opened.hits = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnExit")), Qt::LeftButton);
+            return;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            opened.titles << box->windowTitle();
+            QAbstractButton *button = box->defaultButton();
+            (button ? button : box->buttons().value(0))->click();
+            return;
+        }
+        modal->close();
+    };
+    ModalAnswerer answerer(std::deque<ModalAnswerer::Step>(4, answer));
+    EXPECT_TRUE(pressInWindow(window, KB_SHOW_FOCUSED_REPLACE));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (opened.dialog || !opened.titles.isEmpty()) && !QApplication::activeModalWidget(); }, 60000));
+    return opened;
+}
+
+struct RunningSearchCase {
+    const char *name;
+    const char *answered; // the text whose hits the list shows when the search starts; none: empty
+    bool rescan;          // the running search is the one a rescan sets off for the tab's text
+};
+
+TEST(FocusedReplaceScenario, WhileTheTabsSearchRunsItsListIsNotTakenForTheAnswer)
+{
+    const std::vector<RunningSearchCase> cases = {
+        {"an earlier answer on screen", "kil", false},
+        {"nothing on screen yet", nullptr, false},
+        {"the search after a rescan", "kilo", true},
+    };
+    for (const RunningSearchCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSandbox box;
+        box.writeFile(QStringLiteral("k.txt"), "kilo here\nkilt only\n");
+        WorkWindow *window = box.start();
+        SearchTab *tab = window->currentSearchTab();
+        if (c.answered) {
+            ASSERT_TRUE(typeQuery(window, QLatin1String(c.answered)));
+        }
+        TextIndexWorker *worker = TextIndexWorker::instance();
+        const uint64_t answeredId = tab->searchId();
+        // The worker is held before the search that answers "kilo" can run.
+        std::unique_ptr<WorkerGate> gate;
+        if (c.rescan) {
+            // Held from the end of the walk on: the search the rescan sets off waits behind it.
+            const QMetaObject::Connection hold =
+                QObject::connect(worker, &TextIndexWorker::scanComplete, window, [&gate, worker] {
+                    if (!gate)
+                        gate = std::make_unique<WorkerGate>(worker);
+                });
+            ASSERT_TRUE(pressInWindow(window, KB_RESCAN_ALL_FILES));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return gate != nullptr; }, 60000));
+            QObject::disconnect(hold);
+        } else {
+            gate = std::make_unique<WorkerGate>(worker);
+            auto *input = tab->findChild<QLineEdit *>(QStringLiteral("searchInput"));
+            QTest::mouseClick(input, Qt::LeftButton);
+            QTest::keyClick(input, Qt::Key_End);
+            QTest::keyClicks(input, QStringLiteral("kilo").mid(c.answered ? int(qstrlen(c.answered)) : 0));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->searchId() > answeredId; }, 60000));
+
+        const Opened running = pressFocusedReplace(window);
+        EXPECT_EQ(running.titles, QStringList{QStringLiteral("Search running")});
+        EXPECT_FALSE(running.dialog);
+
+        QSignalSpy answered(tab, &SearchTab::resultsReady);
+        gate->release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answered.isEmpty(); }, 60000));
+        const Opened ended = pressFocusedReplace(window);
+        EXPECT_TRUE(ended.titles.isEmpty()) << ended.titles.join(QLatin1String(", ")).toStdString();
+        EXPECT_TRUE(ended.dialog);
+        EXPECT_TRUE(ended.hits.contains(QStringLiteral("kilo here"))) << ended.hits.toStdString();
+        EXPECT_FALSE(ended.hits.contains(QStringLiteral("kilt"))) << ended.hits.toStdString();
+    }
+}
+
 TEST(FocusedReplaceScenario, WritesThatFailForManyFilesGiveOneSummary)
 {
     WindowSandbox box;
@@ -668,12 +764,18 @@ void PrintTo(const StepSeen &seen, std::ostream *os)
         << '}';
 }
 
+// How the step position comes back to the first hit before the steps: it stays where the dialog
+// opened, or the step key moves it on and a double click on the file's heading selects it again
+// (a heading stands for its file's first hit), the source then shown on it.
+enum HeadingSelection { HEADING_UNUSED, HEADING_CLICKED, HEADING_CLICKED_THEN_SOURCE };
+
 struct ListFormCase {
     const char *name;
     bool grouped;
     // A file listed before the others by its path alone (no line of it is a hit), with text that
     // cannot be written back.
     bool pathEntryFirst = false;
+    HeadingSelection heading = HEADING_UNUSED;
 };
 
 // A file whose name holds the term and whose lines do not; it sorts before the other files.
@@ -692,7 +794,12 @@ QString listedHit(bool grouped, const QString &path, int line, const char *text)
 TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
 {
     // A hit on each file's first line; the middle file has no other hit.
-    const std::vector<ListFormCase> cases = {{"grouped", true}, {"flat", false}, {"flat, a path entry first", false, true}};
+    const std::vector<ListFormCase> cases = {{"grouped", true},
+                                             {"flat", false},
+                                             {"flat, a path entry first", false, true},
+                                             {"grouped, the first heading clicked", true, false, HEADING_CLICKED},
+                                             {"grouped, the source shown on the first heading", true, false,
+                                              HEADING_CLICKED_THEN_SOURCE}};
     for (const ListFormCase &c : cases) {
         SCOPED_TRACE(c.name);
         WindowSandbox box;
@@ -710,8 +817,17 @@ TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
         const Said said = focusedReplace(window, [&](MultiReplace *dialog) {
             listed = dialog->findChild<MultiResults *>(QStringLiteral("pte_hits"))->toPlainText();
             typeReplacement(dialog, QStringLiteral("sierra"));
-            // The entry the dialog opens on, barred in the list.
-            seen.push_back({barredLines(dialog, "pte_hits").join(QLatin1Char('|')), QString(), counterText(dialog)});
+            auto *edited = dialog->findChild<MultiResults *>(QStringLiteral("pte_source_edited"));
+            if (c.heading != HEADING_UNUSED) {
+                QTest::keySequence(dialog->findChild<MultiResults *>(QStringLiteral("pte_hits")),
+                                   g_settings.keySequence(KB_NEXT_RESULT));
+                doubleClickPaneLine(dialog, "pte_hits", 0);
+                if (c.heading == HEADING_CLICKED_THEN_SOURCE)
+                    press(dialog, "srcButton");
+            }
+            // The entry the dialog opens on, barred in the list; the source, when shown, previews it.
+            seen.push_back({barredLines(dialog, "pte_hits").join(QLatin1Char('|')),
+                            edited->isVisible() ? edited->toPlainText() : QString(), counterText(dialog)});
             for (const char *button : {"btnReplaceNext", "btnReplaceNext", "btnReplaceNext", "btnSkip", "btnReplaceNext"}) {
                 press(dialog, button);
                 const bool stepping = dialog->findChild<MultiResults *>(QStringLiteral("pte_fullview"))->isVisible();
@@ -726,7 +842,8 @@ TEST(FocusedReplaceScenario, ReplaceWritesAndSkipSkipsTheChangeThePreviewShows)
         // The edited source shows the file's lines; the last one is empty after the final line end.
         const std::vector<StepSeen> expected = {
             // A path entry has nothing to replace: the dialog opens on the first hit.
-            {listedHit(c.grouped, a, 1, "romeo one"), "", ""},
+            {listedHit(c.grouped, a, 1, "romeo one"),
+             c.heading == HEADING_CLICKED_THEN_SOURCE ? "sierra one\nromeo two\n" : "", ""},
             {listedHit(c.grouped, a, 2, "romeo two"), "sierra one\nsierra two\n", "Replaced 1 Skipped 0 results"},
             // The next file's only hit, on its first line, not its header.
             {listedHit(c.grouped, b, 1, "romeo only"), "sierra only\nkeep\n", "Replaced 2 Skipped 0 results"},
