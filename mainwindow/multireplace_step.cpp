@@ -503,15 +503,14 @@ void MultiReplace::onReplaceAllPressed()
     m_model->replacement = lineEdit_replacewords->text();
     lastFile = -1;
     const bool ran = step(false, false);
-    endPass(ran);
-    if (!ran)
-        return;
-    if (mode == 1) {
-        accept();
-        return;
+    // The list behind the summary already shows what was written and what was left.
+    if (ran && mode != 1) {
+        lineEdit_searchwords->setText(m_model->replacement);
+        backToOverview();
     }
-    lineEdit_searchwords->setText(m_model->replacement);
-    backToOverview();
+    endPass(ran);
+    if (ran && mode == 1)
+        accept();
 }
 
 void MultiReplace::onReplaceNextPressed()

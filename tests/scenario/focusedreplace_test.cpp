@@ -141,6 +141,7 @@ struct Said {
     QStringList titles;
     QStringList boxTexts; // each box's main text
     QStringList texts; // informative and detailed texts, line by line
+    QStringList previews; // the dialog's preview pane as each box came up
 };
 
 // Opens the focused replace with its key binding and runs inDialog once it is up; the dialog is
@@ -179,6 +180,8 @@ Said focusedReplace(WorkWindow *window, const std::function<void(MultiReplace *)
         }
         said.titles << box->windowTitle();
         said.boxTexts << box->text();
+        const auto *shown = qobject_cast<MultiReplace *>(box->parentWidget());
+        said.previews << (shown ? shown->findChild<MultiResults *>(QStringLiteral("pte_replace"))->toPlainText() : QString());
         said.texts << box->informativeText().split(QLatin1Char('\n')) << box->detailedText().split(QLatin1Char('\n'));
         QAbstractButton *button = box->defaultButton();
         (button ? button : box->buttons().value(0))->click();
@@ -1237,6 +1240,8 @@ TEST(FocusedReplaceScenario, EveryFileLeftAloneIsNamedWithItsReason)
     EXPECT_EQ(readWholeFile(changed), QByteArray("top\nindia one\n"));
     const int summary = said.titles.indexOf(QStringLiteral("Not every file was changed"));
     ASSERT_GE(summary, 0) << said.titles.join(QLatin1String(", ")).toStdString();
+    // Behind the summary the list shows the one line written, not the run's preview.
+    EXPECT_EQ(said.previews[summary].count(QStringLiteral("india")), 1) << said.previews[summary].toStdString();
     for (size_t i = 0; i < cases.size(); ++i) {
         const LeftAloneCase &c = cases[i];
         SCOPED_TRACE(c.name);
