@@ -1199,15 +1199,8 @@ struct LeftAloneCase {
 TEST(FocusedReplaceScenario, EveryFileLeftAloneIsNamedWithItsReason)
 {
     WindowSandbox box;
-    {
-        // Even root cannot write a file with the immutable flag; a file system without it has no
-        // way to make a file unwritable for root.
-        const Immutable probe(box.writeFile(QStringLiteral("probe"), "x"));
-        if (!probe.holds())
-            GTEST_SKIP() << "no way to write-protect a file for this user here (immutable flag refused)";
-    }
     std::optional<Immutable> locked;
-    const std::vector<LeftAloneCase> cases = {
+    std::vector<LeftAloneCase> cases = {
         {"deleted", "top\n%1 gone\n", [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); },
          QStringLiteral("File doesnt exist"), QStringLiteral("File doesnt exist")},
         {"made immutable", "top\n%1 locked\n", [&](const QString &path) { locked.emplace(path); },
@@ -1221,6 +1214,15 @@ TEST(FocusedReplaceScenario, EveryFileLeftAloneIsNamedWithItsReason)
         {"holds a NUL", "top\n%1 nul\n" + QByteArray(600, 'a') + QByteArray("\0y\n", 3), {}, QString(),
          QStringLiteral("File not changed (The file holds a NUL character)")},
     };
+    {
+        // Even root cannot write a file with the immutable flag; where the flag is refused (a
+        // user's desktop) there is no way to write-protect a file for root, and the case goes.
+        const Immutable probe(box.writeFile(QStringLiteral("probe"), "x"));
+        if (!probe.holds())
+            cases.erase(std::remove_if(cases.begin(), cases.end(),
+                                       [](const LeftAloneCase &c) { return c.box == QStringLiteral("Write protected"); }),
+                        cases.end());
+    }
     // The file that is changed sorts first: the dialog opens on it.
     const QString changed = box.writeFile(QStringLiteral("0changed.txt"), "top\nhotel one\n");
     QStringList paths;
