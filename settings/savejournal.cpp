@@ -370,11 +370,13 @@ void noteWholeSave(const QByteArray &file)
         Record record;
         if (lock.fd() >= 0 && ::fstat(lock.fd(), &st) == 0 && readRecord(lock.fd(), st, record) == RecordRead::Filled
             && sameFile(file, written, record.file)) {
+            // Marked once; later saves of the file find it marked already.
             const Descriptor mark(::open(QFile::encodeName(savedMarkOf(path)).constData(),
-                                         O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-            if (mark.fd() >= 0)
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (mark.fd() >= 0) {
                 ::fsync(mark.fd());
-            syncFolder(folder.path());
+                syncFolder(folder.path());
+            }
         }
     }
 }

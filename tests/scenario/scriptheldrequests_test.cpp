@@ -3,6 +3,7 @@
 // happened yet, instead of giving up after 30 seconds on a request carried out later.
 #include "mainwindow/support/windowsandbox.h"
 #include "scenario/support/clientrun.h"
+#include "scenario/support/daysteps.h"
 #include "scenario/support/stderrcapture.h"
 #include "scenario/support/toldbox.h"
 #include "settings/support/modal_answerer.h"
@@ -243,7 +244,7 @@ TEST_P(HeldRequest, AFailureWhenCarriedOutIsToldInTheWindow)
             ASSERT_TRUE(QDir(folder).removeRecursively());
             QTest::keyClick(settings, Qt::Key_Escape);
         }});
-        window->findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+        ASSERT_TRUE(daysteps::pressInWindow(window, KB_OPEN_SETTINGS));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.answered() == 1; }, 30000));
         EXPECT_EQ(answerer.unexpected(), 0);
     } else {
